@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace tavoro::testing {
@@ -202,6 +203,34 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
     const QVariantList groups = f1->property("table").toMap().value("groups").toList();
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups.front().toMap().value("title").toString(), "Drivers");
+    // the fake names teams with their sponsors and "F1 Team" endings, and one team the app has
+    // no identity for: every badge shows the team's mark or, for that one, its letter
+    for (const QVariant &g : groups)
+        for (const QVariant &r : g.toMap().value("rows").toList())
+            EXPECT_FALSE(r.toMap().value("mark").toString().isEmpty()) << r.toMap().value("team").toString().toStdString();
+    const auto badgesDrawn = [&] {
+        QList<QQuickItem *> badges;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *at) {
+            if (!at->isVisible())
+                return;
+            if (at->objectName() == QLatin1String("formula1TeamBadge"))
+                badges.append(at);
+            for (QQuickItem *child : at->childItems())
+                collect(child);
+        };
+        collect(window->contentItem());
+        int shown = 0;
+        for (QQuickItem *badge : badges) {
+            if (!badge->isVisible())
+                continue;
+            const QVariantMap look = badge->property("look").toMap();
+            if (look.value("known").toBool() ? !badge->property("markShown").toBool() : look.value("letter").toString().isEmpty())
+                return false;
+            ++shown;
+        }
+        return shown > 0;
+    };
+    EXPECT_TRUE(waitUntil(badgesDrawn, 10s));
     ASSERT_TRUE(waitUntil([&] { return !f1->property("featured").toList().isEmpty(); }));
     EXPECT_EQ(f1->property("featured").toList().front().toMap().value("event").toString(), "Chinese Grand Prix");
     shootAcross(QStringLiteral("formula1"));
@@ -233,6 +262,10 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(waitUntil([&] { return card->height() > 100; }, 20s));
     EXPECT_EQ(card->width(), 548);
+    // the championships line by line, each team's line in its colour
+    ASSERT_NE(waitForItem(QStringLiteral("formula1Line-driver-1"), 10s), nullptr);
+    EXPECT_NE(waitForItem(QStringLiteral("formula1Line-team-1"), 10s), nullptr);
+    EXPECT_TRUE(waitUntil(badgesDrawn, 10s));
     QTest::qWait(400);
     shoot(QStringLiteral("player-standings-1280x800-dark"));
     // another look may build the player anew: the standings are opened again where they went

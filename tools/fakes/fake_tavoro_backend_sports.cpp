@@ -388,11 +388,36 @@ FakeReply FakeTavoroBackend::sportsRoute(const FakeRequest &request)
         return jsonReply(QJsonObject{{"country", country}, {"covered", !fakeLeagueBrands("f1", country).isEmpty()},
                                      {"competition", QJsonObject{{"name", "Formula 1"}}}, {"grand_prix", gp}});
     }
-    if (path == QLatin1String("/sports/f1/standings"))
-        return jsonReply(QJsonObject{{"round", 1},
-                                     {"drivers", QJsonArray{QJsonObject{{"position", 1}, {"code", "NOR"}, {"given_name", "Lando"}, {"family_name", "Norris"}, {"team", "McLaren"}, {"points", 25}, {"wins", 1}},
-                                                            QJsonObject{{"position", 2}, {"code", "VER"}, {"given_name", "Max"}, {"family_name", "Verstappen"}, {"team", "Red Bull Racing"}, {"points", 18}, {"wins", 0}}}},
-                                     {"constructors", QJsonArray{QJsonObject{{"position", 1}, {"team", "McLaren"}, {"points", 27}, {"wins", 1}}}}});
+    if (path == QLatin1String("/sports/f1/standings")) {
+        // the teams as standings spell them: title sponsors, "F1 Team" endings, a sponsor's
+        // name for a team the app has no identity for, and the same team named two ways
+        const auto driver = [](int position, const char *code, const char *given, const char *family, const char *team, double points,
+                               int wins) {
+            return QJsonObject{{"position", position}, {"code", code},     {"given_name", given}, {"family_name", family},
+                               {"team", team},         {"points", points}, {"wins", wins}};
+        };
+        const auto constructor = [](int position, const char *team, double points, int wins) {
+            return QJsonObject{{"position", position}, {"team", team}, {"points", points}, {"wins", wins}};
+        };
+        return jsonReply(QJsonObject{
+            {"round", 2},
+            {"drivers", QJsonArray{driver(1, "NOR", "Lando", "Norris", "McLaren F1 Team", 44, 1),
+                                   driver(2, "VER", "Max", "Verstappen", "Oracle Red Bull Racing", 36, 1),
+                                   driver(3, "LEC", "Charles", "Leclerc", "Scuderia Ferrari HP", 27, 0),
+                                   driver(4, "RUS", "George", "Russell", "Mercedes-AMG PETRONAS F1 Team", 22.5, 0),
+                                   driver(5, "HAD", "Isack", "Hadjar", "Visa Cash App Racing Bulls F1 Team", 12, 0),
+                                   driver(6, "OCO", "Esteban", "Ocon", "MoneyGram Haas F1 Team", 10, 0),
+                                   driver(7, "ALO", "Fernando", "Alonso", "Aston Martin Aramco F1 Team", 8, 0),
+                                   driver(8, "GAS", "Pierre", "Gasly", "BWT Alpine F1 Team", 6, 0),
+                                   driver(9, "ALB", "Alexander", "Albon", "Atlassian Williams Racing", 4, 0),
+                                   driver(10, "HUL", "Nico", "Hülkenberg", "Stake F1 Team Kick Sauber", 2, 0),
+                                   driver(11, "ZHO", "", "Zhou", "Sauber", 0, 0)}},
+            {"constructors", QJsonArray{constructor(1, "McLaren", 70, 1), constructor(2, "Red Bull Racing", 48, 1),
+                                        constructor(3, "Ferrari", 45, 0), constructor(4, "Mercedes", 39.5, 0),
+                                        constructor(5, "Racing Bulls", 14, 0), constructor(6, "Haas F1 Team", 12, 0),
+                                        constructor(7, "Aston Martin", 10, 0), constructor(8, "Alpine F1 Team", 8, 0),
+                                        constructor(9, "Williams", 6, 0), constructor(10, "Kick Sauber", 2, 0)}}});
+    }
     if (path == QLatin1String("/sports/nba/standings"))
         return jsonReply(QJsonObject{{"season", 2025}, {"conferences", QJsonArray{QJsonObject{{"key", "west"}, {"rows", fakeConferenceRows(kFakeNbaWest, false)}},
                                                                                   QJsonObject{{"key", "east"}, {"rows", fakeConferenceRows(kFakeNbaEast, false)}}}}});

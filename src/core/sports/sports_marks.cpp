@@ -86,8 +86,13 @@ SportsHubGlyph sportsHubSportGlyph(SportKind sport, double size)
 {
     SportsHubGlyph glyph{{}, sportsHubSportIcon(sport), size, size};
     QString asset;
+    // the wordmarks drawn at their own proportions; the square league emblems elsewhere
     if (sport == SportKind::nba)
         asset = QStringLiteral("assets/icons/competitions/nba_logo.svg");
+    else if (sport == SportKind::formula1)
+        asset = QStringLiteral("assets/icons/competitions/formula_1_wordmark.svg");
+    else if (sport == SportKind::ufc)
+        asset = QStringLiteral("assets/icons/competitions/ufc_wordmark.svg");
     else if (const std::optional<QString> league = sportsHubOwnLeague(sport))
         asset = bundledCompetitionEmblem(*league).value_or(QString());
     const std::optional<double> ratio = glyphRatio(sport);

@@ -6,6 +6,7 @@ import TavoroTV.Sports
 SportsHubPage {
     objectName: "cricketScreen"
     sportIcon: "sports_cricket"
+    sport: "cricket"
     sportTitle: L10n.tr("cricket")
     vm: CricketHubViewModel {}
 }

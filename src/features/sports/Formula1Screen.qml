@@ -6,6 +6,7 @@ import TavoroTV.Sports
 SportsHubPage {
     objectName: "formula1Screen"
     sportIcon: "sports_motorsports"
+    sport: "formula1"
     sportTitle: L10n.tr("formula1")
     vm: Formula1HubViewModel {}
 }

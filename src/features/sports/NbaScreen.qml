@@ -6,6 +6,7 @@ import TavoroTV.Sports
 SportsHubPage {
     objectName: "nbaScreen"
     sportIcon: "sports_basketball"
+    sport: "nba"
     sportTitle: L10n.tr("nba")
     vm: LeagueHubViewModel { sport: "nba" }
 }

@@ -6,6 +6,7 @@ import TavoroTV.Sports
 SportsHubPage {
     objectName: "nflScreen"
     sportIcon: "sports_football"
+    sport: "nfl"
     sportTitle: L10n.tr("nfl")
     vm: LeagueHubViewModel { sport: "nfl" }
 }

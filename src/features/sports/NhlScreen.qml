@@ -6,6 +6,7 @@ import TavoroTV.Sports
 SportsHubPage {
     objectName: "nhlScreen"
     sportIcon: "sports_hockey"
+    sport: "nhl"
     sportTitle: L10n.tr("nhl")
     vm: LeagueHubViewModel { sport: "nhl" }
 }

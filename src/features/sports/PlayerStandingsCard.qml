@@ -92,14 +92,28 @@ Item {
             contentHeight: content.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            SportsTable {
+            Column {
                 id: content
                 width: flick.width
-                table: standings.table
-                // the dark panel keeps light text in either appearance
-                textColor: Theme.mediaTitle
-                mutedColor: Theme.mediaOverlay(0.7)
-                dimColor: Theme.mediaOverlay(0.5)
+                SportsTable {
+                    visible: !formula1.visible
+                    width: parent.width
+                    table: visible ? standings.table : ({})
+                    // the dark panel keeps light text in either appearance
+                    textColor: Theme.mediaTitle
+                    mutedColor: Theme.mediaOverlay(0.7)
+                    dimColor: Theme.mediaOverlay(0.5)
+                }
+                Formula1StandingsView {
+                    id: formula1
+                    visible: standings.formula1.drivers !== undefined
+                    width: parent.width
+                    standings: visible ? standings.formula1 : ({})
+                    textColor: Theme.mediaTitle
+                    secondaryColor: Theme.mediaOverlay(0.7)
+                    mutedColor: Theme.mediaOverlay(0.6)
+                    badgeNeutral: Theme.mediaOverlay(0.1)
+                }
             }
         }
     }

@@ -280,14 +280,14 @@ Column {
                     Image {
                         x: 0.12 * pane.s; y: 0.12 * pane.s
                         width: 0.44 * pane.s; height: width
-                        source: card.modelData.homeCrest
+                        source: SportsMarks.crestSource(card.modelData.homeCrest)
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
                     }
                     Image {
                         x: pane.width - width - 0.12 * pane.s; y: pane.height - height - 0.12 * pane.s
                         width: 0.44 * pane.s; height: width
-                        source: card.modelData.awayCrest
+                        source: SportsMarks.crestSource(card.modelData.awayCrest)
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
                     }

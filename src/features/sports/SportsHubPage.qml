@@ -17,10 +17,24 @@ Rectangle {
     property string reminder
     property SportsHubViewModel vm
     property string sportIcon: "sports_soccer"
+    // the sport's wire name: the header's glyph and the page's tint follow it
+    property string sport: "football"
     property string sportTitle
 
     readonly property bool wide: width >= 1040
     readonly property real gutter: width >= 1400 ? 40 : 24
+    // the chosen league's name, empty for all of them
+    readonly property string tintLeague: {
+        const leagues = vm ? vm.leagues : []
+        for (let i = 0; i < leagues.length; ++i)
+            if (leagues[i].selected && leagues[i].key.length > 0)
+                return leagues[i].label
+        return ""
+    }
+    // the wash of the sport or the chosen competition, pastel in light appearance
+    readonly property var tint: SportsMarks.tint(page.sport, tintLeague, Theme.isLight)
+    // the cards take a little of the wash
+    readonly property color cardColor: Qt.tint(Theme.surface, Theme.withAlpha(tint.upper, Theme.isLight ? 0.22 : 0.16))
 
     color: Theme.background
     focus: true
@@ -69,7 +83,8 @@ Rectangle {
         Image {
             id: image
             anchors.fill: parent
-            source: crest.source
+            // web images only, through the poster source
+            source: SportsMarks.crestSource(crest.source)
             fillMode: Image.PreserveAspectFit
             asynchronous: true
             sourceSize.width: 64
@@ -106,14 +121,13 @@ Rectangle {
                 width: 7; height: 7; radius: Theme.borderRadiusDot
                 color: Theme.liveDot
             }
-            Image {
-                visible: pill.emblem.length > 0 && status === Image.Ready
+            SportsHubLeagueMark {
+                visible: pill.emblem.length > 0
                 anchors.verticalCenter: parent.verticalCenter
-                width: 18; height: 18
-                source: pill.emblem
-                sourceSize.width: 36
-                sourceSize.height: 36
-                asynchronous: true
+                competition: pill.label
+                emblem: pill.emblem
+                size: 18
+                colour: pill.selected ? Theme.contentOnSelectedFill : Theme.text
             }
             Text {
                 text: pill.label
@@ -137,6 +151,25 @@ Rectangle {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: pill.tapped()
+        }
+    }
+
+    // ---- the tint: from the top of the page down into its background
+    Rectangle {
+        id: wash
+        objectName: "sportsHubTint"
+        property color upper: page.tint.upper
+        property color lower: page.tint.lower
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: Math.max(320, parent.height * 0.62)
+        Behavior on upper { ColorAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic } }
+        Behavior on lower { ColorAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic } }
+        gradient: Gradient {
+            GradientStop { position: 0; color: wash.upper }
+            GradientStop { position: 0.45; color: wash.lower }
+            GradientStop { position: 1; color: Theme.background }
         }
     }
 
@@ -176,7 +209,7 @@ Rectangle {
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
-            MaterialIcon { name: page.sportIcon; size: 24; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
+            SportsHubSportGlyph { sport: page.sport; size: 24; colour: Theme.text; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 text: page.sportTitle
                 color: Theme.text
@@ -260,7 +293,7 @@ Rectangle {
                             width: (featuredRow.width - (featuredRow.shown - 1) * 12) / featuredRow.shown
                             height: 150
                             radius: Theme.borderRadiusLg
-                            color: Theme.surface
+                            color: page.cardColor
                             border.color: activeFocus ? Theme.accent : Theme.border
                             border.width: activeFocus ? 2 : 1
                             activeFocusOnTab: true
@@ -275,15 +308,13 @@ Rectangle {
                                 Row {
                                     width: parent.width
                                     spacing: 6
-                                    Image {
+                                    SportsHubLeagueMark {
                                         id: cardEmblem
-                                        visible: status === Image.Ready
-                                        width: visible ? 18 : 0
-                                        height: 18
-                                        source: card.modelData.emblem
-                                        sourceSize.width: 36
-                                        sourceSize.height: 36
-                                        asynchronous: true
+                                        visible: card.modelData.emblem.length > 0 && width > 0
+                                        competition: card.modelData.competition
+                                        emblem: card.modelData.emblem
+                                        size: 18
+                                        colour: Theme.textMuted
                                     }
                                     Text {
                                         width: parent.width - liveBadge.width - 6 - (cardEmblem.visible ? cardEmblem.width + 6 : 0)
@@ -636,7 +667,7 @@ Rectangle {
                 width: page.wide ? Math.min(420, body.width * 0.38) : body.width
                 height: tableColumn.height + 28
                 radius: Theme.borderRadiusLg
-                color: Theme.surface
+                color: page.cardColor
                 border.color: Theme.border
                 SportsTable {
                     id: tableColumn

@@ -6,6 +6,7 @@ import TavoroTV.Sports
 SportsHubPage {
     objectName: "sportsScreen"
     sportIcon: "sports_soccer"
+    sport: "football"
     sportTitle: L10n.tr("football")
     vm: FootballHubViewModel {}
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import TavoroTV.Shared
+import TavoroTV.Sports
 
 // A standings table of the sports hub: its heading with the competition's emblem, its groups
 // (a conference, a league, drivers and constructors) with their columns, the followed teams
@@ -38,7 +39,7 @@ Column {
         Image {
             id: image
             anchors.fill: parent
-            source: crest.source
+            source: SportsMarks.crestSource(crest.source)
             fillMode: Image.PreserveAspectFit
             asynchronous: true
             sourceSize.width: 64
@@ -54,7 +55,7 @@ Column {
             width: visible ? 22 : 0
             height: 22
             anchors.verticalCenter: parent.verticalCenter
-            source: root.table.emblem || ""
+            source: SportsMarks.crestSource(root.table.emblem || "")
             sourceSize.width: 44
             sourceSize.height: 44
             asynchronous: true
@@ -133,9 +134,24 @@ Column {
                             font.pixelSize: Theme.fontSizeLabel
                             horizontalAlignment: Text.AlignHCenter
                         }
-                        Crest { width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter; source: tableRow.modelData.crest; name: tableRow.modelData.team }
+                        Crest {
+                            visible: tableRow.modelData.mark.length === 0
+                            width: visible ? 18 : 0
+                            height: 18
+                            anchors.verticalCenter: parent.verticalCenter
+                            source: tableRow.modelData.crest
+                            name: tableRow.modelData.team
+                        }
+                        // a Formula 1 team's badge stands in for the crest
+                        Formula1TeamBadge {
+                            visible: tableRow.modelData.mark.length > 0
+                            width: visible ? size : 0
+                            size: 22
+                            anchors.verticalCenter: parent.verticalCenter
+                            team: tableRow.modelData.mark
+                        }
                         Text {
-                            width: parent.width - 26 - 18 - rowValues.width - 8
+                            width: parent.width - 26 - (tableRow.modelData.mark.length > 0 ? 22 : 18) - rowValues.width - 8
                             leftPadding: 8
                             anchors.verticalCenter: parent.verticalCenter
                             // a fight row names both corners

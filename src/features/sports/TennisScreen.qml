@@ -6,6 +6,7 @@ import TavoroTV.Sports
 SportsHubPage {
     objectName: "tennisScreen"
     sportIcon: "sports_tennis"
+    sport: "tennis"
     sportTitle: L10n.tr("tennis")
     vm: LeagueHubViewModel { sport: "tennis" }
 }

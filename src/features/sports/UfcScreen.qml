@@ -6,6 +6,7 @@ import TavoroTV.Sports
 SportsHubPage {
     objectName: "ufcScreen"
     sportIcon: "sports_martial_arts"
+    sport: "ufc"
     sportTitle: L10n.tr("ufc")
     vm: LeagueHubViewModel { sport: "ufc" }
 }

@@ -12,6 +12,7 @@
 #include "framework/clock.h"
 #include "l10n/language_controller.h"
 #include "shared/router/player_locations.h"
+#include "formula1_standings_map.h"
 #include "sports_hub_view_model.h"
 
 namespace tavoro {
@@ -143,6 +144,10 @@ void PlayerStandingsViewModel::rebuild()
     if (table && map.value("emblem").toString().isEmpty())
         map.insert("emblem", standingsEmblem(table->competition.value_or(QString())));
     m_table = map;
+    m_formula1 = {};
+    if (table && choice && choice->source == StandingsSource::formula1)
+        if (const auto s = standingsValueOf(m_cells->read(formula1StandingsProvider)))
+            m_formula1 = formula1StandingsMap(LanguageController::instance()->catalogue(), *s);
     Q_EMIT changed();
 }
 

@@ -32,6 +32,8 @@ class PlayerStandingsViewModel : public QObject {
     Q_PROPERTY(QString competition READ competition WRITE setCompetition NOTIFY changed)
     Q_PROPERTY(QVariantMap table READ table NOTIFY changed)
     Q_PROPERTY(bool hasTable READ hasTable NOTIFY changed)
+    // The Formula 1 championships line by line (formula1StandingsMap); empty for other tables.
+    Q_PROPERTY(QVariantMap formula1 READ formula1 NOTIFY changed)
 
 public:
     explicit PlayerStandingsViewModel(QObject *parent = nullptr);
@@ -42,6 +44,7 @@ public:
     void setCompetition(const QString &competition);
     QVariantMap table() const { return m_table; }
     bool hasTable() const { return !m_table.isEmpty(); }
+    QVariantMap formula1() const { return m_formula1; }
 
 Q_SIGNALS:
     void changed();
@@ -55,6 +58,7 @@ private:
     fw::ProviderContainer *m_cells;
     QString m_competition;
     QVariantMap m_table;
+    QVariantMap m_formula1;
     std::vector<fw::Subscription> m_subscriptions;
 };
 

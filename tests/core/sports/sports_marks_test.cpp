@@ -59,14 +59,16 @@ TEST(SportsHubSportGlyph, OwnLeaguesAndGlyphBoxes)
     EXPECT_EQ(sportsHubOwnLeague(SportKind::cricket), std::nullopt);
 
     const SportsHubGlyph f1 = sportsHubSportGlyph(SportKind::formula1, 20);
-    EXPECT_EQ(f1.asset, "assets/icons/competitions/formula_1.svg");
+    EXPECT_EQ(f1.asset, "assets/icons/competitions/formula_1_wordmark.svg");
     EXPECT_NEAR(f1.width, 36, 1e-9); // 1.8 x size: fills the slot
     EXPECT_NEAR(f1.height, 9, 1e-9); // 0.45 x size
     const SportsHubGlyph nba = sportsHubSportGlyph(SportKind::nba, 20);
     EXPECT_EQ(nba.asset, "assets/icons/competitions/nba_logo.svg");
     EXPECT_NEAR(nba.height, 20, 1e-9);
     EXPECT_NEAR(nba.width, 8.8022, 1e-3);
+    EXPECT_EQ(sportsHubSportGlyph(SportKind::ufc, 20).asset, "assets/icons/competitions/ufc_wordmark.svg");
     const SportsHubGlyph nhl = sportsHubSportGlyph(SportKind::nhl, 10);
+    EXPECT_EQ(nhl.asset, "assets/icons/competitions/nhl.svg");
     EXPECT_NEAR(nhl.height, 9.101, 1e-3);
     EXPECT_NEAR(nhl.width, 8.126, 1e-3);
     for (const SportKind sport : {SportKind::football, SportKind::tennis, SportKind::cricket}) {
