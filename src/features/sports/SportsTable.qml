@@ -150,9 +150,10 @@ Column {
                             anchors.verticalCenter: parent.verticalCenter
                             team: tableRow.modelData.mark
                         }
+                        // the gap after the crest, on its far side also right to left
+                        Item { width: 8; height: 1 }
                         Text {
                             width: parent.width - 26 - (tableRow.modelData.mark.length > 0 ? 22 : 18) - rowValues.width - 8
-                            leftPadding: 8
                             anchors.verticalCenter: parent.verticalCenter
                             // a fight row names both corners
                             text: tableRow.modelData.team + (tableRow.modelData.side.length > 0 ? " – " + tableRow.modelData.side : "")

@@ -110,7 +110,12 @@ TEST_F(BackendSportsTest, EveryLeagueAnswerReads)
     ASSERT_TRUE(weekend.grandPrix.has_value());
     EXPECT_EQ(weekend.grandPrix->sessions.size(), 5);
     EXPECT_EQ(weekend.grandPrix->sessions.last().kind, Formula1SessionKind::race);
-    EXPECT_EQ(run(client->fetchFormula1Standings(QStringLiteral("gb"))).drivers.size(), 2);
+    const Formula1Standings standings = run(client->fetchFormula1Standings(QStringLiteral("gb")));
+    EXPECT_EQ(standings.drivers.size(), 11);
+    EXPECT_EQ(standings.constructors.size(), 10);
+    // decimals and names with letters beyond ASCII read as given
+    EXPECT_EQ(standings.drivers[3].points, 22.5);
+    EXPECT_EQ(standings.drivers[9].familyName, QString::fromUtf8("Hülkenberg"));
     EXPECT_FALSE(run(client->fetchTennis(QStringLiteral("es"))).isEmpty());
     EXPECT_EQ(run(client->fetchTennisRankings())[0].label, "Sinner");
     const auto cricket = run(client->fetchCricket(QStringLiteral("gb")));

@@ -563,7 +563,11 @@ TEST_F(SportsDataCellsTest, Formula1BorrowsTheFirstCoveredWeekendAndListsTheSess
     // a borrowed weekend shows the entry once the playlist carries a session of it
     waitUntil([&] { return cells->read(formula1EntryVisibleProvider); });
     EXPECT_EQ(getSportsEntryVisible(*storage, anna, QStringLiteral("_f1")), true);
-    EXPECT_EQ(settle(formula1StandingsProvider).drivers.size(), 2);
+    // the fake spells the teams with their sponsors, as the season's standings do
+    const Formula1Standings standings = settle(formula1StandingsProvider);
+    ASSERT_EQ(standings.drivers.size(), 11);
+    EXPECT_EQ(standings.drivers.front().team, "McLaren F1 Team");
+    EXPECT_EQ(standings.constructors.size(), 10);
     EXPECT_EQ(cells->read(formula1GuideInputProvider).value().rule->id(), "formula1");
 }
 
