@@ -1,6 +1,7 @@
 #include "sports_marks.h"
 
 #include "competition_keys.h"
+#include "sports_hub_model.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -50,21 +51,6 @@ std::optional<QString> sportsHubLeagueMarkNoteBeside(const QString &competition,
         return note;
     const QString remainder = rest.mid(m.capturedLength());
     return remainder.isEmpty() ? std::nullopt : std::optional<QString>(remainder);
-}
-
-std::optional<QString> sportsHubOwnLeague(SportKind sport)
-{
-    switch (sport) {
-    case SportKind::formula1: return QStringLiteral("Formula 1");
-    case SportKind::nba: return QStringLiteral("NBA");
-    case SportKind::nhl: return QStringLiteral("NHL");
-    case SportKind::nfl: return QStringLiteral("NFL");
-    case SportKind::ufc: return QStringLiteral("UFC");
-    case SportKind::football:
-    case SportKind::tennis:
-    case SportKind::cricket: break;
-    }
-    return std::nullopt;
 }
 
 QString sportsHubSportIcon(SportKind sport)

@@ -1,7 +1,7 @@
 // How the hub draws a competition or a sport as a one-colour mark: whether a competition has an
-// emblem, the note beside an emblem that already spells the name, a sport's one league, the
-// glyph's asset and box, the ink recolouring of an emblem's pixels, and which outside image
-// addresses may be loaded at all. Pure.
+// emblem, the note beside an emblem that already spells the name, the glyph's asset and box, the
+// ink recolouring of an emblem's pixels, and which outside image addresses may be loaded at all.
+// Pure.
 #pragma once
 
 #include "sports_interests.h"
@@ -18,8 +18,6 @@ bool sportsHubLeagueMarkHas(const QString &competition, const QString &emblemAdd
 // The note without the competition's name at its start when the emblem beside it spells that
 // name; none when nothing is left.
 std::optional<QString> sportsHubLeagueMarkNoteBeside(const QString &competition, const QString &note);
-// The league of a sport that has exactly one: "Formula 1", "NBA", "NHL", "NFL", "UFC".
-std::optional<QString> sportsHubOwnLeague(SportKind sport);
 
 // The sport's icon name in the rounded icon font.
 QString sportsHubSportIcon(SportKind sport);

@@ -2,6 +2,7 @@
 
 #include "core/sports/competition_keys.h"
 #include "core/sports/formula1_team_identity.h"
+#include "core/sports/sports_hub_model.h"
 #include "core/sports/sports_hub_tint.h"
 #include "core/sports/sports_marks.h"
 

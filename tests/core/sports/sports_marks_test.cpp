@@ -1,3 +1,4 @@
+#include "core/sports/sports_hub_model.h"
 #include "core/sports/sports_marks.h"
 
 #include <gtest/gtest.h>
