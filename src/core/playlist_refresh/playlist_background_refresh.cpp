@@ -262,8 +262,10 @@ void PlaylistBackgroundRefreshNotifier::onFailed(int runId, std::exception_ptr e
     if (!isCurrent(runId))
         return;
     const bool rateLimited = fw::failureAs<XtreamRateLimitedException>(error).has_value();
+    const bool tooSlow = fw::failureAs<PlaylistRefreshTooSlow>(error).has_value();
     const QString message = !m_undeliveredKinds.isEmpty() ? incompletePlaylistRefreshLabel(m_undeliveredKinds)
                             : rateLimited                  ? refresh_label::rateLimitedFailed
+                            : tooSlow                      ? refresh_label::tooSlowFailed
                                                            : refresh_label::failed;
     setState({PlaylistRefreshPhase::failed, current ? current->progress : 0.0, message, runId, {}});
     scheduleAutoHide(runId, m_undeliveredKinds.isEmpty() ? background_refresh::failedShownFor

@@ -71,6 +71,8 @@ QString localizedPlaylistRefreshLabel(const AppLocalizations &l10n, const QStrin
         return l10n.playlistRefreshFailedTitle();
     if (t == refresh_label::rateLimitedFailed)
         return l10n.playlistRefreshRateLimitedFailed();
+    if (t == refresh_label::tooSlowFailed)
+        return l10n.playlistRefreshTooSlowFailed();
     if (const auto seconds = rateLimitedPlaylistRefreshSeconds(t))
         return l10n.playlistRefreshRateLimitedResuming(*seconds);
     if (const auto kinds = undeliveredPlaylistKindsLabel(l10n, t))

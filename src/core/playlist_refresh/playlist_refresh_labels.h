@@ -17,6 +17,7 @@ inline const QString refreshing = QStringLiteral("Refreshing playlist");
 inline const QString updated = QStringLiteral("Playlist updated");
 inline const QString failed = QStringLiteral("Playlist refresh failed");
 inline const QString rateLimitedFailed = QStringLiteral("Playlist refresh rate limited");
+inline const QString tooSlowFailed = QStringLiteral("Playlist refresh too slow");
 inline const QString incompletePrefix = QStringLiteral("Playlist refresh incomplete:");
 inline const QString loadingLive = QStringLiteral("Loading live TV...");
 inline const QString loadingMovies = QStringLiteral("Loading movies...");

@@ -15,6 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -28,6 +29,13 @@ namespace tavoro {
 class PlaylistRefreshCancelled : public std::exception {
 public:
     const char *what() const noexcept override { return "playlist refresh cancelled"; }
+};
+
+// The run lost its whole failure budget to requests that failed (a panel trickling its answers,
+// one that times out on every list): it gives up and the catalogue it had stays.
+class PlaylistRefreshTooSlow : public std::exception {
+public:
+    const char *what() const noexcept override { return "the provider answers too slowly: refresh given up"; }
 };
 
 // A third category of a kind failed in a row.
@@ -83,6 +91,9 @@ class RateLimitPacing {
 public:
     static constexpr fw::Millis budget{480'000};
     static constexpr fw::Millis step{1000};
+    // the time a run may lose to failed requests, whatever the panel's size: three lists cut at
+    // their slowest allowed rate
+    static constexpr fw::Millis failureBudget{180'000};
 
     RateLimitPacing(std::function<std::optional<QDateTime>()> pauseEnd, std::function<void(fw::Millis)> onWait,
                     std::function<bool()> isCancelled);
@@ -95,6 +106,9 @@ public:
     int pauses() const { return m_pauses; }
     fw::Millis waited() const { return m_waited; }
     bool isCancelled() const { return m_isCancelled && m_isCancelled(); }
+    void spendOnFailure(fw::Millis lost) { m_lostToFailures += std::max(lost, fw::Millis(0)); }
+    bool failureBudgetSpent() const { return m_lostToFailures >= failureBudget; }
+    fw::Millis lostToFailures() const { return m_lostToFailures; }
 
 private:
     std::function<std::optional<QDateTime>()> m_pauseEnd;
@@ -103,6 +117,7 @@ private:
     bool m_rateLimited{false};
     int m_pauses{0};
     fw::Millis m_waited{0};
+    fw::Millis m_lostToFailures{0};
 };
 
 // The waits before the next attempt after a failure: 2, 4, 8 s after a 404, none after an answer
@@ -113,16 +128,23 @@ template<typename T>
 using RefreshRequest = std::function<QCoro::Task<T>()>;
 
 // Runs the request with the retry ladders; rate-limit pauses are waited out without counting
-// an attempt. Throws PlaylistRefreshCancelled when cancelled during a pause.
+// an attempt. Throws PlaylistRefreshCancelled when cancelled during a pause, and
+// PlaylistRefreshTooSlow once the run's failure budget is spent.
 template<typename T>
 QCoro::Task<T> fetchWithRetries(RefreshRequest<T> request, RateLimitPacing &pacing)
 {
     std::size_t attempt = 0;
+    fw::Clock &clock = fw::Clock::instance();
     while (true) {
+        if (pacing.failureBudgetSpent())
+            throw PlaylistRefreshTooSlow();
+        const fw::Millis startedAt = clock.monotonic();
         std::exception_ptr failure;
         try {
             co_return co_await request();
         } catch (const PlaylistRefreshCancelled &) {
+            throw;
+        } catch (const PlaylistRefreshTooSlow &) {
             throw;
         } catch (...) {
             failure = std::current_exception();
@@ -132,6 +154,9 @@ QCoro::Task<T> fetchWithRetries(RefreshRequest<T> request, RateLimitPacing &paci
                 throw PlaylistRefreshCancelled();
             continue;
         }
+        pacing.spendOnFailure(clock.monotonic() - startedAt);
+        if (pacing.failureBudgetSpent())
+            throw PlaylistRefreshTooSlow();
         const std::vector<fw::Millis> ladder = refreshRetryLadder(failure);
         if (attempt >= ladder.size())
             std::rethrow_exception(failure);
@@ -210,6 +235,8 @@ QCoro::Task<std::optional<T>> downloadRefreshCategory(QString kind, Category cat
         failures.consecutive = 0;
         co_return result;
     } catch (const PlaylistRefreshCancelled &) {
+        throw;
+    } catch (const PlaylistRefreshTooSlow &) {
         throw;
     } catch (const XtreamRateLimitedException &) {
         throw;

@@ -62,6 +62,8 @@ RefreshPill refreshPillOf(const PlaylistRefreshPillSource &source)
     pill.titleKey = QStringLiteral("playlistRefreshFailedTitle");
     if (source.label == QLatin1String(kRefreshRateLimited))
         pill.detailKey = QStringLiteral("playlistRefreshRateLimitedFailed");
+    else if (source.label == QLatin1String(kRefreshTooSlow))
+        pill.detailKey = QStringLiteral("playlistRefreshTooSlowFailed");
     return pill;
 }
 

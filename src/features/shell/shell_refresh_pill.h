@@ -31,6 +31,7 @@ struct RefreshPill {
 
 inline constexpr auto kRefreshIncompletePrefix = "Playlist refresh incomplete:";
 inline constexpr auto kRefreshRateLimited = "Playlist refresh rate limited";
+inline constexpr auto kRefreshTooSlow = "Playlist refresh too slow";
 
 RefreshPill refreshPillOf(const PlaylistRefreshPillSource &source);
 

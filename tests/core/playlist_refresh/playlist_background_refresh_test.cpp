@@ -252,6 +252,7 @@ TEST_F(BackgroundRefreshTest, FailuresShowTheirMessageAndHideLater)
         {[] { throw std::runtime_error("boom"); }, QStringLiteral("Playlist refresh failed"), 10s},
         {[] { throw XtreamRateLimitedException(QDateTime::currentDateTimeUtc()); },
          QStringLiteral("Playlist refresh rate limited"), 10s},
+        {[] { throw PlaylistRefreshTooSlow(); }, QStringLiteral("Playlist refresh too slow"), 10s},
     };
     for (const Case &c : cases) {
         script.answer = [&c](int) -> PlaylistRefreshOutcome {

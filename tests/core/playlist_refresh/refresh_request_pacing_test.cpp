@@ -187,6 +187,34 @@ TEST_F(PacingTest, TwoFailedCategoriesInARowAreSkippedTheThirdFailsTheRun)
     EXPECT_EQ(failures.skipped.size(), 5);
 }
 
+// A panel that trickles every answer until it is cut: the run gives up once its failures have
+// cost it its budget, instead of trying each of its categories in turn for an hour.
+TEST_F(PacingTest, ARunGivesUpOnceItsFailuresHaveCostItsBudget)
+{
+    int asked = 0;
+    RefreshRequest<int> trickling = [&]() -> QCoro::Task<int> {
+        ++asked;
+        co_await fw::Clock::instance().delay(60s);
+        throw testing::httpTimeout();
+        co_return 0;
+    };
+    CategoryFailures failures;
+    const qint64 startedAt = nowMs();
+    const auto runAll = [&] {
+        for (int i = 0; i < 40; ++i) {
+            const Category category{QString::number(i), QStringLiteral("Cat"), std::nullopt};
+            driveOnFakeClock(downloadRefreshCategory<int>(catalogkind::live, category, failures, pacing, {}, trickling), *clock);
+        }
+    };
+    EXPECT_THROW(runAll(), PlaylistRefreshTooSlow);
+    EXPECT_EQ(asked, 3);
+    EXPECT_LE(nowMs() - startedAt, RateLimitPacing::failureBudget.count() + 10'000);
+    // and nothing more is asked in this run
+    std::vector<qint64> calledAt;
+    EXPECT_THROW(driveOnFakeClock(fetchWithRetries(scripted({}, calledAt), pacing), *clock), PlaylistRefreshTooSlow);
+    EXPECT_TRUE(calledAt.empty());
+}
+
 TEST_F(PacingTest, RefusedAddressStopsTheRunOnlyWhenTheLoginIsRefusedToo)
 {
     const Category category{QStringLiteral("3"), QStringLiteral("News"), std::nullopt};

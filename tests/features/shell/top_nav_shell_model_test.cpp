@@ -56,6 +56,8 @@ TEST(RefreshPill, FollowsTheRunsPhaseAndLabel)
     pill = refreshPillOf({P::failed, 0, QStringLiteral("Playlist refresh rate limited"), 4});
     EXPECT_EQ(pill.kind, RefreshPillKind::failed);
     EXPECT_EQ(pill.detailKey, QStringLiteral("playlistRefreshRateLimitedFailed"));
+    pill = refreshPillOf({P::failed, 0, QStringLiteral("Playlist refresh too slow"), 6});
+    EXPECT_EQ(pill.detailKey, QStringLiteral("playlistRefreshTooSlowFailed"));
     pill = refreshPillOf({P::failed, 0, QStringLiteral("boom"), 5});
     EXPECT_EQ(pill.titleKey, QStringLiteral("playlistRefreshFailedTitle"));
     EXPECT_TRUE(pill.detailKey.isEmpty());
