@@ -6,6 +6,7 @@
 //   --panel-username U, --panel-password P   the panel account of the demo playlist
 //   --release V        the published release (default: this build's version, so no update is offered)
 //   --state-file F     keeps accounts, tokens and profiles in F across runs (loaded when present)
+//   --log-requests     writes each request served to standard error: method, path, profile, status
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_BACKEND url=http://127.0.0.1:<port> port=<port>
 // With --demo a second one names the account:
@@ -38,7 +39,8 @@ int main(int argc, char **argv)
                                      QStringLiteral(TAVORO_VERSION));
     const QCommandLineOption stateFile(QStringLiteral("state-file"), QStringLiteral("File that keeps the state across runs."),
                                        QStringLiteral("file"));
-    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword, release, stateFile});
+    const QCommandLineOption logRequests(QStringLiteral("log-requests"), QStringLiteral("Write each request served to standard error."));
+    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword, release, stateFile, logRequests});
     parser.process(app);
 
     tavoro::fakes::FakeServer::Options options;
@@ -51,6 +53,7 @@ int main(int argc, char **argv)
         return 1;
     }
     backend->setAppRelease(parser.value(release));
+    backend->logServed = parser.isSet(logRequests);
     if (parser.isSet(stateFile) && !backend->keepStateIn(parser.value(stateFile))) {
         std::fprintf(stderr, "tavoro_fake_backend: %s is not a state file\n", qPrintable(parser.value(stateFile)));
         return 1;

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <cstdio>
+
 namespace tavoro::fakes {
 
 using namespace backendfake;
@@ -292,9 +294,35 @@ int FakeTavoroBackend::requestsTo(const QString &method, const QString &path) co
     return n;
 }
 
+QString FakeTavoroBackend::Served::line() const
+{
+    return QStringLiteral("%1 %2 profile=%3 status=%4")
+        .arg(QString::fromLatin1(method), path, profileId.isEmpty() ? QStringLiteral("-") : profileId)
+        .arg(status);
+}
+
+QList<FakeTavoroBackend::Served> FakeTavoroBackend::served() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_served;
+}
+
 FakeReply FakeTavoroBackend::handle(const FakeRequest &request)
 {
     std::lock_guard lock(m_stateMutex);
+    const FakeReply reply = route(request);
+    const bool unanswered = reply.mode == FakeReply::Mode::drop || reply.mode == FakeReply::Mode::hang;
+    Served entry{request.method, request.path, {}, unanswered ? 0 : reply.status};
+    if (request.path.startsWith(QLatin1String("/profiles/")))
+        entry.profileId = request.path.mid(10).section(QLatin1Char('/'), 0, 0);
+    if (logServed)
+        std::fprintf(stderr, "[fake-backend] %s\n", qPrintable(entry.line()));
+    m_served.append(std::move(entry));
+    return reply;
+}
+
+FakeReply FakeTavoroBackend::route(const FakeRequest &request)
+{
     if (request.method == "POST" && request.path == QLatin1String("/auth/refresh"))
         ++m_refreshCalls;
     if (request.method == "POST" && request.path == QLatin1String("/ai/suggestions")) {

@@ -70,6 +70,8 @@ public:
     QString addProfile(const QString &email, const QString &name, const QString &avatar = {}, qint64 accentColor = 0xFF7E57C2,
                        const Playlist &playlist = {});
     void setProfilePlaylist(const QString &email, const QString &profileId, const Playlist &playlist);
+    // Deletes an account profile as another device of the account would.
+    void removeProfile(const QString &profileId);
     QJsonArray profilesOf(const QString &email) const;
     QJsonArray favoritesOf(const QString &profileId) const;
     QJsonArray historyOf(const QString &profileId) const;
@@ -175,6 +177,18 @@ public:
     // ---- counters
     int refreshCalls() const { return m_refreshCalls.load(); }
     int requestsTo(const QString &method, const QString &path) const;
+    // Every request served, in order: method, path, the profile id of a "/profiles/<id>..."
+    // path (else empty) and the status answered (0 for a dropped or hung connection).
+    struct Served {
+        QByteArray method;
+        QString path;
+        QString profileId;
+        int status{0};
+        QString line() const;
+    };
+    QList<Served> served() const;
+    // Each served request is also written as one line to standard error ("[fake-backend] ...").
+    std::atomic<bool> logServed{false};
 
     // ---- lasting state (the demo stack): accounts, tokens and profiles with their synced records
     QJsonObject saveState() const;
@@ -250,6 +264,7 @@ private:
     };
 
     FakeReply handle(const FakeRequest &request);
+    FakeReply route(const FakeRequest &request);
     void saveStateFile() const;
     void saveStateIfChanging(const FakeRequest &request) const;
 
@@ -310,6 +325,7 @@ private:
     // authorisation code -> (challenge, redirect uri, e-mail)
     QMap<QString, QStringList> m_googleCodes;
     std::deque<Failure> m_failures;
+    QList<Served> m_served;
     QString m_statePath;
     QMap<QString, bool> m_sportsCoverage;
     QList<AiRequest> m_aiRequests;

@@ -128,6 +128,14 @@ QJsonArray recordsOf(const Map &map)
 }
 } // namespace
 
+void FakeTavoroBackend::removeProfile(const QString &profileId)
+{
+    std::lock_guard lock(m_stateMutex);
+    for (Account &account : m_accounts)
+        account.profileOrder.removeAll(profileId);
+    m_profiles.remove(profileId);
+}
+
 QJsonArray FakeTavoroBackend::favoritesOf(const QString &profileId) const
 {
     std::lock_guard lock(m_stateMutex);
