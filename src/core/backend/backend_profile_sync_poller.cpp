@@ -117,6 +117,7 @@ void TavoroProfileSyncPoller::resetCursor()
     m_cursor.reset();
     m_cursorProfileId.reset();
     m_lastFullPullAt.reset();
+    m_lastFullStatePullAt.reset();
 }
 
 void TavoroProfileSyncPoller::holdForPlayback()
@@ -182,6 +183,8 @@ QCoro::Task<> TavoroProfileSyncPoller::tick()
         co_return;
     m_ticking = true;
     try {
+        // what this device's own uploads took in from the account
+        queueChanges(svc->takeMergedChanges(profile->id));
         co_await syncPass(svc, *profile);
     } catch (const std::exception &e) {
         ++m_failureCount;
@@ -193,8 +196,27 @@ QCoro::Task<> TavoroProfileSyncPoller::tick()
 
 QCoro::Task<> TavoroProfileSyncPoller::syncPass(std::shared_ptr<BackendSyncService> svc, ViewerProfile profile)
 {
+    // A "not found" for the active profile means it was deleted on another device: checked
+    // against the account's list, then the profile leaves this device instead of being asked for
+    // again and again.
+    const auto goneIfNotFound = [this, svc, profile](std::exception_ptr error) -> QCoro::Task<bool> {
+        if (backendFailureStatus(error) != 404)
+            co_return false;
+        co_return co_await profileDeletedOnAccount(svc, profile);
+    };
+    std::exception_ptr error;
     if (HistorySync(svc->storage()).getDirtyRemoteProfileIds().contains(profile.id)) {
-        const ProfileStateChanges changes = co_await svc->flushDirtyProfiles();
+        ProfileStateChanges changes;
+        try {
+            changes = co_await svc->flushDirtyProfiles();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error) {
+            if (co_await goneIfNotFound(error))
+                co_return;
+            std::rethrow_exception(error);
+        }
         resetCursor();
         m_failureCount = 0;
         queueChanges(changes);
@@ -202,15 +224,28 @@ QCoro::Task<> TavoroProfileSyncPoller::syncPass(std::shared_ptr<BackendSyncServi
     }
     if (m_cursorProfileId != profile.id)
         resetCursor();
-    const bool full = !m_cursor || !m_lastFullPullAt || since(*m_lastFullPullAt) >= fullPullEvery;
-    if (full)
-        co_await reconcilePlaylist(svc, profile);
+    const bool checkAccount = !m_cursor || !m_lastFullPullAt || since(*m_lastFullPullAt) >= fullPullEvery;
+    // Incremental pulls carry no removals: the full one, which does, comes at the quiet cadence.
+    const bool full = checkAccount || !m_lastFullStatePullAt || since(*m_lastFullStatePullAt) >= fullStatePullEvery;
+    if (checkAccount && !co_await reconcilePlaylist(svc, profile))
+        co_return;
     if (m_containerGone)
         co_return;
-    const ProfileStateSyncResult result = full ? co_await svc->pullProfileState(profile)
-                                               : co_await svc->pullProfileState(profile, m_cursor);
-    if (full)
+    ProfileStateSyncResult result;
+    try {
+        result = full ? co_await svc->pullProfileState(profile) : co_await svc->pullProfileState(profile, m_cursor);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        if (co_await goneIfNotFound(error))
+            co_return;
+        std::rethrow_exception(error);
+    }
+    if (checkAccount)
         m_lastFullPullAt = pollerNow();
+    if (full)
+        m_lastFullStatePullAt = pollerNow();
     if (result.syncedAt) {
         m_cursor = result.syncedAt;
         m_cursorProfileId = profile.id;
@@ -219,14 +254,48 @@ QCoro::Task<> TavoroProfileSyncPoller::syncPass(std::shared_ptr<BackendSyncServi
     queueChanges(result.changes);
 }
 
-QCoro::Task<> TavoroProfileSyncPoller::reconcilePlaylist(std::shared_ptr<BackendSyncService> svc, ViewerProfile profile)
+QCoro::Task<bool> TavoroProfileSyncPoller::profileDeletedOnAccount(std::shared_ptr<BackendSyncService> svc, ViewerProfile profile,
+                                                                 std::optional<QList<BackendProfile>> remote)
+{
+    if (!remote) {
+        try {
+            remote = co_await svc->client().listProfiles();
+        } catch (const std::exception &e) {
+            qWarning().noquote() << QStringLiteral("[Sync] profile list check failed: ") + backendFailureText(e);
+            co_return false;
+        }
+    }
+    if (m_containerGone)
+        co_return false;
+    const bool onAccount = std::any_of(remote->cbegin(), remote->cend(),
+                                       [&](const BackendProfile &p) { return profile.remoteId && p.id == *profile.remoteId; });
+    if (onAccount)
+        co_return false;
+    qInfo().noquote() << QStringLiteral("[Sync] the active profile was deleted on the account; it leaves this device");
+    HistorySync(svc->storage()).clearRemoteProfileDirty(profile.id);
+    svc->applyRemoteProfiles(*remote);
+    resetCursor();
+    m_pendingChanges = {};
+    m_pendingSince.reset();
+    m_applyTimer.stop();
+    if (ActiveProfileSession(m_container).isActive(profile.id))
+        ActiveProfileSession(m_container).end();
+    m_container.invalidate(viewerProfilesProvider);
+    if (m_hooks.activeProfileDeleted)
+        m_hooks.activeProfileDeleted(profile.name);
+    co_return true;
+}
+
+QCoro::Task<bool> TavoroProfileSyncPoller::reconcilePlaylist(std::shared_ptr<BackendSyncService> svc, ViewerProfile profile)
 {
     try {
         // Profiles and playlists added or changed on another device come in here: the account's
         // list refreshes the local one, so a new playlist is noticed like one set on this device.
         const QList<BackendProfile> remote = co_await svc->client().listProfiles();
         if (m_containerGone)
-            co_return;
+            co_return true;
+        if (co_await profileDeletedOnAccount(svc, profile, remote))
+            co_return false;
         const QList<ViewerProfile> before = svc->storage().getViewerProfiles();
         const QList<ViewerProfile> after = svc->applyRemoteProfiles(remote);
         if (!sameProfiles(before, after))
@@ -237,14 +306,15 @@ QCoro::Task<> TavoroProfileSyncPoller::reconcilePlaylist(std::shared_ptr<Backend
         }
         const ProfileCredentialSyncResult result = co_await svc->reconcileActiveProfileCredential(profile);
         if (m_containerGone || !result.credentialChanged || !result.credential)
-            co_return;
+            co_return true;
         if (!ActiveProfileSession(m_container).replaceCredential(profile.id, result.credential))
-            co_return;
+            co_return true;
         if (m_hooks.startForcedPlaylistRefresh)
             m_hooks.startForcedPlaylistRefresh();
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("[Sync] periodic playlist check failed: ") + backendFailureText(e);
     }
+    co_return true;
 }
 
 // ------------------------------------------------------------------ pending changes

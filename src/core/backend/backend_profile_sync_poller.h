@@ -1,7 +1,9 @@
 // TavoroProfileSyncPoller: keeps the active viewer profile in step with the account's other
 // devices. Every 20 s (5 s while a remote change is under 90 s old) it uploads dirty profiles or
-// pulls the active profile's changes since its cursor; every 180 s it pulls in full after checking
-// the account's profile list and the profile's playlist. Pulled changes refresh the views only
+// pulls the active profile's changes since its cursor; at most 20 s apart it pulls in full (the
+// only pull that shows what other devices removed), and every 180 s it first checks the
+// account's profile list and the profile's playlist. A profile deleted on the account while it
+// is in use here leaves the device and its session ends. Pulled changes refresh the views only
 // when the user is idle (or after 120 s), and never while the player holds the poller.
 #pragma once
 
@@ -25,6 +27,8 @@ struct ProfileSyncPollerHooks {
     std::function<bool(std::chrono::milliseconds)> isUserIdleFor;
     // Starts the active profile's catalogue refresh now, forced. Unset: nothing.
     std::function<void()> startForcedPlaylistRefresh;
+    // The active profile was deleted on the account: its session was ended here. Unset: nothing.
+    std::function<void(const QString &profileName)> activeProfileDeleted;
 };
 
 namespace syncpoller {
@@ -33,6 +37,7 @@ inline constexpr std::chrono::milliseconds recentInterval = 5s;
 inline constexpr std::chrono::milliseconds quietInterval = 20s;
 inline constexpr std::chrono::milliseconds recentChange = 90s;
 inline constexpr std::chrono::milliseconds fullPullEvery = 180s;
+inline constexpr std::chrono::milliseconds fullStatePullEvery = 20s;
 inline constexpr int maxBackoffTicks = 6;
 inline constexpr std::chrono::milliseconds userIdleAfter = 3s;
 inline constexpr std::chrono::milliseconds pendingShownAfter = 120s;
@@ -72,7 +77,11 @@ private:
     void queueChanges(const ProfileStateChanges &changes);
     void flushPendingIfQuiet();
     void applyChanges(const ProfileStateChanges &changes);
-    QCoro::Task<> reconcilePlaylist(std::shared_ptr<BackendSyncService> service, ViewerProfile profile);
+    // False when the profile is no longer on the account (it was then taken off this device).
+    QCoro::Task<bool> reconcilePlaylist(std::shared_ptr<BackendSyncService> service, ViewerProfile profile);
+    // After a "not found" for the profile: whether the account really lost it, and if so ends it here.
+    QCoro::Task<bool> profileDeletedOnAccount(std::shared_ptr<BackendSyncService> service, ViewerProfile profile,
+                                              std::optional<QList<BackendProfile>> remote = std::nullopt);
     std::shared_ptr<BackendSyncService> service() const;
     bool userIdle() const;
 
@@ -87,6 +96,7 @@ private:
     std::optional<QDateTime> m_cursor;
     std::optional<QString> m_cursorProfileId;
     std::optional<fw::Millis> m_lastFullPullAt; // monotonic
+    std::optional<fw::Millis> m_lastFullStatePullAt; // monotonic
     int m_failureCount{0};
     int m_backoffTicks{0};
     int m_playbackHolds{0};

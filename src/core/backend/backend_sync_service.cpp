@@ -57,7 +57,8 @@ bool BackendSyncService::hasSession() const
 
 bool BackendSyncService::isBusy() const
 {
-    return running(m_historyPush) || running(m_preferencesPush) || running(m_favoritesPush) || m_preferencesPushAgain;
+    return running(m_historyPush) || running(m_preferencesPush) || running(m_favoritesPush) || m_preferencesPushAgain
+        || m_favoritesPushAgain;
 }
 
 void BackendSyncService::markDirty(const QString &profileId)
@@ -124,10 +125,11 @@ QCoro::Task<ProfileStateSyncResult> BackendSyncService::pullProfileState(ViewerP
     const bool full = !since;
 
     QSet<QString> refused;
-    Step step = [&remote, replace, full, &refused](LocalStorage &scoped) -> QCoro::Task<QSet<QString>> {
+    bool favoritesUnsynced = false;
+    Step step = [&remote, replace, full, &refused, &favoritesUnsynced](LocalStorage &scoped) -> QCoro::Task<QSet<QString>> {
         HistorySync history(scoped);
         if (replace) {
-            co_await history.replaceFavoritesFromBackend(remote.favorites);
+            favoritesUnsynced = co_await history.replaceFavoritesFromBackend(remote.favorites);
             co_await history.replaceHistoryFromBackend(remote.history);
         } else {
             if (!remote.favorites.isEmpty())
@@ -148,9 +150,17 @@ QCoro::Task<ProfileStateSyncResult> BackendSyncService::pullProfileState(ViewerP
             return applyTracked(scoped, step, trackFavorites, trackHistory, trackPreferences);
         });
     m_pulledProfileIds.insert(profile.id);
-    // Local values that won a conflict go to the account at once.
-    if (!refused.isEmpty() && m_storage->activeProfileId() == profile.id)
+    const bool active = m_storage->activeProfileId() == profile.id;
+    // Local values that won a conflict go to the account at once, and so do favourites changed
+    // here that the account never acknowledged (an upload cut short by a crash or a kill).
+    if (!refused.isEmpty() && active)
         co_await pushPreferencesForActiveProfile();
+    if (favoritesUnsynced) {
+        if (active)
+            co_await pushFavoritesForActiveProfile();
+        else
+            markDirty(profile.id);
+    }
     co_return ProfileStateSyncResult{changes, remote.syncedAt};
 }
 
@@ -162,7 +172,7 @@ QCoro::Task<ProfileStateChanges> BackendSyncService::mergeProfileStateBeforePush
     const BackendSyncState remote = co_await m_client->getSync(*profile.remoteId);
     Step step = [&remote](LocalStorage &scoped) -> QCoro::Task<QSet<QString>> {
         HistorySync history(scoped);
-        co_await history.mergeFavoritesFromBackend(remote.favorites);
+        co_await history.replaceFavoritesFromBackend(remote.favorites, true);
         co_await history.replaceHistoryFromBackend(remote.history);
         co_return co_await PreferenceSync(scoped).applyBackendPreferences(remote.preferences);
     };
@@ -220,11 +230,33 @@ QCoro::Task<> BackendSyncService::pushPreferencesOnce()
             const QString signature = preferencesSignature(snapshot);
             if (m_lastPreferencesSignature.value(profile->id) == signature && m_lastPreferencesSignature.contains(profile->id))
                 co_return;
-            const QList<BackendPreference> changed = preferences.preferencesToPush(snapshot);
+            QList<BackendPreference> changed = preferences.preferencesToPush(snapshot);
+            QList<BackendPreference> current = snapshot;
+            const bool mergesMembers = std::any_of(changed.cbegin(), changed.cend(), [](const BackendPreference &p) {
+                return PreferenceSync::memberMergedKeys.contains(p.key);
+            });
+            if (mergesMembers) {
+                // A set goes up whole: what another device changed in it since the last sync is
+                // taken in first, or this upload would undo it.
+                const BackendSyncState remote = co_await m_client->getSync(*profile->remoteId);
+                QList<BackendPreference> sets;
+                for (const BackendPreference &p : remote.preferences) {
+                    if (PreferenceSync::memberMergedKeys.contains(p.key))
+                        sets.append(p);
+                }
+                const QHash<QString, QString> before = preferenceValuesByKey(scoped);
+                co_await preferences.applyBackendPreferences(sets);
+                current = preferences.getBackendPreferencesSnapshot();
+                for (const BackendPreference &p : current) {
+                    if (PreferenceSync::memberMergedKeys.contains(p.key) && before.value(p.key) != p.value)
+                        m_mergedChanges[profile->id].preferenceKeys.insert(p.key);
+                }
+                changed = preferences.preferencesToPush(current);
+            }
             if (!changed.isEmpty())
                 co_await m_client->putPreferences(*profile->remoteId, changed);
             preferences.markPreferencesSynced(changed);
-            m_lastPreferencesSignature.insert(profile->id, signature);
+            m_lastPreferencesSignature.insert(profile->id, preferencesSignature(current));
         });
     } catch (const std::exception &) {
         markDirty(profile->id);
@@ -284,20 +316,65 @@ QCoro::Task<> BackendSyncService::pushFavoritesForActiveProfile()
         markDirty(profile->id);
         co_return;
     }
-    m_favoritesPush = SharedTask<void>::start(pushFavoritesOf(*profile));
+    // One upload at a time; changes made meanwhile go in one more run.
+    if (running(m_favoritesPush)) {
+        m_favoritesPushAgain = true;
+        co_await SharedTask<void>(m_favoritesPush);
+        co_return;
+    }
+    m_favoritesPush = SharedTask<void>::start(drainFavoritesPushes(*profile));
     co_await SharedTask<void>(m_favoritesPush);
+}
+
+QCoro::Task<> BackendSyncService::drainFavoritesPushes(ViewerProfile profile)
+{
+    auto self = shared_from_this();
+    while (true) {
+        m_favoritesPushAgain = false;
+        co_await pushFavoritesOf(profile);
+        if (!m_favoritesPushAgain)
+            break;
+        // the follow-up is for the profile active now
+        const auto active = m_storage->getActiveViewerProfile();
+        if (!active || !isLinked(*active) || !m_pulledProfileIds.contains(active->id)) {
+            m_favoritesPushAgain = false;
+            break;
+        }
+        profile = *active;
+    }
 }
 
 QCoro::Task<> BackendSyncService::pushFavoritesOf(ViewerProfile profile)
 {
     auto self = shared_from_this();
     try {
-        const QList<BackendFavorite> favorites = co_await m_storage->withProfileScope(
-            profile.id, [](LocalStorage &scoped) -> QCoro::Task<QList<BackendFavorite>> { co_return HistorySync(scoped).getBackendFavoritesSnapshot(); });
+        // The account's list may hold another device's changes this one has not pulled yet: the
+        // upload replaces the whole list, so it is merged first.
+        const BackendSyncState remote = co_await m_client->getSync(*profile.remoteId);
+        const std::pair<QList<BackendFavorite>, bool> merged = co_await m_storage->withProfileScope(
+            profile.id, [&remote](LocalStorage &scoped) -> QCoro::Task<std::pair<QList<BackendFavorite>, bool>> {
+                HistorySync history(scoped);
+                const QSet<QString> before = favoriteSet(scoped);
+                co_await history.replaceFavoritesFromBackend(remote.favorites, true);
+                co_return std::pair{history.getBackendFavoritesSnapshot(), favoriteSet(scoped) != before};
+            });
+        const QList<BackendFavorite> &favorites = merged.first;
+        if (merged.second)
+            m_mergedChanges[profile.id].favoritesChanged = true;
         co_await m_client->putFavorites(*profile.remoteId, favorites);
-    } catch (const std::exception &) {
+        co_await m_storage->withProfileScope(profile.id, [&favorites](LocalStorage &scoped) -> QCoro::Task<> {
+            HistorySync(scoped).markFavoritesSynced(favorites);
+            co_return;
+        });
+    } catch (const std::exception &e) {
+        syncLog(QStringLiteral("[Sync] pushFavoritesForActiveProfile failed — marked dirty: "), e);
         markDirty(profile.id);
     }
+}
+
+ProfileStateChanges BackendSyncService::takeMergedChanges(const QString &profileId)
+{
+    return m_mergedChanges.take(profileId);
 }
 
 // ------------------------------------------------------------------ dirty flush and snapshots
@@ -318,7 +395,22 @@ QCoro::Task<ProfileStateChanges> BackendSyncService::flushDirtyProfiles()
             dirty.clearRemoteProfileDirty(id);
             continue;
         }
-        const ProfileStateChanges changes = co_await mergeProfileStateBeforePush(*profile);
+        ProfileStateChanges changes;
+        std::exception_ptr error;
+        try {
+            changes = co_await mergeProfileStateBeforePush(*profile);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error) {
+            // another profile deleted on the account: nothing left to upload, and the account's
+            // profile list takes it off this device; the active one is the poller's to handle
+            if (activeId != id && backendFailureStatus(error) == 404) {
+                dirty.clearRemoteProfileDirty(id);
+                continue;
+            }
+            std::rethrow_exception(error);
+        }
         co_await pushProfileSnapshot(*profile);
         if (activeId == id)
             activeChanges = changes;
@@ -341,6 +433,7 @@ QCoro::Task<> BackendSyncService::pushProfileSnapshot(ViewerProfile profile)
             const QList<BackendHistoryEntry> entries = history.getBackendHistorySnapshot();
             const QList<BackendPreference> snapshot = preferences.getBackendPreferencesSnapshot();
             co_await m_client->putFavorites(*profile.remoteId, favorites);
+            history.markFavoritesSynced(favorites);
             co_await m_client->putHistory(*profile.remoteId, entries);
             m_lastHistorySignature.insert(profile.id, historySignature(entries));
             co_await WatchHistoryStore(scoped).clearHistoryTombstonesUpTo(t0);
@@ -369,6 +462,10 @@ QCoro::Task<> BackendSyncService::clearProfileDataAndSync(ViewerProfile profile)
     try {
         const qint64 t0 = fw::Clock::instance().nowMs();
         co_await m_client->putFavorites(*profile.remoteId, {});
+        co_await s.withProfileScope(profile.id, [](LocalStorage &scoped) -> QCoro::Task<> {
+            HistorySync(scoped).markFavoritesSynced({});
+            co_return;
+        });
         co_await m_client->putHistory(*profile.remoteId, {});
         m_lastHistorySignature.insert(profile.id, QString());
         co_await WatchHistoryStore(s).clearHistoryTombstonesUpTo(t0, profile.id);

@@ -47,6 +47,9 @@ public:
     QCoro::Task<ProfileStateChanges> mergeProfileStateBeforePush(ViewerProfile profile);
     QCoro::Task<> pushProfileSnapshot(ViewerProfile profile);
     QCoro::Task<> clearProfileDataAndSync(ViewerProfile profile);
+    // What uploads merged into a profile's local state from the account (another device's
+    // changes taken in before an upload), not yet shown; taking them forgets them.
+    ProfileStateChanges takeMergedChanges(const QString &profileId);
 
     // ---- account profiles and playlist credentials
     QCoro::Task<ProfileCredentialSyncResult> reconcileActiveProfileCredential(ViewerProfile profile);
@@ -72,6 +75,7 @@ private:
     QCoro::Task<> drainPreferencesPushes();
     QCoro::Task<> pushPreferencesOnce();
     QCoro::Task<> pushHistoryOnce(bool includePreferences);
+    QCoro::Task<> drainFavoritesPushes(ViewerProfile profile);
     QCoro::Task<> pushFavoritesOf(ViewerProfile profile);
     QCoro::Task<bool> saveRemoteCredential(QString profileId, Credential credential);
     QCoro::Task<Credential> downloadCredential(QString remoteId);
@@ -83,6 +87,8 @@ private:
     SharedTask<void> m_preferencesPush;
     SharedTask<void> m_favoritesPush;
     bool m_preferencesPushAgain{false};
+    bool m_favoritesPushAgain{false};
+    QHash<QString, ProfileStateChanges> m_mergedChanges;
     qint64 m_pushGeneration{0};
     QHash<QString, QString> m_lastHistorySignature;
     QHash<QString, QString> m_lastPreferencesSignature;

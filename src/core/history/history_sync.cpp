@@ -358,24 +358,110 @@ std::optional<QString> historySyncFavoriteInnerKey(const BackendFavorite &record
 QCoro::Task<> HistorySync::mergeFavoritesFromBackend(QList<BackendFavorite> records)
 {
     ProfileEntries entries = FavoritesStore(m_storage).favoriteEntries();
+    if (!entries.isAvailable())
+        co_return;
+    std::optional<QSet<QString>> base = _favoritesSyncedBase();
+    bool baseGrew = false;
     for (const BackendFavorite &record : records) {
         const auto inner = historySyncFavoriteInnerKey(record);
-        if (inner && !entries.contains(*inner))
-            entries.put(*inner, BoxValue(*inner));
+        if (!inner || entries.contains(*inner))
+            continue;
+        // removed here since the last sync and not uploaded yet: the removal stands
+        if (base && base->contains(*inner))
+            continue;
+        entries.put(*inner, BoxValue(*inner));
+        if (base) {
+            base->insert(*inner);
+            baseGrew = true;
+        }
     }
-    co_return;
+    if (baseGrew)
+        _writeFavoritesSyncedBase(*base);
 }
 
-QCoro::Task<> HistorySync::replaceFavoritesFromBackend(QList<BackendFavorite> records)
+QCoro::Task<bool> HistorySync::replaceFavoritesFromBackend(QList<BackendFavorite> records, bool keepBothWithoutBase)
 {
     ProfileEntries entries = FavoritesStore(m_storage).favoriteEntries();
     if (!entries.isAvailable())
-        co_return;
-    entries.removeAll();
+        co_return false;
+    QStringList remoteKeys;
+    QSet<QString> remote;
     for (const BackendFavorite &record : records) {
-        if (const auto inner = historySyncFavoriteInnerKey(record))
-            entries.put(*inner, BoxValue(*inner));
+        if (const auto inner = historySyncFavoriteInnerKey(record); inner && !remote.contains(*inner)) {
+            remote.insert(*inner);
+            remoteKeys.append(*inner);
+        }
     }
+    QSet<QString> local;
+    for (const QString &key : FavoritesStore(m_storage).allFavorites())
+        local.insert(key);
+    const QSet<QString> base = _favoritesSyncedBase().value_or(keepBothWithoutBase ? local & remote : local);
+    const auto keep = [&](const QString &key) {
+        return base.contains(key) ? local.contains(key) && remote.contains(key) : local.contains(key) || remote.contains(key);
+    };
+    for (const ProfileEntries::Entry &stored : entries.entries()) {
+        if (!keep(stored.innerKey))
+            entries.remove(stored.innerKey);
+    }
+    QSet<QString> merged;
+    for (const QString &key : local) {
+        if (keep(key))
+            merged.insert(key);
+    }
+    for (const QString &key : remoteKeys) {
+        if (!keep(key))
+            continue;
+        merged.insert(key);
+        if (!entries.contains(key))
+            entries.put(key, BoxValue(key));
+    }
+    if (_favoritesSyncedBase() != remote)
+        _writeFavoritesSyncedBase(remote);
+    co_return merged != remote;
+}
+
+std::optional<QSet<QString>> HistorySync::_favoritesSyncedBase() const
+{
+    try {
+        const QString text = m_storage.readProfileText(prefkeys::favoritesSyncedBase);
+        if (text.isEmpty())
+            return std::nullopt;
+        const QJsonDocument doc = fw::parseJsonData(text.toUtf8());
+        if (!doc.isArray())
+            return std::nullopt;
+        QSet<QString> out;
+        for (const QJsonValue &v : doc.array()) {
+            if (v.isString())
+                out.insert(v.toString());
+        }
+        return out;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void HistorySync::_writeFavoritesSyncedBase(const QSet<QString> &innerKeys)
+{
+    QStringList sorted(innerKeys.cbegin(), innerKeys.cend());
+    std::sort(sorted.begin(), sorted.end());
+    m_storage.writeProfileText(prefkeys::favoritesSyncedBase,
+                               QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(sorted)).toJson(QJsonDocument::Compact)));
+}
+
+void HistorySync::markFavoritesSynced(const QList<BackendFavorite> &uploaded)
+{
+    QSet<QString> keys;
+    for (const BackendFavorite &record : uploaded) {
+        if (const auto inner = historySyncFavoriteInnerKey(record))
+            keys.insert(*inner);
+    }
+    _writeFavoritesSyncedBase(keys);
+}
+
+bool HistorySync::hasUnsyncedFavorites() const
+{
+    const QStringList keys = FavoritesStore(m_storage).allFavorites();
+    return _favoritesSyncedBase().value_or(QSet<QString>()) != QSet<QString>(keys.cbegin(), keys.cend());
 }
 
 // ---------------------------------------------------------------- unsynced profiles

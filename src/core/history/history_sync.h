@@ -43,8 +43,22 @@ public:
     // ---- favourites
     QList<BackendFavorite> getBackendFavoritesSnapshot() const;
     static std::optional<BackendFavorite> _favoriteKeyToBackendFavorite(const QString &innerKey);
+    // Adds the downloaded favourites that are missing, except those removed here and not yet
+    // uploaded; deletes nothing.
     QCoro::Task<> mergeFavoritesFromBackend(QList<BackendFavorite> records);
-    QCoro::Task<> replaceFavoritesFromBackend(QList<BackendFavorite> records);
+    // The account's complete list merged against the last synced one: what either side added is
+    // kept, what either side removed goes. The account's list becomes the synced one. Before any
+    // sync was recorded the account's list is taken as it is, or, with keepBothWithoutBase (an
+    // upload follows), joined with the local one. Whether the result still differs from the
+    // account's list (local changes it has not acknowledged).
+    QCoro::Task<bool> replaceFavoritesFromBackend(QList<BackendFavorite> records, bool keepBothWithoutBase = false);
+    // The favourites last known to be on the account (none before the first sync of this version).
+    std::optional<QSet<QString>> _favoritesSyncedBase() const;
+    void _writeFavoritesSyncedBase(const QSet<QString> &innerKeys);
+    // The account acknowledged this upload.
+    void markFavoritesSynced(const QList<BackendFavorite> &uploaded);
+    // Local favourites differ from what the account last acknowledged.
+    bool hasUnsyncedFavorites() const;
 
     // ---- profiles with changes not uploaded yet (device-wide)
     QSet<QString> getDirtyRemoteProfileIds() const;

@@ -60,6 +60,8 @@ std::optional<qint64> prefSyncWholeNumber(const QJsonValue &v)
 
 } // namespace
 
+const QSet<QString> PreferenceSync::memberMergedKeys{syncedkey::hiddenVod, syncedkey::hiddenSeries, syncedkey::hiddenLive};
+
 const QStringList PreferenceSync::groupKeys{syncedkey::historyMetadata, prefkeys::genreAffinity, prefkeys::sportsWatches};
 
 const QSet<QString> PreferenceSync::deviceKeys{
@@ -152,7 +154,9 @@ PreferenceSyncState PreferenceSync::_readPreferenceSyncState() const
             const auto observed = prefSyncWholeNumber(record.value("o"));
             if (!synced || !observed)
                 continue;
-            state.set(key, {prefSyncWholeNumber(record.value("t")), *observed, *synced});
+            const QJsonValue base = record.value("v");
+            state.set(key, {prefSyncWholeNumber(record.value("t")), *observed, *synced,
+                            base.isString() ? std::optional<QString>(base.toString()) : std::nullopt});
         }
     } catch (const std::exception &) {
         return {};
@@ -173,6 +177,10 @@ void PreferenceSync::_writePreferenceSyncState(const PreferenceSyncState &state)
         json.append(":{\"s\":").append(QByteArray::number(r.synced)).append(",\"o\":").append(QByteArray::number(r.observed));
         if (r.localAt)
             json.append(",\"t\":").append(QByteArray::number(*r.localAt));
+        if (r.base) {
+            json.append(",\"v\":");
+            appendJsonString(json, *r.base);
+        }
         json.append('}');
     }
     json.append('}');
@@ -194,9 +202,10 @@ QMap<QString, qint64> PreferenceSync::refreshPendingPreferenceChanges()
         if (!tracks(entry.key))
             continue;
         const qint64 h = _preferenceValueHash(entry.value);
+        const std::optional<QString> asBase = memberMergedKeys.contains(entry.key) ? std::optional<QString>(entry.value) : std::nullopt;
         const auto found = state.records.constFind(entry.key);
         if (found == state.records.cend()) {
-            state.set(entry.key, {std::nullopt, h, h});
+            state.set(entry.key, {std::nullopt, h, h, asBase});
             changed = true;
             continue;
         }
@@ -204,12 +213,12 @@ QMap<QString, qint64> PreferenceSync::refreshPendingPreferenceChanges()
         if (h != r.synced) {
             const qint64 changeAt = h != r.observed ? now : r.localAt.value_or(now);
             if (r.observed != h || r.localAt != std::optional<qint64>(changeAt)) {
-                state.set(entry.key, {changeAt, h, r.synced});
+                state.set(entry.key, {changeAt, h, r.synced, r.base});
                 changed = true;
             }
             pending.insert(entry.key, changeAt);
-        } else if (r.observed != h || r.localAt) {
-            state.set(entry.key, {std::nullopt, h, h});
+        } else if (r.observed != h || r.localAt || (asBase && r.base != asBase)) {
+            state.set(entry.key, {std::nullopt, h, h, asBase});
             changed = true;
         }
     }
@@ -240,7 +249,8 @@ void PreferenceSync::markPreferencesSynced(const QList<BackendPreference> &entri
         if (!tracks(entry.key))
             continue;
         const qint64 h = _preferenceValueHash(entry.value);
-        const PreferenceSyncRecord baseline{std::nullopt, h, h};
+        const PreferenceSyncRecord baseline{std::nullopt, h, h,
+                                            memberMergedKeys.contains(entry.key) ? std::optional<QString>(entry.value) : std::nullopt};
         const auto found = state.records.constFind(entry.key);
         if (found == state.records.cend() || found.value() != baseline) {
             state.set(entry.key, baseline);
@@ -328,6 +338,10 @@ QCoro::Task<QSet<QString>> PreferenceSync::applyBackendPreferences(QList<Backend
 {
     const QMap<QString, qint64> pending = refreshPendingPreferenceChanges();
     const bool deviceValuesOurs = ownsDeviceValues();
+    const PreferenceSyncState syncState = _readPreferenceSyncState();
+    QHash<QString, QString> localValues;
+    for (const BackendPreference &entry : getBackendPreferencesSnapshot())
+        localValues.insert(entry.key, entry.value);
     QSet<QString> skipped;
     QSet<QString> applied;
     QList<BackendPreference> mergedAway;
@@ -365,6 +379,35 @@ QCoro::Task<QSet<QString>> PreferenceSync::applyBackendPreferences(QList<Backend
                 }
                 continue;
             }
+        }
+        if (memberMergedKeys.contains(preference.key)) {
+            // Three-way against the value last in step: a member either side added is kept, one
+            // either side removed goes. Without a known base nothing counts as removed.
+            const QString localText = localValues.value(preference.key);
+            const QSet<QString> local = readStringSetValue(localText);
+            const QSet<QString> remote = readStringSetValue(preference.value);
+            const PreferenceSyncRecord record = syncState.records.value(preference.key);
+            QSet<QString> base = local & remote;
+            if (record.base && _preferenceValueHash(*record.base) == record.synced)
+                base = readStringSetValue(*record.base);
+            else if (_preferenceValueHash(localText) == record.synced)
+                base = local;
+            else if (_preferenceValueHash(preference.value) == record.synced)
+                base = remote;
+            QSet<QString> merged;
+            for (const QString &id : local | remote) {
+                if (base.contains(id) ? local.contains(id) && remote.contains(id) : true)
+                    merged.insert(id);
+            }
+            if (merged == remote) {
+                applied.insert(preference.key);
+                co_await applyOne(preference);
+            } else {
+                co_await applyOne({preference.key, prefSyncSortedSet(merged), preference.updatedAt});
+                skipped.insert(preference.key);
+                mergedAway.append(preference);
+            }
+            continue;
         }
         if (const auto local = pending.constFind(preference.key); local != pending.cend()) {
             if (!preference.updatedAt || local.value() > preference.updatedAt->toMSecsSinceEpoch()) {

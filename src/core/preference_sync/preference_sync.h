@@ -24,6 +24,8 @@ struct PreferenceSyncRecord {
     std::optional<qint64> localAt;
     qint64 observed{0};
     qint64 synced{0};
+    // The synced value itself, kept for the keys merged member by member.
+    std::optional<QString> base;
     friend bool operator==(const PreferenceSyncRecord &, const PreferenceSyncRecord &) = default;
 };
 
@@ -45,6 +47,9 @@ public:
     static const QStringList groupKeys;
     // Values shared by every profile of the device.
     static const QSet<QString> deviceKeys;
+    // Sets merged member by member against the last synced value, so that what two devices
+    // add or remove at the same time is all kept.
+    static const QSet<QString> memberMergedKeys;
 
     explicit PreferenceSync(LocalStorage &storage) : m_storage(storage) {}
 

@@ -67,6 +67,7 @@ inline const QString vodRecentCategoryIds = QStringLiteral("vod_recent_category_
 inline const QString seriesRecentCategoryIds = QStringLiteral("series_recent_category_ids");  // profile
 inline const QString historyTombstones = QStringLiteral("history_tombstones");                // profile
 inline const QString historyRemoteSeen = QStringLiteral("history_remote_seen");               // profile
+inline const QString favoritesSyncedBase = QStringLiteral("favorites_synced_base");           // profile
 inline const QString preferenceSyncState = QStringLiteral("preference_sync_state");           // profile
 inline const QString dirtyRemoteProfileIds = QStringLiteral("tavoro_dirty_remote_profile_ids"); // device
 inline const QString catalogPreferredLanguages = QStringLiteral("catalog_preferred_languages");

@@ -52,7 +52,7 @@ protected:
     int forcedRefreshes{0};
 };
 
-TEST_F(SyncPollerTest, StartsOnceThenPullsEvery20SecondsAndInFullEvery180)
+TEST_F(SyncPollerTest, StartsOnceThenPullsEvery20SecondsAndChecksTheAccountEvery180)
 {
     const int lists = profileLists();
     poller->start();
@@ -65,10 +65,13 @@ TEST_F(SyncPollerTest, StartsOnceThenPullsEvery20SecondsAndInFullEvery180)
     EXPECT_EQ(syncPulls(), 1);
     advance(1s);
     EXPECT_EQ(syncPulls(), 2);
-    EXPECT_TRUE(backend.lastRequest()->query.hasQueryItem(QStringLiteral("since")));
+    // a quiet pass pulls in full, the only pull that carries removals; the account's profile
+    // list and playlist wait for the 180 s check
+    EXPECT_FALSE(backend.lastRequest()->query.hasQueryItem(QStringLiteral("since")));
+    EXPECT_EQ(profileLists(), lists + 1);
     advance(160s);
     EXPECT_EQ(syncPulls(), 10);
-    EXPECT_EQ(profileLists(), lists + 2); // the pass at 180 s was full again
+    EXPECT_EQ(profileLists(), lists + 2); // the account was checked again at 180 s
 }
 
 TEST_F(SyncPollerTest, APassStillInFlightWhenTheContainerGoesTouchesNoCell)
@@ -97,7 +100,11 @@ TEST_F(SyncPollerTest, ARemoteChangeSpeedsUpTo5SecondsFor90Seconds)
     EXPECT_EQ(localFavorites(), QStringList{QStringLiteral("vod_4")});
     EXPECT_EQ(poller->interval(), 5s);
     const int pulls = syncPulls();
-    advance(10s);
+    advance(5s);
+    EXPECT_EQ(syncPulls(), pulls + 1);
+    // between the full pulls every 20 s the quick passes ask only for what changed
+    EXPECT_TRUE(backend.lastRequest()->query.hasQueryItem(QStringLiteral("since")));
+    advance(5s);
     EXPECT_EQ(syncPulls(), pulls + 2);
     advance(90s);
     EXPECT_EQ(poller->interval(), 20s);

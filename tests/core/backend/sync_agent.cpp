@@ -36,6 +36,7 @@ struct Agent {
     std::shared_ptr<LocalStorage> storage;
     std::unique_ptr<fw::ProviderContainer> cells;
     std::shared_ptr<TavoroProfileSyncPoller> poller;
+    QStringList deletedNotices;
 
     std::shared_ptr<BackendSyncService> service() const
     {
@@ -96,7 +97,10 @@ struct Agent {
             list.sort();
             return QJsonArray::fromStringList(list);
         };
+        const auto active = storage->getActiveViewerProfile();
         return {{"profiles", profiles},
+                {"active", active ? active->name : QString()},
+                {"deletedNotices", QJsonArray::fromStringList(deletedNotices)},
                 {"pinned", pinned},
                 {"hiddenChannels", hiddenChannels},
                 {"hiddenLive", sorted(getHiddenLiveCategoryIds(*storage))},
@@ -120,6 +124,7 @@ struct Agent {
                 localStorageProvider.overrideWithValue(storage),
                 tavoroBackendBaseUrlProvider.overrideWithValue(cmd.value("backend").toString()), backendSyncServiceOverride()});
             poller = cells->read(tavoroProfileSyncPollerProvider);
+            poller->setHooks({.activeProfileDeleted = [this](const QString &name) { deletedNotices.append(name); }});
             co_return {};
         }
         if (name == QLatin1String("login")) {

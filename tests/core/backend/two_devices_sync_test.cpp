@@ -21,19 +21,29 @@ const QDateTime kStart(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
 
 class SyncAgent {
 public:
-    explicit SyncAgent(const QString &backendUrl)
+    // A device with its own data folder; given one, a device started again on that folder.
+    explicit SyncAgent(const QString &backendUrl, std::shared_ptr<TempDir> dir = std::make_shared<TempDir>()) : m_dir(std::move(dir))
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(TAVORO_SYNC_AGENT_EXE), QStringList());
         if (!m_process.waitForStarted())
             throw std::runtime_error("sync agent did not start");
-        call({{"cmd", "init"}, {"dir", m_dir.path()}, {"backend", backendUrl}});
+        call({{"cmd", "init"}, {"dir", m_dir->path()}, {"backend", backendUrl}});
     }
     ~SyncAgent()
     {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
         m_process.closeWriteChannel();
         if (!m_process.waitForFinished(10000))
             m_process.kill();
+    }
+    // The process dies at once, whatever it was doing; its data folder stays.
+    std::shared_ptr<TempDir> kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+        return m_dir;
     }
 
     QJsonObject call(const QJsonObject &command)
@@ -71,7 +81,7 @@ private:
         out.sort();
         return out;
     }
-    TempDir m_dir;
+    std::shared_ptr<TempDir> m_dir;
     QProcess m_process;
 };
 
@@ -84,11 +94,8 @@ protected:
         backend.addProfile(QStringLiteral("family@example.com"), QStringLiteral("Anna"), QStringLiteral("a02"));
         a = std::make_unique<SyncAgent>(backend.baseUrl());
         b = std::make_unique<SyncAgent>(backend.baseUrl());
-        for (SyncAgent *agent : {a.get(), b.get()}) {
-            agent->call({{"cmd", "login"}, {"email", "family@example.com"}, {"password", "family-password"}});
-            agent->call({{"cmd", "activate"}, {"name", "Anna"}});
-            agent->call({{"cmd", "startPoller"}});
-        }
+        for (SyncAgent *agent : {a.get(), b.get()})
+            signInAndStart(*agent);
     }
 
     // Both devices and the backend live through the same span of time.
@@ -100,6 +107,33 @@ protected:
             a->call({{"cmd", "advance"}, {"ms", double(std::chrono::milliseconds(chunk).count())}});
             b->call({{"cmd", "advance"}, {"ms", double(std::chrono::milliseconds(chunk).count())}});
         }
+    }
+
+    void signInAndStart(SyncAgent &agent)
+    {
+        agent.call({{"cmd", "login"}, {"email", "family@example.com"}, {"password", "family-password"}});
+        agent.call({{"cmd", "activate"}, {"name", "Anna"}});
+        agent.call({{"cmd", "startPoller"}});
+    }
+    QString annaId() const
+    {
+        return backend.profilesOf(QStringLiteral("family@example.com")).at(0).toObject().value("id").toString();
+    }
+    QStringList remoteFavorites() const
+    {
+        QStringList out;
+        for (const QJsonValue &v : backend.favoritesOf(annaId()))
+            out.append(v.toObject().value("type").toString() + QLatin1Char('_') + v.toObject().value("item_id").toString());
+        out.sort();
+        return out;
+    }
+    // What the backend served, one "METHOD path profile=... status=..." line each, to read on a failure.
+    std::string servedLog() const
+    {
+        QStringList lines;
+        for (const auto &served : backend.served())
+            lines.append(served.line());
+        return lines.join(QLatin1Char('\n')).toStdString();
     }
 
     fakes::FakeTavoroBackend backend;
@@ -252,6 +286,106 @@ TEST_F(TwoDevicesSyncTest, PinsAndHiddenChannelsAndCategoriesFromBothDevicesAreA
     EXPECT_EQ(other.value("hiddenVod").toArray(), QJsonArray{"31"});
     EXPECT_EQ(other.value("hiddenSeries").toArray(), QJsonArray{"52"});
     EXPECT_TRUE(other.value("dirty").toArray().isEmpty());
+}
+
+TEST_F(TwoDevicesSyncTest, FavouritesAddedOnBothDevicesWithinAPollAreAllKept)
+{
+    a->call({{"cmd", "favorite"}, {"type", "live"}, {"id", 31}});
+    b->call({{"cmd", "advance"}, {"ms", 1000}});
+    b->call({{"cmd", "favorite"}, {"type", "live"}, {"id", 32}});
+    // past the full pull that used to take the other side's list as the whole truth
+    advance(200s);
+    const QStringList both{QStringLiteral("live_31"), QStringLiteral("live_32")};
+    EXPECT_EQ(a->favorites(), both) << servedLog();
+    EXPECT_EQ(b->favorites(), both);
+    EXPECT_EQ(remoteFavorites(), both);
+
+    // one removes while the other adds: the removal and the addition both stand
+    a->call({{"cmd", "favorite"}, {"type", "live"}, {"id", 31}, {"on", false}});
+    b->call({{"cmd", "favorite"}, {"type", "vod"}, {"id", 7}});
+    advance(60s);
+    const QStringList after{QStringLiteral("live_32"), QStringLiteral("vod_7")};
+    EXPECT_EQ(a->favorites(), after) << servedLog();
+    EXPECT_EQ(b->favorites(), after);
+    EXPECT_EQ(remoteFavorites(), after);
+}
+
+TEST_F(TwoDevicesSyncTest, CategoriesHiddenOnBothDevicesWithinAPollAreAllKept)
+{
+    a->call({{"cmd", "hideCategory"}, {"kind", "vod"}, {"id", "action"}});
+    b->call({{"cmd", "advance"}, {"ms", 1000}});
+    b->call({{"cmd", "hideCategory"}, {"kind", "vod"}, {"id", "comedy"}});
+    advance(60s);
+    for (SyncAgent *device : {a.get(), b.get()})
+        EXPECT_EQ(device->state().value("hiddenVod").toArray(), (QJsonArray{"action", "comedy"})) << servedLog();
+
+    // shown again on one and hidden on the other at once: both changes stand
+    a->call({{"cmd", "hideCategory"}, {"kind", "vod"}, {"id", "action"}});
+    b->call({{"cmd", "hideCategory"}, {"kind", "vod"}, {"id", "drama"}});
+    advance(60s);
+    for (SyncAgent *device : {a.get(), b.get()}) {
+        const QJsonObject state = device->state();
+        EXPECT_EQ(state.value("hiddenVod").toArray(), (QJsonArray{"comedy", "drama"}));
+        EXPECT_TRUE(state.value("dirty").toArray().isEmpty());
+    }
+}
+
+TEST_F(TwoDevicesSyncTest, AFavouriteWhoseUploadWasCutShortByAKillIsSentAfterTheRestart)
+{
+    a->call({{"cmd", "favorite"}, {"type", "vod"}, {"id", 12}});
+    advance(20s);
+    ASSERT_EQ(b->favorites(), QStringList{QStringLiteral("vod_12")});
+
+    // the upload never gets its answer: the device is killed while it waits
+    backend.failNext(QStringLiteral("/profiles/[^/]+/favorites"), fakes::FakeReply::hang());
+    b->call({{"cmd", "favorite"}, {"type", "series"}, {"id", 40}});
+    const std::shared_ptr<TempDir> folder = b->kill();
+    ASSERT_EQ(remoteFavorites(), QStringList{QStringLiteral("vod_12")});
+
+    b = std::make_unique<SyncAgent>(backend.baseUrl(), folder);
+    signInAndStart(*b);
+    advance(30s);
+    const QStringList both{QStringLiteral("series_40"), QStringLiteral("vod_12")};
+    EXPECT_EQ(b->favorites(), both) << servedLog();
+    EXPECT_EQ(remoteFavorites(), both);
+    EXPECT_EQ(a->favorites(), both);
+}
+
+TEST_F(TwoDevicesSyncTest, ARemovalReachesTheOtherDeviceAsSoonAsAnAddition)
+{
+    a->call({{"cmd", "favorite"}, {"type", "vod"}, {"id", 12}});
+    a->call({{"cmd", "favorite"}, {"type", "vod"}, {"id", 13}});
+    advance(25s);
+    ASSERT_EQ(b->favorites(), (QStringList{QStringLiteral("vod_12"), QStringLiteral("vod_13")}));
+
+    a->call({{"cmd", "favorite"}, {"type", "vod"}, {"id", 12}, {"on", false}});
+    advance(25s);
+    EXPECT_EQ(b->favorites(), QStringList{QStringLiteral("vod_13")}) << servedLog();
+}
+
+TEST_F(TwoDevicesSyncTest, AProfileDeletedOnOneDeviceLeavesTheOtherWhichSaysSo)
+{
+    const QString anna = annaId();
+    backend.addProfile(QStringLiteral("family@example.com"), QStringLiteral("Kids"), QStringLiteral("a03"));
+    advance(180s);
+    ASSERT_EQ(b->profiles(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Kids")}));
+    ASSERT_EQ(b->state().value("active").toString(), QStringLiteral("Anna"));
+
+    // deleted on the account by another device while this one is on it
+    backend.removeProfile(anna);
+    const int servedBefore = int(backend.served().size());
+    advance(60s);
+    const QJsonObject state = b->state();
+    EXPECT_EQ(b->profiles(), QStringList{QStringLiteral("Kids")});
+    EXPECT_EQ(state.value("active").toString(), QString()) << "back to the profile picker";
+    EXPECT_EQ(state.value("deletedNotices").toArray(), QJsonArray{"Anna"});
+    EXPECT_TRUE(state.value("dirty").toArray().isEmpty());
+    // asked once, not again and again
+    int notFound = 0;
+    const auto served = backend.served();
+    for (qsizetype i = servedBefore; i < served.size(); ++i)
+        notFound += served[i].profileId == anna && served[i].status == 404 ? 1 : 0;
+    EXPECT_LE(notFound, 2) << servedLog();
 }
 
 } // namespace

@@ -157,6 +157,55 @@ TEST_F(AccountHistorySync, DownloadedMovieFavouritesMatchTheLocalVodKeys)
     EXPECT_EQ(up[0], (BackendFavorite{"vod", "5"}));
 }
 
+TEST_F(AccountHistorySync, FavouritesMergeAgainstTheLastSyncedListKeepsEitherSidesChanges)
+{
+    struct Case {
+        const char *what;
+        QList<qint64> synced, local, remote, merged;
+        bool unsynced;
+    };
+    const QList<Case> cases{
+        {"added on another device", {1}, {1}, {1, 2}, {1, 2}, false},
+        {"removed on another device", {1, 2}, {1, 2}, {1}, {1}, false},
+        {"added here, not uploaded", {1}, {1, 3}, {1}, {1, 3}, true},
+        {"removed here, not uploaded", {1, 2}, {1}, {1, 2}, {1}, true},
+        {"added on both", {}, {3}, {2}, {2, 3}, true},
+        {"removed there, added here", {1}, {1, 3}, {}, {3}, true},
+    };
+    const auto records = [](const QList<qint64> &ids) {
+        QList<BackendFavorite> out;
+        for (qint64 id : ids)
+            out.append({"live", QString::number(id)});
+        return out;
+    };
+    const auto keys = [](const QList<qint64> &ids) {
+        QStringList out;
+        for (qint64 id : ids)
+            out.append("live_" + QString::number(id));
+        return out;
+    };
+    FavoritesStore favorites(storage);
+    for (const Case &c : cases) {
+        runTask(favorites.clearFavoritesForProfile("p1"));
+        for (qint64 id : c.local)
+            runTask(favorites.addFavorite("live", id));
+        sync.markFavoritesSynced(records(c.synced));
+        EXPECT_EQ(runTask(sync.replaceFavoritesFromBackend(records(c.remote))), c.unsynced) << c.what;
+        QStringList after = favorites.allFavorites();
+        after.sort();
+        EXPECT_EQ(after, keys(c.merged)) << c.what;
+        EXPECT_EQ(sync.hasUnsyncedFavorites(), c.unsynced) << c.what;
+    }
+
+    // a change list from another device brings back nothing removed here and not uploaded yet
+    runTask(favorites.clearFavoritesForProfile("p1"));
+    runTask(favorites.addFavorite("live", 1));
+    sync.markFavoritesSynced(records({1, 2}));
+    runTask(sync.mergeFavoritesFromBackend(records({2, 3})));
+    EXPECT_EQ(favorites.allFavorites(), keys({1, 3}));
+    EXPECT_EQ(*sync._favoritesSyncedBase(), (QSet<QString>{"live_1", "live_2", "live_3"}));
+}
+
 TEST_F(AccountHistorySync, DirtyProfilesAreStoredOnceAndSorted)
 {
     sync.markRemoteProfileDirty("p2");

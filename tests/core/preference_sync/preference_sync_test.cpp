@@ -7,6 +7,7 @@
 #include "core/storage/preference_keys.h"
 #include "history_fixture.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -188,6 +189,42 @@ TEST_F(PreferenceSyncTest, UnreadableSyncStateIsEmpty)
     storage.writeProfileText(prefkeys::preferenceSyncState, R"({"a":{"s":1,"o":2,"t":"x"}})");
     const auto state = sync._readPreferenceSyncState();
     EXPECT_EQ(state.records.value("a"), (PreferenceSyncRecord{std::nullopt, 2, 1}));
+}
+
+TEST_F(PreferenceSyncTest, HiddenSetsMergeMemberByMemberAgainstTheLastSyncedValue)
+{
+    struct Case {
+        const char *what;
+        QStringList synced, local, remote, merged;
+    };
+    const QList<Case> cases{
+        {"hidden on both", {}, {"action"}, {"comedy"}, {"action", "comedy"}},
+        {"shown again there, hidden here", {"action"}, {"action", "drama"}, {}, {"drama"}},
+        {"shown again here, hidden there", {"action"}, {}, {"action", "drama"}, {"drama"}},
+        {"changed there only", {"action"}, {"action"}, {"comedy"}, {"comedy"}},
+        {"changed here only", {"action"}, {"comedy"}, {"action"}, {"comedy"}},
+    };
+    const auto text = [](QStringList ids) {
+        ids.sort();
+        return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
+    };
+    const QString key = QStringLiteral("hidden_vod_category_ids");
+    for (const Case &c : cases) {
+        setHiddenVodCategoryIds(storage, QSet<QString>(c.synced.cbegin(), c.synced.cend()));
+        sync.markPreferencesSynced({{key, text(c.synced), {}}});
+        advance(1000);
+        setHiddenVodCategoryIds(storage, QSet<QString>(c.local.cbegin(), c.local.cend()));
+        sync.refreshPendingPreferenceChanges();
+        advance(1000);
+        // the account's copy is newer than the change here, which used to decide alone
+        const QSet<QString> refused = runTask(sync.applyBackendPreferences({{key, text(c.remote), at(now())}}));
+        QStringList after(getHiddenVodCategoryIds(storage).values());
+        after.sort();
+        EXPECT_EQ(after, c.merged) << c.what;
+        // a result the account does not have yet is sent up
+        EXPECT_EQ(refused.contains(key), c.merged != c.remote) << c.what;
+        EXPECT_EQ(sync.refreshPendingPreferenceChanges().contains(key), c.merged != c.remote) << c.what;
+    }
 }
 
 } // namespace
