@@ -24,6 +24,8 @@
 #include "framework/router.h"
 #include "shared/feature_services.h"
 #include "shared/router/app_redirect.h"
+#include "shared/toast_service.h"
+#include "l10n/language_controller.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -129,7 +131,13 @@ void AppBootstrap::setReady()
 void AppBootstrap::startSessionServices()
 {
     m_container.read(backendSessionPingProvider)->start();
-    m_container.read(tavoroProfileSyncPollerProvider)->start();
+    const auto poller = m_container.read(tavoroProfileSyncPollerProvider);
+    // the poller has already ended the profile's session, so the router shows the picker
+    poller->setHooks({.activeProfileDeleted = [](const QString &name) {
+        ToastService::instance()->show(
+            {.text = LanguageController::instance()->message(QStringLiteral("profileDeletedOnAnotherDevice"), {name})});
+    }});
+    poller->start();
 }
 
 void AppBootstrap::stopSessionServices()

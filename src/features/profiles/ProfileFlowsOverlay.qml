@@ -62,7 +62,9 @@ Item {
                 width: parent.width
                 text: confirm.kind === "reset"
                       ? L10n.tr("profilesClearDataConfirmMessage", [overlay.flows ? overlay.flows.confirmProfileName : ""])
-                      : L10n.tr("profilesDeleteConfirmMessage")
+                      : overlay.flows && overlay.flows.confirmOnAccount
+                        ? L10n.tr("profilesDeleteConfirmMessageAccount")
+                        : L10n.tr("profilesDeleteConfirmMessage")
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontSizeBody

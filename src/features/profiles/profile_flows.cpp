@@ -55,6 +55,7 @@ void ProfileFlows::answerConfirm(bool yes)
         return;
     m_confirmKind.clear();
     m_confirmProfileName.clear();
+    m_confirmOnAccount = false;
     Q_EMIT confirmChanged();
     Q_EMIT confirmAnswered(yes);
 }
@@ -95,6 +96,7 @@ QCoro::Task<bool> ProfileFlows::askConfirmation(QString kind, ViewerProfile prof
         co_return false;
     m_confirmKind = kind;
     m_confirmProfileName = profile.name;
+    m_confirmOnAccount = profile.remoteId && !profile.remoteId->isEmpty() && m_cells.read(backendSessionProvider);
     Q_EMIT confirmChanged();
     const auto answer = co_await fw::signalOrGone(this, &ProfileFlows::confirmAnswered);
     co_return *alive && answer && std::get<0>(*answer);

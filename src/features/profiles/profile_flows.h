@@ -28,6 +28,8 @@ class ProfileFlows : public QObject {
     Q_PROPERTY(tavoro::ProfileEditorViewModel *editor READ editor NOTIFY editorChanged)
     Q_PROPERTY(QString confirmKind READ confirmKind NOTIFY confirmChanged)
     Q_PROPERTY(QString confirmProfileName READ confirmProfileName NOTIFY confirmChanged)
+    // The profile asked about is on the signed-in account: deleting it deletes it on every device.
+    Q_PROPERTY(bool confirmOnAccount READ confirmOnAccount NOTIFY confirmChanged)
 
 public:
     ProfileFlows(fw::ProviderContainer &cells, QObject *parent = nullptr);
@@ -37,6 +39,7 @@ public:
     // "reset" or "delete" while a confirmation is asked, else empty.
     QString confirmKind() const { return m_confirmKind; }
     QString confirmProfileName() const { return m_confirmProfileName; }
+    bool confirmOnAccount() const { return m_confirmOnAccount; }
     Q_INVOKABLE void answerConfirm(bool yes);
 
     // None creates a profile (refused at the limit of five).
@@ -66,6 +69,7 @@ private:
     QPointer<ProfileEditorViewModel> m_editor;
     QString m_confirmKind;
     QString m_confirmProfileName;
+    bool m_confirmOnAccount{false};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 
