@@ -292,6 +292,25 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     ASSERT_NE(waitForItem(QStringLiteral("seriesDetailPage"), 30s), nullptr);
     key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("seriesDetailPage")) == nullptr; }, 5s));
+    // a channel's name finds the channel in the whole live catalogue; in Arabic the row's
+    // header stands at the right, over its cards
+    search(QStringLiteral("bbc news"));
+    EXPECT_TRUE(waitUntil([&] {
+        return results->property("state").toString() == u"results" && item(QStringLiteral("home-search-live"))
+               && item(QStringLiteral("home-search-live"))->isVisible();
+    }, 30s)) << results->property("state").toString().toStdString();
+    setLanguage(QStringLiteral("arabic"));
+    if (QQuickItem *header = item(QStringLiteral("home-search-live-header"))) {
+        const QPointF at = header->mapToItem(nullptr, QPointF(header->width(), 0));
+        EXPECT_NEAR(at.x(), window->width() - 28, 2) << "header's right edge";
+    } else {
+        ADD_FAILURE() << "no header of the live row";
+    }
+    setLanguage(QStringLiteral("english"));
+    shootAcross(QStringLiteral("search-live"));
+    // the page is made again for the other appearances and sizes
+    results = vm()->property("search").value<QObject *>();
+    ASSERT_NE(results, nullptr);
     search(QStringLiteral("zzqqxxwv"));
     EXPECT_TRUE(waitUntil([&] { return results->property("state").toString() == u"empty"; }, 30s));
     shoot(QStringLiteral("search-empty-1280x800-dark"));

@@ -98,7 +98,10 @@ FocusScope {
 
                     Row {
                         id: header
-                        x: 28
+                        objectName: group.modelData.key + "-header"
+                        // anchored, so right-to-left languages put it at the right like the cards
+                        anchors.left: parent.left
+                        anchors.leftMargin: 28
                         spacing: 8
                         MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: group.modelData.icon; size: 18; color: Theme.text }
                         Text {
