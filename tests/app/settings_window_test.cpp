@@ -184,7 +184,14 @@ TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)
     }, 3s)) << "the sidebar moves to the right";
     shoot(QStringLiteral("language-arabic-dark"));
     click(waitForItem(QStringLiteral("valueRow-language")));
-    click(waitForItem(QStringLiteral("valueMenuEntry-en")));
+    // the menu lives in the window's overlay: its entries read from the right as well
+    QQuickItem *english = waitForItem(QStringLiteral("valueMenuEntry-en"));
+    ASSERT_NE(english, nullptr);
+    QQuickItem *englishLabel = findNamedItem(english, QStringLiteral("valueMenuLabel"));
+    ASSERT_NE(englishLabel, nullptr);
+    EXPECT_EQ(englishLabel->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    shoot(QStringLiteral("language-menu-arabic-dark"));
+    click(english);
     ASSERT_TRUE(waitUntil([&] { return QGuiApplication::layoutDirection() == Qt::LeftToRight; }, 3s));
 
     // light mode and the performance mode from their rows

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls as C
 import TavoroTV.Shared
+import TavoroTV.L10n
 
 // The menu of a value row: right-aligned 4 px under its row and kept inside the window, the
 // current choice marked and focused at the open. A click outside or Escape dismisses it.
@@ -54,6 +55,9 @@ C.Popup {
     contentItem: ListView {
         id: list
         objectName: "valueMenuList"
+        // the menu sits in the window's overlay, outside the mirrored views
+        LayoutMirroring.enabled: L10n.mirrored
+        LayoutMirroring.childrenInherit: true
         property real widest: 260
         clip: true
         model: menu.options
@@ -81,6 +85,7 @@ C.Popup {
             }
             Text {
                 id: label
+                objectName: "valueMenuLabel"
                 anchors { left: parent.left; leftMargin: 14; right: check.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 text: entry.modelData.label
                 horizontalAlignment: Text.AlignLeft
