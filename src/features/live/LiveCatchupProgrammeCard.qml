@@ -133,6 +133,8 @@ Item {
             radius: Theme.borderRadiusTrack
             color: Theme.mediaOverlay(0.14)
             Rectangle {
+                // from the reading side: the anchor mirrors in right-to-left languages
+                anchors.left: parent.left
                 width: parent.width * Math.max(0, Math.min(1, card.progress))
                 height: parent.height
                 radius: Theme.borderRadiusTrack

@@ -121,6 +121,9 @@ GlassCard {
                 radius: Theme.borderRadiusTrack
                 color: Theme.monoOverlay(0.12)
                 Rectangle {
+                    objectName: "onNowProgressFill"
+                    // from the reading side: the anchor mirrors in right-to-left languages
+                    anchors.left: parent.left
                     width: parent.width * Math.max(0, Math.min(1, card.progress))
                     height: parent.height
                     radius: Theme.borderRadiusTrack

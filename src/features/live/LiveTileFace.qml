@@ -410,7 +410,10 @@ Item {
                 width: parent.width
                 height: 2
                 Rectangle {
+                    objectName: "tileProgressFill"
                     visible: face.words
+                    // from the reading side: the anchor mirrors in right-to-left languages
+                    anchors.left: parent.left
                     width: parent.width * Math.max(0, Math.min(1, face.progress))
                     height: parent.height
                     radius: Theme.borderRadiusTick

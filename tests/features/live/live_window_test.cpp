@@ -580,6 +580,18 @@ TEST_F(LiveWindow, ArabicMirrorsTheHeaderAndScreenshotsCoverAppearancesLanguages
     EXPECT_NEAR(edges(QStringLiteral("liveModes")).first, w - modes.second, 2.0) << "the modes end at the left";
     EXPECT_LT(edges(QStringLiteral("pillDiscovery")).second, edges(QStringLiteral("liveTitle")).first)
         << "the pills follow the title to its left";
+    // a tile's programme bar fills from the reading side
+    QQuickItem *fill = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *tile = item(QStringLiteral("liveTile-101"));
+        fill = tile ? findNamedItem(tile, QStringLiteral("tileProgressFill")) : nullptr;
+        return fill && fill->isVisible() && fill->width() > 0;
+    }, 30s)) << "no programme bar on the first tile";
+    if (fill) {
+        QQuickItem *track = fill->parentItem();
+        EXPECT_NEAR(fill->mapToScene(QPointF(fill->width(), 0)).x(), track->mapToScene(QPointF(track->width(), 0)).x(), 1.0)
+            << "the bar starts at the right";
+    }
     shoot(QStringLiteral("mirrored-arabic"));
     setLanguage(QStringLiteral("english"));
 
