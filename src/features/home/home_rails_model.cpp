@@ -63,4 +63,11 @@ HomeCardModel *HomeRailsModel::cardsOf(const QString &railKey) const
     return m_models.value(railKey);
 }
 
+QString homeGenreRailTitleKey(bool movies, int score)
+{
+    if (score > 0)
+        return movies ? QStringLiteral("becauseYouLikeMovieGenre") : QStringLiteral("becauseYouLikeSeriesGenre");
+    return movies ? QStringLiteral("youMayLikeMovieGenre") : QStringLiteral("youMayLikeSeriesGenre");
+}
+
 } // namespace tavoro

@@ -22,6 +22,10 @@ struct HomeRail {
     QList<HomeCard> cards;
 };
 
+// The title of a genre rail: "Because you like ..." only for a genre the profile has watched
+// (a score above 0), "You may like ..." for the picks a profile without that history gets.
+QString homeGenreRailTitleKey(bool movies, int score);
+
 class HomeRailsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

@@ -366,7 +366,7 @@ void HomeScreenViewModel::rebuildRails()
             for (const HomeGenreRecommendationRow &row : rows) {
                 const bool movies = row.kind == HomeGenreRecommendationKind::movie;
                 HomeRail rail{QStringLiteral("genre-") + (movies ? QStringLiteral("m-") : QStringLiteral("s-")) + row.score.familyKey,
-                              movies ? QStringLiteral("becauseYouLikeMovieGenre") : QStringLiteral("becauseYouLikeSeriesGenre"),
+                              homeGenreRailTitleKey(movies, row.score.score),
                               row.score.label, false, QStringLiteral("catalog"), {}};
                 for (const Movie &m : row.movies.mid(0, kRailCards))
                     rail.cards.append(homeMovieCard(m));
