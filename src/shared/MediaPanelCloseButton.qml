@@ -22,7 +22,7 @@ Rectangle {
     MaterialIcon { anchors.centerIn: parent; name: "close"; size: 18; color: Theme.mediaOverlay(0.85) }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: root.clicked() }
-    ToolTip {
+    AppToolTip {
         visible: hover.hovered
         delay: 600
         text: root.Accessible.name

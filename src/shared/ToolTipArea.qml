@@ -23,11 +23,10 @@ Item {
     Loader {
         anchors.fill: parent
         active: root.tipMade
-        sourceComponent: ToolTip {
+        sourceComponent: AppToolTip {
             parent: root
             delay: root.delay
             text: root.text
-            font: Theme.inter(12, Font.Medium)
             // bound once made, so the delay runs from the first rest as well
             Component.onCompleted: visible = Qt.binding(() => root.wanted)
         }

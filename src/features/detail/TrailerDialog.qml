@@ -115,8 +115,10 @@ Popup {
             MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: Theme.mediaTextBright }
             HoverHandler { id: closeHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: root.close() }
-            ToolTip.visible: closeHover.hovered
-            ToolTip.text: L10n.tr("closeAction")
+            AppToolTip {
+                visible: closeHover.hovered
+                text: L10n.tr("closeAction")
+            }
         }
     }
 }

@@ -310,8 +310,10 @@ Rectangle {
                 contentItem: MaterialIcon { name: L10n.mirrored ? "arrow_forward" : "arrow_back"; size: 22; color: page.secondaryText }
                 background: null
                 onClicked: page.viewModel.cancel()
-                C.ToolTip.visible: hovered
-                C.ToolTip.text: L10n.tr("favoriteFolderCancel")
+                AppToolTip {
+                    visible: parent.hovered
+                    text: L10n.tr("favoriteFolderCancel")
+                }
             }
         }
     }
