@@ -54,11 +54,14 @@ Item {
     LazyItem {
         id: dragArea
         anchors.fill: parent
-        active: (handles.favorites !== null && handles.favorites.dragEnabled && !handles.discovery)
-                || (item !== null && item.busy)
+        // held is set by the item rather than read from it: reading the item here would tie the
+        // binding to what it makes (a binding loop)
+        property bool held: false
+        active: (handles.favorites !== null && handles.favorites.dragEnabled && !handles.discovery) || held
         sourceComponent: Item {
             readonly property alias handler: drag
             readonly property bool busy: drag.active || press.active
+            onBusyChanged: dragArea.held = busy
             PointHandler {
                 id: press
                 acceptedButtons: Qt.LeftButton

@@ -12,6 +12,7 @@
 #include "fake_tavoro_backend.h"
 #include "fake_xtream_panel.h"
 #include "features/live/live_category_scope.h"
+#include "log_capture.h"
 #include "test_support.h"
 
 #include <cmath>
@@ -158,6 +159,7 @@ TEST_F(LiveFavoritesWindow, FolderBarKeepsItsOrderScrollsWhenItOverflowsAndMirro
 
 TEST_F(LiveFavoritesWindow, ADraggedTileIsFiledByItsChannelWhileTheListChanges)
 {
+    LogCapture log;
     for (qint64 id : {101, 1001, 1002, 1003})
         favourite(id);
     const QString news = makeFolder("News");
@@ -191,6 +193,9 @@ TEST_F(LiveFavoritesWindow, ADraggedTileIsFiledByItsChannelWhileTheListChanges)
     QQuickItem *plain = waitForItem(QStringLiteral("liveTile-1004"));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(item(QStringLiteral("liveFolderBar")), nullptr);
+    // the drag handles come and go with the folders without a binding loop
+    for (const QString &line : LogCapture::lines())
+        EXPECT_FALSE(line.contains(u"Binding loop") && line.contains(u"LiveChannelHandles")) << line.toStdString();
 }
 
 TEST_F(LiveFavoritesWindow, ADragWhoseFoldersGoMidwayEndsCleanly)
