@@ -222,6 +222,11 @@ void SportsHubViewModel::publish(Shown shown)
             row.insert("dayLabel", matchDayLabel(texts, display, l.match.fixture.kickoff, model.now));
         if (model.sections())
             row.insert("section", sectionOf.value(l.match.fixture.id));
+        // a later match or an older replay names the day it is listed under
+        if (l.ahead) {
+            row.insert("aheadDays", l.ahead->days);
+            row.insert("aheadLabel", aheadDayLabel(texts, display, l.ahead->days, l.ahead->day));
+        }
         return row;
     };
     m_lines.clear();

@@ -215,5 +215,27 @@ TEST_F(SportsHubGuidedLines, AnEndedCricketMatchWithARecordingIsAReplayLikeTheOt
     EXPECT_EQ(streamIdsOf(requested[0][3].toList()), (QList<qint64>{3}));
 }
 
+TEST_F(SportsHubGuidedLines, ALaterMatchNamesItsDayByWeekdayWithinSixDaysAndByDateBeyond)
+{
+    // kick-offs at local noon six and seven days on, whatever the hour now
+    const QDate today = QDate::currentDate();
+    fixtures[0].kickoff = QDateTime(today.addDays(6), QTime(12, 0)).toUTC();
+    fixtures[1].kickoff = QDateTime(today.addDays(7), QTime(12, 0)).toUTC();
+    makeCells({SportsMatch{fixtures[0], {hubFeed(star1)}, {}}, SportsMatch{fixtures[1], {hubFeed(star2)}, {}}});
+    CricketHubViewModel vm(*cells);
+    vm.selectDay(int(SportsHubDay::upcoming));
+    ASSERT_TRUE(waitUntil([&] { return vm.lines().size() == 2; }));
+    const QVariantMap sixDays = lineOf(vm, "ipl-1");
+    const QVariantMap sevenDays = lineOf(vm, "ipl-2");
+    EXPECT_EQ(sixDays.value("aheadDays").toInt(), 6);
+    EXPECT_EQ(sevenDays.value("aheadDays").toInt(), 7);
+    const QString weekday = QLocale::system().standaloneDayName(today.addDays(6).dayOfWeek(), QLocale::LongFormat);
+    EXPECT_EQ(sixDays.value("aheadLabel").toString().toLower(), weekday.toLower());
+    const QString date = sevenDays.value("aheadLabel").toString();
+    EXPECT_FALSE(date.isEmpty());
+    EXPECT_NE(date.toLower(), QLocale::system().standaloneDayName(today.addDays(7).dayOfWeek(), QLocale::LongFormat).toLower());
+    EXPECT_TRUE(date.contains(QString::number(today.addDays(7).day()))) << date.toStdString();
+}
+
 } // namespace
 } // namespace tavoro::testing
