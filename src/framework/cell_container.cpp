@@ -1,5 +1,7 @@
 #include "cells.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -62,6 +64,23 @@ std::uint64_t detail::ListenedNode::addWakeListener(const std::shared_ptr<BuildW
         WakeListener(std::uint64_t listenerId, std::shared_ptr<BuildWake> w, std::coroutine_handle<> handle)
             : ListenerEntry(listenerId), wake(std::move(w)), h(handle)
         {
+        }
+        // The cell went with a coroutine still waiting on it (its container torn down): the
+        // waiter resumes from the event loop with BuildSuperseded instead of staying parked.
+        ~WakeListener() override
+        {
+            if (wake->fired)
+                return;
+            wake->fired = true;
+            wake->superseded = true;
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [wake = wake, waiter = h] {
+                        if (!wake->waiterGone)
+                            waiter.resume();
+                    },
+                    Qt::QueuedConnection);
         }
         void call(const void *, const void *) override
         {

@@ -57,6 +57,13 @@ protected:
     ~ListenedNode() override;
 
     std::uint64_t nextListenerId() { return ++m_lastListenerId; }
+    // A cell gone while its build still runs (an orphan) drops its listeners at once: a coroutine
+    // waiting on it resumes now, not when the build happens to end.
+    void dropListeners()
+    {
+        if (m_delivering == 0)
+            m_listeners.clear();
+    }
     std::uint64_t addListenerEntry(std::unique_ptr<ListenerEntry> entry);
     void removeListener(std::uint64_t id) final;
     void storeError(std::exception_ptr error) final;
@@ -298,6 +305,7 @@ protected:
             return false;
         m_slot->node = nullptr;
         m_slot->orphan.reset(this);
+        this->dropListeners();
         return true;
     }
 

@@ -247,6 +247,8 @@ namespace detail {
 struct BuildWake {
     bool fired{false};
     bool superseded{false};
+    // the waiting frame is gone: a resume already queued for it must not run
+    bool waiterGone{false};
 };
 
 class UntilRebuilt {

@@ -192,11 +192,21 @@ template<typename P>
 concept FamilyHandle = requires { typename P::Arg; } && std::is_base_of_v<FamilyProvider<typename P::NodeType, typename P::Arg>, P>;
 
 // Resumes a coroutine when a cell's value changes, or (with an owner) when the owner's build ends
-// first, then throwing BuildSuperseded.
+// first, then throwing BuildSuperseded; so too when the cell's container goes first.
 template<typename V>
 class ChangeAwaiter {
 public:
     ChangeAwaiter(ProviderContainer &c, ValueNode<V> *node, Ref *owner) : m_container(c), m_node(node), m_owner(owner) {}
+    // a frame destroyed while it waits is not resumed when its wake goes
+    ~ChangeAwaiter()
+    {
+        if (m_wake) {
+            m_wake->fired = true;
+            m_wake->waiterGone = true;
+        }
+    }
+    ChangeAwaiter(const ChangeAwaiter &) = delete;
+    ChangeAwaiter &operator=(const ChangeAwaiter &) = delete;
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<> h);
     void await_resume()

@@ -1,4 +1,5 @@
 #include "framework/cells.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,31 @@ TEST(AsyncCells, ReadAsyncAndWatchAsyncWaitForData)
     ASSERT_TRUE(out.done) << out.error;
     EXPECT_EQ(out.value, 6);
     EXPECT_EQ(c.read(total).value(), 6);
+}
+
+TEST(AsyncCells, ReadAsyncEndsWithBuildSupersededWhenItsContainerGoesFirst)
+{
+    fw::ScopedFakeClock clock;
+    const fw::FutureProvider<int> slow([](fw::Ref &) -> QCoro::Task<int> {
+        co_await cellsSleep(1h);
+        co_return 1;
+    });
+    auto c = std::make_unique<fw::ProviderContainer>();
+    bool superseded = false;
+    bool done = false;
+    auto waiting = [](QCoro::Task<int> task, bool &superseded, bool &done) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (const fw::BuildSuperseded &) {
+            superseded = true;
+        }
+        done = true;
+    }(c->readAsync(slow), superseded, done);
+    c.reset();
+    EXPECT_FALSE(done) << "resumed inside the container's destructor";
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return done; }, 2s));
+    EXPECT_TRUE(superseded);
+    clock->releaseWaiters();
 }
 
 TEST(AsyncCells, ReadAsyncThrowsTheCellsError)
