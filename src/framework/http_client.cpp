@@ -12,7 +12,9 @@ bool httpClientContextGone(const HttpRequest &request)
 // What the caller of a request whose owner is gone gets, whatever the answer: its frames unwind.
 HttpError httpClientOwnerGone(const HttpRequest &request)
 {
-    return HttpError(HttpFailureKind::cancel, request, std::nullopt, QStringLiteral("owner gone"));
+    HttpError gone(HttpFailureKind::cancel, request, std::nullopt, QStringLiteral("owner gone"));
+    gone.dropRequestHooks();
+    return gone;
 }
 
 QUrl httpClientJoin(const QUrl &base, const QUrl &relative)
@@ -126,6 +128,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         }
         for (const auto &interceptor : interceptors)
             co_await interceptor->onResponse(response);
+        response.request.dropHooks();
         co_return response;
     } catch (const HttpError &error) {
         failure = error;
@@ -137,10 +140,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     if (stillAlive && *stillAlive) {
         for (const auto &interceptor : interceptors) {
             auto recovered = co_await interceptor->onError(*failure, *this);
-            if (recovered)
+            if (recovered) {
+                recovered->request.dropHooks();
                 co_return std::move(*recovered);
+            }
         }
     }
+    // the interceptors' replays above needed the hooks; the caller gets the request's description
+    failure->dropRequestHooks();
     throw *failure;
 }
 

@@ -43,6 +43,13 @@ HttpError::HttpError(HttpFailureKind kind, HttpRequest request, std::optional<Ht
     refreshWhat();
 }
 
+void HttpError::dropRequestHooks()
+{
+    m_request.dropHooks();
+    if (m_response)
+        m_response->request.dropHooks();
+}
+
 void HttpError::setMessage(const QString &message)
 {
     m_message = scrubUrlsInText(message);

@@ -62,6 +62,8 @@ public:
     // Where the exchange was when it failed, when a redirect had taken it elsewhere.
     const std::optional<QUrl> &failedUrl() const { return m_failedUrl; }
     void setFailedUrl(QUrl url) { m_failedUrl = std::move(url); }
+    // Its request's and answer's request's callbacks go (HttpRequest::dropHooks).
+    void dropRequestHooks();
 
     // message, then ": " and the cause when there is one.
     const char *what() const noexcept override { return m_what.c_str(); }

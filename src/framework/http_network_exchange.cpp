@@ -523,6 +523,7 @@ HttpResponse HttpNetworkExchange::responseSoFar() const
     HttpResponse response;
     response.statusCode = m_status;
     response.request = m_request;
+    response.request.dropHooks();
     response.body = m_buffer;
     response.bytesReceived = m_received;
     if (m_reply) {

@@ -134,6 +134,15 @@ HttpRequest &HttpRequest::withPart(HttpFormPart part)
     return *this;
 }
 
+void HttpRequest::dropHooks()
+{
+    onData = nullptr;
+    flow.reset();
+    onReceiveProgress = nullptr;
+    onSendProgress = nullptr;
+    onResponseHead = nullptr;
+}
+
 QUrl HttpRequest::effectiveUrl() const
 {
     if (query.isEmpty())

@@ -135,6 +135,11 @@ struct HttpRequest {
     HttpRequest &withTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
     HttpRequest &downloadTo(QString target, bool resumable = false);
     HttpRequest &withPart(HttpFormPart part);
+    // Drops the body, progress and head callbacks and the flow: what an answer or a failure keeps
+    // of its request once the exchange is over. Kept, they kept their captures alive as long as
+    // the answer, and an answer stored where a callback's captures reach (a stream's failure)
+    // made a cycle that was never freed.
+    void dropHooks();
 
     QByteArray header(const QByteArray &name) const { return httpHeaderValue(headers, name); }
     // The URL with `query` merged into its own query, every added item fully percent-encoded.

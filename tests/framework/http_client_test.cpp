@@ -462,6 +462,47 @@ TEST_F(HttpClientTest, HeadersOnlyCompletesWhenTheHeadArrives)
     EXPECT_TRUE(response.body.isEmpty());
 }
 
+// What the caller keeps of an exchange (the answer, or the failure) holds none of the request's
+// callbacks: a stream that stored its failure, which held the callbacks that held the stream,
+// was never freed.
+TEST_F(HttpClientTest, AnAnswerOrFailureKeptByWhatTheCallbacksHoldIsFreedWithIt)
+{
+    server.route("GET", "/ok", [](const FakeRequest &) { return FakeReply::text("body"); });
+    server.route("GET", "/missing", [](const FakeRequest &) { return FakeReply::text("gone", 404); });
+    const struct {
+        const char *name;
+        QUrl url;
+    } cases[] = {
+        {"answer", QUrl("/ok")},
+        {"refused answer", QUrl("/missing")},
+        {"refused connection", QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(refusedPort()))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Holder {
+            std::optional<HttpResponse> answer;
+            std::exception_ptr failure;
+        };
+        auto holder = std::make_shared<Holder>();
+        const std::weak_ptr<Holder> watched = holder;
+        {
+            auto request = HttpRequest::get(c.url);
+            request.onResponseHead = [holder](const HttpResponse &) {};
+            request.onData = [holder](const QByteArray &) {};
+            request.onReceiveProgress = [holder](qint64, qint64) {};
+            request.flow = std::make_shared<tavoro::fw::HttpStreamFlow>();
+            try {
+                holder->answer = runTask(client.send(std::move(request)));
+            } catch (...) {
+                holder->failure = std::current_exception();
+            }
+        }
+        EXPECT_TRUE(holder->answer || holder->failure);
+        holder.reset();
+        EXPECT_TRUE(watched.expired()) << "the kept answer still holds the request's callbacks";
+    }
+}
+
 TEST_F(HttpClientTest, TotalTimeoutBoundsAnAnswerThatKeepsDripping)
 {
     server.route("GET", "/drip", FakeReply::bytes(QByteArray(4000, 'd')).inChunks(100, 50ms)); // ~2 s
