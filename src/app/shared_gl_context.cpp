@@ -26,10 +26,13 @@ struct SharedContext {
     bool installed{false};
 };
 
+// Never destroyed: the context goes in the application's post routine, while Qt is whole. A
+// process ending in exit() with the application object still there runs no post routine, and a
+// context destroyed among the statics after Qt's own crashed; it is left to the system instead.
 SharedContext &shared()
 {
-    static SharedContext state;
-    return state;
+    static auto *state = new SharedContext;
+    return *state;
 }
 
 // Runs on the worker, or on the GUI thread when nobody started one.

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
@@ -37,4 +39,20 @@ TEST(SharedGlContext, MadeAsideThenSharedByTheNextWindow)
         return drawing != nullptr;
     }));
     EXPECT_TRUE(QOpenGLContext::areSharing(drawing, shared));
+}
+
+// The app's own order (the context wanted before the application object, made and installed
+// after it), then exit() with the application object still there, as the memory benchmark's
+// settled exit does: the child ends with its exit code, not a crash among the statics.
+TEST(SharedGlContext, AnExitWithTheApplicationStillThereEndsCleanly)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // only the exit is checked here: what the still-open application holds is no leak
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(SHARED_GL_EXIT_CHILD), {});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0);
 }
