@@ -133,6 +133,14 @@ PlaylistRefreshRunner buildPlaylistRefreshRunner(fw::Ref &)
 
 PlaylistRefreshRunState PlaylistBackgroundRefreshNotifier::build()
 {
+    // A run still waiting out its first delay when the cell goes (the session closed, the app
+    // quit) ends now, with no say, instead of staying parked on a timer that never fires.
+    m_runWaits = fw::CancelToken();
+    ref().onDispose([this, waits = m_runWaits] {
+        ++m_generation;
+        m_rerunRequested = false;
+        waits.cancel();
+    });
     // a run belongs to the session of its profile: signing out or switching away ends it, so
     // nothing of it is written for a session that has closed
     ref().listen(activeProfileIdProvider, [this](const std::optional<QString> &active) {

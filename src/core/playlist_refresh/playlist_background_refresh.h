@@ -140,6 +140,8 @@ private:
     int m_generation{0};
     QStringList m_undeliveredKinds;
     fw::Timer m_autoHide;
+    // Ends the run's waits when the cell goes.
+    fw::CancelToken m_runWaits;
 };
 
 // Never disposed on its own; removing the playlist invalidates it, which ends the old runs' say.

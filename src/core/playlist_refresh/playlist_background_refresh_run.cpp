@@ -40,8 +40,21 @@ PlaylistBackgroundRefreshNotifier::runRefreshAfterDelay(int runId, bool allowCac
         m_runningProfile.reset();
         return true;
     };
-    if (delay > fw::Millis(0))
-        co_await fw::Clock::instance().delay(delay);
+    if (delay > fw::Millis(0)) {
+        const fw::CancelToken waits = m_runWaits;
+        bool ended = false;
+        try {
+            co_await fw::Clock::instance().delay(delay, waits);
+        } catch (const fw::ClockStopped &) {
+            if (!waits.isCancelled())
+                throw;
+            ended = true;
+        }
+        if (ended) {
+            m_runningProfile.reset();
+            co_return {};
+        }
+    }
     co_await yieldToEventLoop();
     if (stopped())
         co_return {};

@@ -217,6 +217,21 @@ TEST_F(BackgroundRefreshTest, ProfileSwitchAbortsTheRunAndRefreshesTheNewProfile
     EXPECT_FALSE(phases().contains(PlaylistRefreshPhase::failed)) << "an aborted run reports nothing";
 }
 
+// A run still waiting out its first delay when its cells go (the session closed, the app quit)
+// ends then, without running: left parked on a timer that never fired, its frames were never freed.
+TEST_F(BackgroundRefreshTest, ARunWaitingItsFirstDelayEndsWhenItsCellsGo)
+{
+    const fw::SharedTask<void> run = notifier().start(true, 10min);
+    settle(1s);
+    ASSERT_TRUE(run.isValid());
+    ASSERT_FALSE(run.isDone());
+    subscription.close();
+    cells.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(run.isDone());
+    EXPECT_TRUE(script.profiles.isEmpty());
+}
+
 TEST_F(BackgroundRefreshTest, CancelGoesIdleAtOnceAndNothingFollows)
 {
     notifier().start(true, 0ms);
