@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+
 #include <qcoro/qcorofuture.h>
 
 namespace tavoro {
@@ -29,6 +31,9 @@ struct PosterImageProvider::State {
     QHash<QString, qint64> failedAt; // url -> monotonic ms
     int decodes{0};
     int fetches{0};
+    // Set on the application's thread when the engine goes: its image reader has gone with it
+    // and nobody is left to take or delete a response.
+    bool engineGone{false};
 
     fw::Clock &clockRef() const { return clock ? *clock : fw::Clock::instance(); }
     PosterDiskCache &cacheRef() const { return cache ? *cache : PosterDiskCache::instance(); }
@@ -36,8 +41,15 @@ struct PosterImageProvider::State {
 
 namespace {
 
+std::atomic<int> g_livePosterResponses{0};
+
+// Lives on the application's thread, where its load runs: made on the engine's image reader
+// thread, it stayed there, and an answer that came after the reader had ended was emitted into
+// a thread that was gone (a crash), while the response itself was never deleted.
 class PosterResponse : public QQuickImageResponse {
 public:
+    PosterResponse() { ++g_livePosterResponses; }
+    ~PosterResponse() override { --g_livePosterResponses; }
     void finish(QImage image, QString error)
     {
         m_image = std::move(image);
@@ -74,6 +86,20 @@ QCoro::Task<QImage> posterDecodeOnWorker(QByteArray bytes, QSize box)
 QString decodedKey(const QString &url, QSize box)
 {
     return url + QLatin1Char('#') + QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height());
+}
+
+// On the application's thread. While the engine lives, its reader deletes the response once it
+// has finished (a cancelled one too); after the engine, nobody will, so it goes here unfinished.
+void posterDeliver(const PosterImageProvider::State &state, const QPointer<PosterResponse> &response, QImage image,
+                   QString error)
+{
+    if (!response)
+        return;
+    if (state.engineGone) {
+        delete response.data();
+        return;
+    }
+    response->finish(std::move(image), std::move(error));
 }
 
 QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QString url, QSize box,
@@ -126,8 +152,7 @@ QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QStr
             state->images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
         }
     }
-    if (response)
-        response->finish(image, image.isNull() ? error : QString());
+    posterDeliver(*state, response, image, image.isNull() ? error : QString());
 }
 
 } // namespace
@@ -165,20 +190,29 @@ int PosterImageProvider::fetchCount() const
     return m_state->fetches;
 }
 
+int PosterImageProvider::liveResponses()
+{
+    return g_livePosterResponses;
+}
+
+void PosterImageProvider::watchEngine(QQmlEngine &engine)
+{
+    QObject::connect(&engine, &QObject::destroyed, qApp, [state = m_state] { state->engineGone = true; });
+}
+
 QQuickImageResponse *PosterImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
 {
     auto *response = new PosterResponse;
+    response->moveToThread(qApp->thread());
     const QString url = QUrl::fromPercentEncoding(id.toLatin1()).trimmed();
     // a logo asks for a box (width and height), a poster for a width
     const QSize box(requestedSize.width() > 0 ? std::min(requestedSize.width(), posterimages::kMaxDecodeWidth) : 0,
                     requestedSize.height() > 0 ? std::min(requestedSize.height(), posterimages::kMaxDecodeWidth) : 0);
     QPointer<PosterResponse> guard(response);
     // every answer is delivered from the event loop, after the caller holds the response
-    auto answer = [guard](QImage image, QString error) {
-        QMetaObject::invokeMethod(qApp, [guard, image, error] {
-            if (guard)
-                guard->finish(image, error);
-        }, Qt::QueuedConnection);
+    auto answer = [guard, state = m_state](QImage image, QString error) {
+        QMetaObject::invokeMethod(qApp, [guard, state, image, error] { posterDeliver(*state, guard, image, error); },
+                                  Qt::QueuedConnection);
     };
     if (!isLoadablePosterUrl(url)) {
         answer({}, QStringLiteral("Not a web address"));
@@ -212,6 +246,7 @@ void installPosterImages(QQmlEngine &engine)
 {
     auto *provider = new PosterImageProvider;
     provider->setByteLimit(decodedImageCacheLimit());
+    provider->watchEngine(engine);
     engine.addImageProvider(QStringLiteral("poster"), provider); // the engine owns it
 }
 

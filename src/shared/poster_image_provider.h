@@ -42,6 +42,11 @@ public:
     // Counts for tests and benchmarks.
     int decodeCount() const;
     int fetchCount() const;
+    // Responses not yet deleted, of every provider (for tests).
+    static int liveResponses();
+    // Answers that come after engine has gone are dropped with their responses; call once, on
+    // the engine the provider is added to.
+    void watchEngine(QQmlEngine &engine);
 
     static QString idFor(const QString &url) { return QString::fromLatin1(QUrl::toPercentEncoding(url)); }
 

@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickTextureFactory>
 
 #include <gtest/gtest.h>
@@ -176,3 +178,36 @@ TEST_F(PosterImages, TheViewsShareTheDecodedPixelsUnchanged)
     }
 }
 
+
+// An engine closed while its posters still load (a window test's end, the app's): the answers
+// that come after it are dropped with their responses, which nobody else would delete, and
+// nothing is delivered to the engine's image reader, gone with it.
+TEST(PosterImagesOfAnEngine, AnswersAfterTheEngineWentAreDroppedWithTheirResponses)
+{
+    tavoro::testing::TempDir dir;
+    FakeServer server;
+    server.route("GET", "/slow.png", FakeReply::bytes(posterPng(60, 90), "image/png").withDelay(std::chrono::milliseconds(500)));
+    tavoro::fw::WorkerPool pool{1};
+    tavoro::PosterDiskCache cache{tavoro::PosterDiskCache::Options{dir.path(), std::nullopt, &pool}};
+    tavoro::fw::FakeClock clock;
+    const int before = tavoro::PosterImageProvider::liveResponses();
+    {
+        QQmlEngine engine;
+        auto *provider = new tavoro::PosterImageProvider(&cache, &clock);
+        provider->watchEngine(engine);
+        engine.addImageProvider(QStringLiteral("poster"), provider);
+        QQmlComponent component(&engine);
+        const QString source = QStringLiteral("image://poster/") + tavoro::PosterImageProvider::idFor(server.url("/slow.png").toString());
+        component.setData(QStringLiteral("import QtQuick\nImage { asynchronous: true; sourceSize.width: 60; source: \"%1\" }")
+                              .arg(source)
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        ASSERT_NE(image, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return server.requestCount() == 1; }));
+        EXPECT_EQ(tavoro::PosterImageProvider::liveResponses(), before + 1);
+    }
+    // the answer comes now
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return tavoro::PosterImageProvider::liveResponses() == before; },
+                                           std::chrono::seconds(5)));
+}
