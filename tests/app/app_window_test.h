@@ -36,7 +36,10 @@ namespace tavoro::testing {
 
 // The first visible item named name below root, in tree order (an invisible parent does not hide
 // a visible child: a view may keep its delegates under an item that draws nothing).
-inline QQuickItem *findNamedItem(QQuickItem *root, const QString &name)
+// Without the sanitizer's vptr check: the trailer's web view puts Chromium's items (Qt WebEngine's
+// view delegate) in the tree, from a library built without type information, and the check
+// reports every call made on them.
+__attribute__((no_sanitize("vptr"))) inline QQuickItem *findNamedItem(QQuickItem *root, const QString &name)
 {
     if (root->objectName() == name && root->isVisible())
         return root;
