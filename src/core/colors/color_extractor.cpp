@@ -74,10 +74,13 @@ struct ColorExtractorState {
     std::shared_ptr<PaletteSignal> hold;
 };
 
+// Never destroyed: destroyed at exit, it dropped the handles of jobs still waiting for a slot or
+// for a hold, whose frames (and all they held) were then owned by nothing. A job still waiting
+// when the process ends is simply never run.
 ColorExtractorState &paletteState()
 {
-    static ColorExtractorState state;
-    return state;
+    static auto *state = new ColorExtractorState;
+    return *state;
 }
 
 PaletteImageSource &paletteSource()
