@@ -37,7 +37,7 @@ QString standingsEmblem(const QString &competition)
 std::optional<StandingsChoice> standingsChoiceOf(const QString &competition)
 {
     const QString c = competition.trimmed();
-    if (c.isEmpty())
+    if (!isStandingsCompetition(c))
         return std::nullopt;
     if (const std::optional<QString> league = cricketLeagueOfStandings(c))
         return StandingsChoice{StandingsSource::cricket, *league};

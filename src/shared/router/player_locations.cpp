@@ -43,13 +43,39 @@ QString encodeLocationForm(const QString &text)
     return percentEncode(text, "-._~", true);
 }
 
+namespace {
+
+// The same rule as the backend client's query codes, kept here so a location never carries more.
+bool isCompetitionCode(QStringView code)
+{
+    if (code.isEmpty() || code.size() > 32)
+        return false;
+    for (const QChar c : code) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-'))
+            return false;
+    }
+    return true;
+}
+
+constexpr QLatin1StringView kCricketPrefix("cricket:");
+
+} // namespace
+
+bool isStandingsCompetition(QStringView competition)
+{
+    if (competition.startsWith(kCricketPrefix))
+        return isCompetitionCode(competition.mid(kCricketPrefix.size()));
+    return isCompetitionCode(competition);
+}
+
 QString liveChannelPlayerLocation(const StreamItem &channel, const QString &standingsCompetition)
 {
     QString out = playerLocation(u"live", QString::number(channel.streamId)) + QStringLiteral("?title=")
                   + encodeLocationComponent(channel.name);
     if (channel.streamIcon && !channel.streamIcon->isEmpty())
         out += QStringLiteral("&poster=") + encodeLocationComponent(*channel.streamIcon);
-    if (!standingsCompetition.isEmpty())
+    if (isStandingsCompetition(standingsCompetition))
         out += QStringLiteral("&standingsCompetition=") + encodeLocationComponent(standingsCompetition);
     return out;
 }
@@ -76,7 +102,7 @@ QString catchupPlayerLocation(const QString &liveLocation, const QString &poster
 
 QString cricketStandingsCompetition(const QString &leagueId)
 {
-    return leagueId.isEmpty() ? QString() : QStringLiteral("cricket:") + leagueId;
+    return isCompetitionCode(leagueId) ? QString(kCricketPrefix) + leagueId : QString();
 }
 
 std::optional<QString> cricketLeagueOfStandings(const QString &standingsCompetition)

@@ -1,6 +1,7 @@
 #include "player_route_arguments.h"
 
 #include "app_redirect.h"
+#include "player_locations.h"
 #include "framework/router_location.h"
 
 namespace tavoro {
@@ -60,7 +61,8 @@ PlayerRouteArguments playerRouteArguments(const fw::RouteMatch &match, const QSt
         a.sourceIndex = int(*source);
     a.extFromHistory = loc.queryValue(QStringLiteral("extFromHistory")) == QLatin1String("1");
     const QString standings = loc.queryValue(QStringLiteral("standingsCompetition")).trimmed();
-    if (!standings.isEmpty())
+    // it ends up in a backend query: anything but a plain code is dropped here
+    if (isStandingsCompetition(standings))
         a.standingsCompetition = standings;
     a.catchupStart = epochSeconds(loc.queryValue(QStringLiteral("start")));
     a.catchupStop = epochSeconds(loc.queryValue(QStringLiteral("stop")));

@@ -22,6 +22,12 @@ TEST(PlayerStandingsChoice, TheCompetitionNamesItsTable)
         // any other key is a football competition
         {"PL", StandingsChoice{StandingsSource::football, "PL"}},
         {"NBA", StandingsChoice{StandingsSource::football, "NBA"}},
+        // nothing but a plain code asks the backend for a table
+        {"cricket:", std::nullopt},
+        {"cricket:ipl&x=1", std::nullopt},
+        {"pl&country=us", std::nullopt},
+        {"premier league", std::nullopt},
+        {"../../admin", std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(standingsChoiceOf(QString::fromLatin1(c.competition)), c.expected) << c.competition;

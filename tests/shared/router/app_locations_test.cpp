@@ -42,6 +42,48 @@ TEST(PlayerLocations, LiveChannelLocations)
     EXPECT_EQ(liveChannelPlayerLocation(channel(1, "N"), cricketStandingsCompetition("")), "/player/live/1?title=N");
 }
 
+TEST(PlayerLocations, OnlyPlainCompetitionCodesReachTheStandingsPart)
+{
+    // the value goes on to a backend query, so the location never carries more than a code
+    struct Case {
+        QString competition;
+        bool carried;
+    };
+    const QList<Case> cases = {
+        {"PL", true},
+        {"premier-league", true},
+        {"nba", true},
+        {"cricket:IPL", true},
+        {QString(32, u'a'), true},
+        {"", false},
+        {"cricket:", false},
+        {"pl&country=us", false},
+        {"pl?x=1", false},
+        {"a b", false},
+        {"../standings", false},
+        {"cricket:ipl&league=x", false},
+        {"cricket:cricket:ipl", false},
+        {"football:pl", false},
+        {QString(33, u'a'), false},
+        {QString::fromUtf8("ligue\u00e9"), false},
+        {"pl\tx", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(isStandingsCompetition(c.competition), c.carried) << c.competition.toStdString();
+        const QString location = liveChannelPlayerLocation(channel(1, "N"), c.competition);
+        EXPECT_EQ(location.contains("standingsCompetition"), c.carried) << location.toStdString();
+        // a hand-written location is held to the same rule when the player reads it
+        const QString typed = "/player/live/1?title=N&standingsCompetition=" + encodeLocationComponent(c.competition);
+        const auto a = playerRouteArguments(playerMatch(typed), "ts");
+        EXPECT_EQ(a.standingsCompetition.has_value(), c.carried) << typed.toStdString();
+        if (c.carried)
+            EXPECT_EQ(a.standingsCompetition, c.competition);
+    }
+    EXPECT_EQ(cricketStandingsCompetition("IPL"), "cricket:IPL");
+    for (const char *bad : {"", "ipl&x=1", "i p l", "ipl/.."})
+        EXPECT_EQ(cricketStandingsCompetition(QString::fromLatin1(bad)), "") << bad;
+}
+
 TEST(PlayerLocations, CatchupLocationsAreFormEncodedWithTheWayBack)
 {
     const QDateTime start = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
