@@ -155,7 +155,7 @@ const fw::Provider<bool> formula1EntryVisibleProvider(
 
 void retryFormula1Data(fw::ProviderContainer &container)
 {
-    container.read(sportsGuideReadsProvider)->forgetUnfinished();
+    forgetSportsGuides(container);
     container.invalidate(formula1WeekendProvider);
 }
 
@@ -253,7 +253,7 @@ const fw::Provider<bool> cricketEntryVisibleProvider(
 
 void retryCricketData(fw::ProviderContainer &container)
 {
-    container.read(sportsGuideReadsProvider)->forgetUnfinished();
+    forgetSportsGuides(container);
     container.invalidate(cricketFixturesProvider);
 }
 

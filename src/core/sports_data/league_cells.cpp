@@ -266,6 +266,8 @@ const fw::Provider<QList<UfcEvent>> ufcCardsProvider(
 
 void retryLeagueData(fw::ProviderContainer &container, SportKind sport)
 {
+    // a guide read that hung or failed would otherwise be handed back to the retried screen
+    forgetSportsGuides(container);
     container.invalidate(leagueFixturesProvider(sport));
 }
 

@@ -145,9 +145,15 @@ const fw::FutureProvider<QList<SportsMatch>> sportsScreenMatchesProvider(
     },
     {.name = "sportsScreenMatchesProvider", .autoDispose = true});
 
-void retrySportsGuide(fw::ProviderContainer &container)
+void forgetSportsGuides(fw::ProviderContainer &container)
 {
     container.read(sportsGuideReadsProvider)->forgetUnfinished();
+    container.invalidate(sportsGuideProvider);
+}
+
+void retrySportsGuide(fw::ProviderContainer &container)
+{
+    forgetSportsGuides(container);
     retrySportsData(container);
 }
 

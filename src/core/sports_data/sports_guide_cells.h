@@ -26,6 +26,9 @@ extern const fw::FutureProvider<QList<SportsMatch>> sportsScreenMatchesProvider;
 QCoro::Task<SportsGuideRequest> sportsGuideRequest(fw::Ref &ref, SportsGuideInput input);
 QCoro::Task<QList<SportsMatch>> sortMatchesOnGuide(fw::Ref &ref, SportsGuideInput input);
 
+// First step of every sports screen's retry: a partial or failed guide read is not handed back
+// again, and every guide cell asks afresh.
+void forgetSportsGuides(fw::ProviderContainer &container);
 // The retry of the empty state: the guide's partial or failed reads are tried again too.
 void retrySportsGuide(fw::ProviderContainer &container);
 

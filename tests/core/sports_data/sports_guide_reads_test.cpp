@@ -4,6 +4,9 @@
 #include "core/api/xtream_client.h"
 #include "core/api/xtream_service.h"
 #include "core/sports/sports_guide_store.h"
+#include "core/sports_data/formula1_cricket_cells.h"
+#include "core/sports_data/league_cells.h"
+#include "core/sports_data/sports_guide_cells.h"
 #include "core/sports_data/sports_guide_reads.h"
 #include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
@@ -174,6 +177,33 @@ TEST_F(SportsGuideReadsTest, PartialGuideIsReadAgainAfterTenMinutesOrOnRetry)
     reads->forgetUnfinished();
     EXPECT_TRUE(runTask(read(request(fixture("1", "Lyon", "Nice")))));
     EXPECT_EQ(passes(), 2u);
+}
+
+TEST_F(SportsGuideReadsTest, EveryScreensRetryReadsAPartialGuideAgain)
+{
+    // the retry pill of each sports screen: without it a league kept its partial guide for ten
+    // minutes and the retried screen got the same half-read guide back
+    panel.setXmltv(guideXml(false));
+    const QList<std::pair<const char *, std::function<void(fw::ProviderContainer &)>>> retries = {
+        {"football", [](fw::ProviderContainer &c) { retrySportsGuide(c); }},
+        {"nba", [](fw::ProviderContainer &c) { retryLeagueData(c, SportKind::nba); }},
+        {"ufc", [](fw::ProviderContainer &c) { retryLeagueData(c, SportKind::ufc); }},
+        {"formula1", [](fw::ProviderContainer &c) { retryFormula1Data(c); }},
+        {"cricket", [](fw::ProviderContainer &c) { retryCricketData(c); }},
+    };
+    for (const auto &[screen, retry] : retries) {
+        auto shared = std::make_shared<SportsGuideReads>(SportsGuideStore(folder.path()));
+        const auto readShared = [&] { return runTask(shared->read(request(fixture("1", "Lyon", "Nice")), QStringLiteral("1.0+1"), service.get(), opener(), QStringLiteral("acct"))); };
+        const size_t before = passes();
+        ASSERT_TRUE(readShared()) << screen;
+        ASSERT_TRUE(readShared()) << screen;
+        EXPECT_EQ(passes(), before + 1) << screen;
+        fw::ProviderContainer cells({sportsGuideReadsProvider.overrideWithValue(shared)});
+        retry(cells);
+        EXPECT_EQ(shared->entryCount(), 0) << screen;
+        ASSERT_TRUE(readShared()) << screen;
+        EXPECT_EQ(passes(), before + 2) << screen;
+    }
 }
 
 TEST_F(SportsGuideReadsTest, ThirtyOneRequestsOfOneTurnUseTwoPasses)
