@@ -6,7 +6,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build run test test-asan fuzz bench screenshot gallery clean
+.PHONY: deps configure build run test test-asan fuzz bench package package-check screenshot gallery clean
 
 deps:
 	@scripts/install-deps
@@ -74,6 +74,17 @@ bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tavoro_benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  echo "== $$b"; xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" $$b --benchmark_min_time=0.05 || exit 1; done
+
+# The Debian package (CPack, dependencies from dpkg-shlibdeps), checked by lintian; warnings kept
+# are listed, with their reasons, in packaging/README.md.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+	lintian --fail-on error --suppress-tags-from-file packaging/lintian-kept $(BUILD_DIR)/tavoro-tv_*.deb
+
+# Installs the package into a clean Debian 12 root and starts it there to its sign-in window
+# (packages from the Debian registry, cached in ~/.cache/tavoro-package-check).
+package-check: package
+	scripts/package-check $(BUILD_DIR)
 
 # One PNG per shared component and state, light and dark, German and Arabic.
 gallery: build

@@ -25,7 +25,7 @@ bool mapped(const char *library)
 
 TEST(AppStartLibraries, NeitherTheWebEngineNorLibmpvComeWithTheAppLibrary)
 {
-    ASSERT_TRUE(mapped("/libApp.so"));
+    ASSERT_TRUE(mapped("/libtavoro-tv.so"));
     EXPECT_FALSE(mapped("libQt6WebEngineCore.so"));
     EXPECT_FALSE(mapped("libQt6WebEngineQuick.so"));
     EXPECT_FALSE(mapped("/libmpv.so"));
