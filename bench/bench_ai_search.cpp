@@ -6,6 +6,8 @@
 #include "core/ai_search/ai_suggestion_matching.h"
 #include "core/search/home_search_worker_state.h"
 
+#include "search_index_bench_data.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,36 +17,6 @@
 using namespace tavoro;
 
 namespace {
-
-const char *const kWords[] = {"dark", "night", "return", "king", "lost", "city", "star", "blood",
-                              "ocean", "shadow", "fire", "winter", "empire", "ghost", "river", "storm"};
-
-QString titleAt(int i)
-{
-    return QStringLiteral("%1 %2 %3").arg(QLatin1String(kWords[i % 16]), QLatin1String(kWords[(i / 16) % 16]),
-                                          QLatin1String(kWords[(i / 256) % 16]));
-}
-
-void writeIndex(const QString &path, int count, const char *idKey, const char *prefix)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    QByteArray out;
-    for (int i = 0; i < count; ++i) {
-        out += QStringLiteral("{\"%1\":%2,\"name\":\"%3%4 (%5)\",\"category_id\":\"%6\"}\n")
-                   .arg(QLatin1String(idKey))
-                   .arg(i + 1)
-                   .arg(QLatin1String(prefix), titleAt(i))
-                   .arg(1950 + i % 75)
-                   .arg(i % 40)
-                   .toUtf8();
-        if (out.size() > (1 << 20)) {
-            file.write(out);
-            out.clear();
-        }
-    }
-    file.write(out);
-}
 
 struct Catalogues {
     QTemporaryDir dir;
@@ -56,16 +28,16 @@ struct Catalogues {
         config.moviesIndexPath = dir.filePath(QStringLiteral("movies.jsonl"));
         config.seriesIndexPath = dir.filePath(QStringLiteral("series.jsonl"));
         config.liveIndexPath = dir.filePath(QStringLiteral("live.jsonl"));
-        writeIndex(*config.moviesIndexPath, 200000, "stream_id", "");
-        writeIndex(*config.seriesIndexPath, 50000, "series_id", "");
-        writeIndex(*config.liveIndexPath, 100000, "stream_id", "FR: ");
+        bench::writeSearchIndex(*config.moviesIndexPath, 200000, "stream_id", "");
+        bench::writeSearchIndex(*config.seriesIndexPath, 50000, "series_id", "");
+        bench::writeSearchIndex(*config.liveIndexPath, 100000, "stream_id", "FR: ");
         // 30 films, 10 shows (half under a title the catalogue does not hold), 10 channels
         for (int i = 0; i < 50; ++i) {
             AiSuggestion s;
             const int at = 1 + i * 997;
             s.kind = i < 30 ? AiSuggestionKind::movie : i < 40 ? AiSuggestionKind::series : AiSuggestionKind::channel;
-            s.title = i % 2 ? QStringLiteral("Unknown Title %1").arg(i) : titleAt(at);
-            s.originalTitle = titleAt(at);
+            s.title = i % 2 ? QStringLiteral("Unknown Title %1").arg(i) : bench::searchTitleAt(at);
+            s.originalTitle = bench::searchTitleAt(at);
             s.year = s.kind == AiSuggestionKind::channel ? 0 : 1950 + at % 75;
             suggestions.append(s);
         }

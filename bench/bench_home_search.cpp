@@ -3,6 +3,8 @@
 // the worst keystroke under 8 ms of worker time), and the load of those index files.
 #include "core/search/home_search_worker_state.h"
 
+#include "search_index_bench_data.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,31 +15,6 @@ using namespace tavoro;
 
 namespace {
 
-const char *const kWords[] = {"dark", "night", "return", "king", "lost", "city", "star", "blood",
-                              "ocean", "shadow", "fire", "winter", "empire", "ghost", "river", "storm"};
-
-void writeIndex(const QString &path, int count, const char *idKey, const char *prefix)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    QByteArray out;
-    for (int i = 0; i < count; ++i) {
-        out += QStringLiteral("{\"%1\":%2,\"name\":\"%3%4 %5 %6 (%7)\",\"category_id\":\"%8\"}\n")
-                   .arg(QLatin1String(idKey))
-                   .arg(i + 1)
-                   .arg(QLatin1String(prefix), QLatin1String(kWords[i % 16]), QLatin1String(kWords[(i / 16) % 16]),
-                        QLatin1String(kWords[(i / 256) % 16]))
-                   .arg(1950 + i % 75)
-                   .arg(i % 40)
-                   .toUtf8();
-        if (out.size() > (1 << 20)) {
-            file.write(out);
-            out.clear();
-        }
-    }
-    file.write(out);
-}
-
 struct Catalogues {
     QTemporaryDir dir;
     SearchIndexConfig config;
@@ -47,9 +24,9 @@ struct Catalogues {
         config.moviesIndexPath = dir.filePath(QStringLiteral("movies.jsonl"));
         config.seriesIndexPath = dir.filePath(QStringLiteral("series.jsonl"));
         config.liveIndexPath = dir.filePath(QStringLiteral("live.jsonl"));
-        writeIndex(*config.moviesIndexPath, 200000, "stream_id", "");
-        writeIndex(*config.seriesIndexPath, 50000, "series_id", "");
-        writeIndex(*config.liveIndexPath, 100000, "stream_id", "FR: ");
+        bench::writeSearchIndex(*config.moviesIndexPath, 200000, "stream_id", "");
+        bench::writeSearchIndex(*config.seriesIndexPath, 50000, "series_id", "");
+        bench::writeSearchIndex(*config.liveIndexPath, 100000, "stream_id", "FR: ");
     }
 };
 
