@@ -382,15 +382,21 @@ bool Journey::clickUntil(const QString &name, const std::function<bool()> &done,
 
 QQuickItem *Journey::stillShown(const QString &name)
 {
+    QQuickItem *target = waitShown(name, 1000ms);
+    return target ? standsStill(target, [this, name] { return waitShown(name, 1000ms); }) : nullptr;
+}
+
+QQuickItem *Journey::standsStill(QQuickItem *item, const std::function<QQuickItem *()> &findAgain)
+{
     // as a user aims: at a control that has stopped moving (a label that comes in late widens
-    // its neighbour and pushes the rest of a row along)
-    QPointer<QQuickItem> target;
+    // its neighbour and pushes the rest of a row along; a row scrolls a card into view)
+    QPointer<QQuickItem> target(item);
     QRectF last;
     auto still = std::chrono::steady_clock::now();
     const auto deadline = still + 5s;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (!target)
-            target = waitShown(name, 1000ms);
+        if (!target && findAgain)
+            target = findAgain();
         if (!target)
             return nullptr;
         const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));

@@ -99,6 +99,8 @@ protected:
     bool clickUntil(const QString &name, const std::function<bool()> &done, Milliseconds timeout = 20s);
     // The named item once it has stood still a moment; null when it is not shown.
     QQuickItem *stillShown(const QString &name);
+    // The item once it has stood still a moment (found again by findAgain if it went); null when gone.
+    QQuickItem *standsStill(QQuickItem *item, const std::function<QQuickItem *()> &findAgain = {});
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Turns the mouse wheel over the window until the named item is wholly inside it.
     QQuickItem *scrollTo(const QString &name, Milliseconds timeout = 15s);

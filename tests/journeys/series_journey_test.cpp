@@ -34,10 +34,14 @@ TEST_F(SeriesJourney, AnEpisodePlaysNextUpLeadsOnAndTheShowResumesThere)
 
     currentStep = QStringLiteral("first episode");
     ASSERT_NE(scrollTo(QStringLiteral("episodeCard_0")), nullptr) << screen();
-    QQuickItem *play = findWithPrefix(shown(QStringLiteral("episodeCard_0")), QStringLiteral("episodePlay"));
-    ASSERT_NE(play, nullptr) << screen();
-    ASSERT_NO_FATAL_FAILURE(click(play));
-    ASSERT_TRUE(waitFor([&] { return path().startsWith(QStringLiteral("/player/")); })) << screen();
+    // the row may still be scrolling the card into view: aimed again once it stands
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *play = findWithPrefix(shown(QStringLiteral("episodeCard_0")), QStringLiteral("episodePlay"));
+        if (!play || !(play = standsStill(play)))
+            return false;
+        click(play);
+        return waitFor([&] { return path().startsWith(QStringLiteral("/player/")); }, 2s);
+    }, 20s)) << screen();
     const QString first = path();
     ASSERT_TRUE(waitFor([&] { return plays(); }, 40s)) << screen();
     step(QStringLiteral("episode-playing"));
