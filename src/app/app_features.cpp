@@ -1,5 +1,6 @@
 #include "app_features.h"
 
+#include "features/ai_search/ai_search_feature.h"
 #include "features/auth/auth_feature.h"
 #include "features/cast/cast_feature.h"
 #include "features/detail/detail_feature.h"
@@ -16,7 +17,6 @@
 #include "features/sports/sports_feature.h"
 #include "features/updates/updates_feature.h"
 #include "features/vod/vod_feature.h"
-#include "planned_features.h"
 #include "shared/toast_service.h"
 #include "core/sports_data/sports_live_links.h"
 

@@ -71,4 +71,19 @@ QString DisplayText::episodeMarker(int season, int episode)
     return seasonEpisodeMarker(season, episode);
 }
 
+int textCutPosition(const QString &text, int maxUnits)
+{
+    const int limit = std::max(0, maxUnits);
+    if (text.size() <= limit)
+        return int(text.size());
+    if (limit > 0 && text.at(limit - 1).isHighSurrogate() && text.at(limit).isLowSurrogate())
+        return limit - 1;
+    return limit;
+}
+
+QString textCutTo(const QString &text, int maxUnits)
+{
+    return text.left(textCutPosition(text, maxUnits));
+}
+
 } // namespace tavoro

@@ -25,6 +25,11 @@ bool resumeSummaryHasContent(const QString &label, qint64 positionMs, qint64 dur
 quint32 halftoneColor(quint32 rgb, double fraction);
 // Each byte moved toward 255 by clamp(t).
 quint32 rgbTowardWhite(quint32 rgb, double t);
+// Where to cut text to at most maxUnits UTF-16 units: maxUnits, or one less when that would
+// split a surrogate pair (an emoji at the limit goes whole); the text's length when shorter.
+int textCutPosition(const QString &text, int maxUnits);
+// The text cut there.
+QString textCutTo(const QString &text, int maxUnits);
 
 // The same rules for QML.
 class DisplayText : public QObject {
@@ -44,6 +49,7 @@ public:
     }
     // -1 when unknown
     Q_INVOKABLE static int percent(double progress) { return downloadPercent(progress).value_or(-1); }
+    Q_INVOKABLE static int cutPosition(const QString &text, int maxUnits) { return textCutPosition(text, maxUnits); }
     Q_INVOKABLE static bool resumeHasContent(const QString &label, double positionMs, double durationMs)
     {
         return resumeSummaryHasContent(label, qint64(positionMs), qint64(durationMs));

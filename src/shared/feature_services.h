@@ -3,6 +3,8 @@
 // Each names itself (kName) for the report of a service no family serves.
 #pragma once
 
+#include "core/models/movie.h"
+#include "core/models/series.h"
 #include "core/models/series_info.h"
 #include "core/models/viewer_profile.h"
 #include "framework/cells.h"
@@ -13,9 +15,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavoro {
+
+class LibraryTileSource;
 
 // Makes a listed profile the active one in place, without leaving the current page (profiles).
 struct ProfileActivationService {
@@ -87,6 +92,17 @@ struct UpdatesSectionService {
 struct SportsDiscoverySectionsService {
     static constexpr auto kName = "sports discovery sections";
     QString page;
+};
+
+// The libraries' tiles for a list of films (vod) or shows (series), as another screen shows
+// them (the AI search's results): the same posters, official titles and detail requests.
+struct MovieTilesService {
+    static constexpr auto kName = "film tiles";
+    std::function<std::shared_ptr<const LibraryTileSource>(fw::ProviderContainer &cells, QList<Movie> movies)> make;
+};
+struct SeriesTilesService {
+    static constexpr auto kName = "show tiles";
+    std::function<std::shared_ptr<const LibraryTileSource>(fw::ProviderContainer &cells, QList<Series> series)> make;
 };
 
 // A page a family serves, under qrc:/TavoroTV/; empty when none serves it.

@@ -246,6 +246,15 @@ TEST_F(SettingsWindow, KeyboardReachesEveryPanelAndTheReportReachesTheBackend)
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_NE(waitForItem(QStringLiteral("supportReportNote")), nullptr);
     shoot(QStringLiteral("report-dialog-dark"));
+    {
+        // an emoji across the note's 2,000-unit limit goes whole, never half a surrogate pair
+        QQuickItem *note = item(QStringLiteral("supportReportNote"));
+        note->setProperty("text", QString(1999, QLatin1Char('n')) + QString::fromUtf8("\xF0\x9F\x93\xBA") + QStringLiteral("x"));
+        const QString kept = note->property("text").toString();
+        EXPECT_EQ(kept.size(), 1999);
+        EXPECT_FALSE(kept.back().isHighSurrogate());
+        note->setProperty("text", QString());
+    }
     ASSERT_TRUE(focusedIn(QStringLiteral("alertConfirm")));
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return backend.supportReportsReceived() == 1; }, 20s));

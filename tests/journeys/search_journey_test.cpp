@@ -1,5 +1,7 @@
 // Search: the top bar's search finds a channel, a film and a series of the demo playlist, and
-// each result opens what it is (the channel plays, the film's and the show's details open).
+// each result opens what it is (the channel plays, the film's and the show's details open). The
+// AI search answers a prompt from the demo catalogue, a found title opens its detail, and once
+// the demo account's daily searches are used up the quota message shows.
 #include "journey.h"
 
 #include <QQuickItem>
@@ -50,6 +52,74 @@ TEST_F(SearchJourney, TheTopBarFindsAChannelAFilmAndAShowAndOpensEach)
         step(QStringLiteral("opened-") + c.stepName);
         ASSERT_TRUE(backHome()) << screen();
     }
+}
+
+class AiSearchJourney : public SearchJourney {
+protected:
+    void SetUp() override
+    {
+        // the demo backend answers one AI search today, then refuses the next as over quota
+        qputenv("TAVORO_DEMO_AI_DAILY_SEARCHES", "1");
+        SearchJourney::SetUp();
+    }
+    void TearDown() override
+    {
+        SearchJourney::TearDown();
+        qunsetenv("TAVORO_DEMO_AI_DAILY_SEARCHES");
+    }
+    void ask(const QString &prompt)
+    {
+        QQuickItem *field = waitShown(QStringLiteral("aiSearchPrompt"));
+        ASSERT_NE(field, nullptr) << screen();
+        click(field);
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Backspace);
+        type(prompt);
+        press(Qt::Key_Return);
+    }
+};
+
+TEST_F(AiSearchJourney, APromptIsAnsweredAResultOpensAndTheQuotaShows)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithDemoAccount());
+    ASSERT_NO_FATAL_FAILURE(openProfile(QStringLiteral("Anna")));
+
+    currentStep = QStringLiteral("open the AI search");
+    ASSERT_TRUE(clickUntil(QStringLiteral("navAiSearch"), [&] { return shown(QStringLiteral("aiSearchScreen")) != nullptr; })) << screen();
+    EXPECT_EQ(path(), QStringLiteral("/ai-search"));
+    ASSERT_NE(waitShown(QStringLiteral("aiSearchExample1")), nullptr) << screen();
+    step(QStringLiteral("ai-search-idle"));
+
+    currentStep = QStringLiteral("a prompt answered");
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("the latest comedies")));
+    ASSERT_TRUE(waitFor([&] { return shownWithPrefix(QStringLiteral("ai-movie-")) || shownWithPrefix(QStringLiteral("ai-series-")); }, 60s))
+        << screen();
+    step(QStringLiteral("ai-search-results"));
+
+    currentStep = QStringLiteral("a result opened");
+    QQuickItem *film = shownWithPrefix(QStringLiteral("ai-movie-"));
+    QQuickItem *tile = film ? film : shownWithPrefix(QStringLiteral("ai-series-"));
+    ASSERT_NE(tile, nullptr);
+    click(tile);
+    ASSERT_TRUE(waitFor([&] {
+        return film ? shown(QStringLiteral("vodMovieDetail")) != nullptr
+                    : (shown(QStringLiteral("seriesDetailPage")) || shown(QStringLiteral("seriesDetailSheetPage")));
+    }, 30s)) << screen();
+    step(QStringLiteral("ai-search-detail"));
+    ASSERT_TRUE(waitFor([&] {
+        if (!shown(QStringLiteral("vodMovieDetail")) && !shown(QStringLiteral("seriesDetailPage"))
+            && !shown(QStringLiteral("seriesDetailSheetPage")) && shown(QStringLiteral("aiSearchScreen")))
+            return true;
+        press(Qt::Key_Escape);
+        QTest::qWait(300);
+        return false;
+    }, 20s)) << screen();
+    EXPECT_EQ(path(), QStringLiteral("/ai-search")) << "the detail closes back onto the results";
+
+    currentStep = QStringLiteral("the quota shown");
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("seven more comedies")));
+    ASSERT_TRUE(waitFor([&] { return shownText(QStringLiteral("You have used all of today's searches")) != nullptr; }, 30s)) << screen();
+    step(QStringLiteral("ai-search-quota"));
 }
 
 } // namespace

@@ -65,3 +65,29 @@ TEST(Halftone, ColoursAndSprites)
     EXPECT_NEAR(qAlpha(halo.pixel(32 + 10, 32)), 0x66, 24); // about 0.3 of the radius
     EXPECT_EQ(tavoro::halftoneSpriteRects(2), (std::vector<float>{0, 0, 64, 64, 0, 0, 64, 64}));
 }
+
+// A cut at the limit keeps an emoji whole: its two halves stay together or go together.
+TEST(DisplayText, CutNeverSplitsASurrogatePair)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xAC"); // two UTF-16 units
+    struct Case {
+        QString text;
+        int limit;
+        int cut;
+    };
+    const Case cases[] = {
+        {QString(499, QLatin1Char('a')) + emoji, 500, 499},
+        {QString(498, QLatin1Char('a')) + emoji + QStringLiteral("b"), 500, 500},
+        {QString(1999, QLatin1Char('n')) + emoji + emoji, 2000, 1999},
+        {QString(600, QLatin1Char('x')), 500, 500},
+        {QStringLiteral("short"), 500, 5},
+        {emoji, 1, 0},
+        {QStringLiteral("abc"), 0, 0},
+        {QStringLiteral("abc"), -3, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(tavoro::textCutPosition(c.text, c.limit), c.cut) << c.text.size() << " at " << c.limit;
+        const QString cut = tavoro::textCutTo(c.text, c.limit);
+        EXPECT_FALSE(!cut.isEmpty() && cut.back().isHighSurrogate()) << c.limit;
+    }
+}

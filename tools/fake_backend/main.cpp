@@ -40,7 +40,10 @@ int main(int argc, char **argv)
     const QCommandLineOption stateFile(QStringLiteral("state-file"), QStringLiteral("File that keeps the state across runs."),
                                        QStringLiteral("file"));
     const QCommandLineOption logRequests(QStringLiteral("log-requests"), QStringLiteral("Write each request served to standard error."));
-    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword, release, stateFile, logRequests});
+    const QCommandLineOption aiDailySearches(QStringLiteral("ai-daily-searches"),
+                                             QStringLiteral("AI searches answered before the day's quota is over (0: no limit)."),
+                                             QStringLiteral("count"), QStringLiteral("0"));
+    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword, release, stateFile, logRequests, aiDailySearches});
     parser.process(app);
 
     tavoro::fakes::FakeServer::Options options;
@@ -54,6 +57,7 @@ int main(int argc, char **argv)
     }
     backend->setAppRelease(parser.value(release));
     backend->logServed = parser.isSet(logRequests);
+    backend->setAiDailySearches(parser.value(aiDailySearches).toInt());
     if (parser.isSet(stateFile) && !backend->keepStateIn(parser.value(stateFile))) {
         std::fprintf(stderr, "tavoro_fake_backend: %s is not a state file\n", qPrintable(parser.value(stateFile)));
         return 1;

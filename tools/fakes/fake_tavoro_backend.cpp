@@ -334,6 +334,13 @@ FakeReply FakeTavoroBackend::route(const FakeRequest &request)
         m_aiRequests.append({body.value(QStringLiteral("prompt")).toString(), body.value(QStringLiteral("locale")).toString(),
                              body.value(QStringLiteral("scope")).toString(), number("limit"), number("previous_kept"),
                              number("previous_returned")});
+        if (m_aiDailySearches > 0 && m_aiRequests.size() > m_aiDailySearches) {
+            FakeReply refused = FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("error"), QStringLiteral("quota_exceeded")},
+                                                                          {QStringLiteral("scope"), QStringLiteral("day")},
+                                                                          {QStringLiteral("retry_after_seconds"), 3600}}),
+                                                429);
+            return refused;
+        }
     }
     for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
         if (!it->pattern.match(request.path).hasMatch())

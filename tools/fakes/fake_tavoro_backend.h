@@ -160,6 +160,9 @@ public:
     void setAiLibrary(int films, int shows);
     // Every answer goes out this long after its request.
     void setAiDelay(std::chrono::milliseconds delay) { m_aiDelayMs = int(delay.count()); }
+    // After this many AI requests each further one is refused as over the day's quota (429,
+    // scope "day"); 0: no limit. The demo stack sets it to show the quota message.
+    void setAiDailySearches(int searches);
     // These suggestions instead of chosen ones (raw: malformed entries go out as they are);
     // an empty optional goes back to choosing.
     void setAiReply(std::optional<QJsonArray> suggestions);
@@ -332,6 +335,7 @@ private:
     int m_aiFilms{300};
     int m_aiShows{240};
     std::atomic<int> m_aiDelayMs{0};
+    int m_aiDailySearches{0};
     std::optional<QJsonArray> m_aiReply;
     QMap<QString, QJsonObject> m_sportsReplies;
 };

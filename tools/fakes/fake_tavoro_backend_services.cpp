@@ -6,6 +6,7 @@
 
 #include "fake_tavoro_backend_util.h"
 
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QHostAddress>
 #include <QUrl>
@@ -471,6 +472,12 @@ void FakeTavoroBackend::setAiReply(std::optional<QJsonArray> suggestions)
 {
     std::lock_guard lock(m_stateMutex);
     m_aiReply = std::move(suggestions);
+}
+
+void FakeTavoroBackend::setAiDailySearches(int searches)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_aiDailySearches = std::max(0, searches);
 }
 
 void FakeTavoroBackend::failAiNext(AiFailure failure, int times, int retryAfterSeconds)

@@ -1,6 +1,7 @@
 #include "series_feature.h"
 
 #include "series_app_hooks.h"
+#include "series_tile_source.h"
 #include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
@@ -15,6 +16,9 @@ FeatureRegistration seriesFeature()
     f.provide = [](FeatureContext &context) {
         context.services.provide(SeriesDetailPagesService{QStringLiteral("Series/SeriesDetailPage.qml"),
                                                           QStringLiteral("Series/SeriesDetailSheetPage.qml")});
+        context.services.provide(SeriesTilesService{[](fw::ProviderContainer &cells, QList<Series> series) -> std::shared_ptr<const LibraryTileSource> {
+            return std::make_shared<SeriesTileSource>(OrderedList<Series>(std::move(series)), cells, true);
+        }});
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         auto hooks = context.cells.read(seriesAppHooksProvider);

@@ -34,7 +34,8 @@ SettingsAlertDialog {
         font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody
         wrapMode: TextEdit.Wrap
         horizontalAlignment: Text.AlignLeft
-        onTextChanged: if (length > 2000) remove(2000, length)
+        // an emoji at the limit goes whole, never half a surrogate pair
+        onTextChanged: if (length > 2000) remove(DisplayText.cutPosition(text, 2000), length)
         background: Rectangle {
             radius: Theme.borderRadiusXs
             color: Theme.monoOverlay(0.05)

@@ -1,6 +1,7 @@
 #include "vod_feature.h"
 
 #include "core/library/library_artwork_lookups.h"
+#include "movie_tile_source.h"
 #include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
@@ -17,6 +18,9 @@ FeatureRegistration vodFeature()
     f.provide = [](FeatureContext &context) {
         context.services.provide(MovieDetailPagesService{QStringLiteral("Vod/VodMovieDetailPage.qml"),
                                                          QStringLiteral("Vod/VodMovieDetailSheetPage.qml")});
+        context.services.provide(MovieTilesService{[](fw::ProviderContainer &cells, QList<Movie> movies) -> std::shared_ptr<const LibraryTileSource> {
+            return std::make_shared<MovieTileSource>(OrderedList<Movie>(std::move(movies)), cells, true);
+        }});
     };
     return f;
 }
