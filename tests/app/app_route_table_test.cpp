@@ -82,12 +82,11 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
               QUrl("qrc:/TavoroTV/OfflineLibrary/OfflineLibrarySeasonScreen.qml"));
     EXPECT_EQ(pages.value("/settings"), QUrl("qrc:/TavoroTV/Settings/SettingsScreen.qml"));
     EXPECT_EQ(pages.value("/sports"), QUrl("qrc:/TavoroTV/Sports/SportsScreen.qml"));
-    // the pages not built yet show the placeholder
+    EXPECT_EQ(pages.value("/ai-search"), QUrl("qrc:/TavoroTV/AiSearch/AiSearchScreen.qml"));
     EXPECT_EQ(pages.value("/nba"), QUrl("qrc:/TavoroTV/Sports/NbaScreen.qml"));
     EXPECT_EQ(pages.value("/ufc"), QUrl("qrc:/TavoroTV/Sports/UfcScreen.qml"));
     EXPECT_EQ(pages.value("/formula1"), QUrl("qrc:/TavoroTV/Sports/Formula1Screen.qml"));
     EXPECT_EQ(pages.value("/cricket"), QUrl("qrc:/TavoroTV/Sports/CricketScreen.qml"));
-    EXPECT_EQ(pages.value("/ai-search"), QUrl(kPlaceholder));
 
     QStringList branches;
     for (const fw::RouteDef &branch : table.shell.branches) {
