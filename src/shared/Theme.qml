@@ -84,6 +84,7 @@ QtObject {
     readonly property real borderRadiusMdPlus: 24
     readonly property real borderRadiusSheet: 26
     readonly property real borderRadiusCapsule: 28
+    readonly property real borderRadiusPrompt: 32 // the AI search composer's pill
     readonly property real borderRadiusSheetLarge: 38
     readonly property real borderRadiusAvatar: 66
     // the blur of the shadow under a TV page's title and credits
@@ -118,6 +119,12 @@ QtObject {
     readonly property int durationSyncSweep: 1200
     readonly property int durationAmbient: 1500
     readonly property int durationFlight: 1750
+    // the AI search screen's own timings
+    readonly property int durationNudge: 180
+    readonly property int durationEaseQuick: 220
+    readonly property int durationEase: 240
+    readonly property int durationUnfold: 420
+    readonly property int durationBreath: 900
     readonly property string fontFamily: AppTheme.fontFamily
     readonly property string iconFontFamily: AppTheme.iconFontFamily
     readonly property string displayFontFamily: "Inter Display"

@@ -12,8 +12,8 @@ Item {
     height: shown ? content.implicitHeight + topGap + 14 : 0
     clip: true
     opacity: shown ? 1 : 0
-    Behavior on height { enabled: !VisualEffects.reducedMotion; NumberAnimation { duration: 420; easing.type: Easing.OutCubic } }
-    Behavior on opacity { enabled: !VisualEffects.reducedMotion; NumberAnimation { duration: 420; easing.type: Easing.OutCubic } }
+    Behavior on height { enabled: !VisualEffects.reducedMotion; NumberAnimation { duration: Theme.durationUnfold; easing.type: Easing.OutCubic } }
+    Behavior on opacity { enabled: !VisualEffects.reducedMotion; NumberAnimation { duration: Theme.durationUnfold; easing.type: Easing.OutCubic } }
 
     Column {
         id: content
@@ -31,7 +31,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: L10n.tr("aiSearchIdleTitle")
-            font.pixelSize: 32
+            font.pixelSize: Theme.fontSizeDisplayMedium
             font.weight: Font.DemiBold
             font.letterSpacing: -0.6
             lineHeight: 1.15
@@ -42,7 +42,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: L10n.tr("aiSearchIdleMessage")
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeBodyLarge
             color: Theme.textDim
         }
     }

@@ -5,7 +5,7 @@ import TavoroTV.Shared
 ThemedText {
     id: label
     objectName: "aiSearchLoadingLabel"
-    font.pixelSize: 18
+    font.pixelSize: Theme.fontSizeTitle
     font.weight: Font.Medium
     lineHeight: 1.4
     color: Theme.text
@@ -16,8 +16,8 @@ ThemedText {
     SequentialAnimation on opacity {
         running: label.visible && !VisualEffects.reducedMotion && VisualEffects.effectsEnabled
         loops: Animation.Infinite
-        NumberAnimation { from: 1; to: 0.55; duration: 900; easing.type: Easing.InOutSine }
-        NumberAnimation { from: 0.55; to: 1; duration: 900; easing.type: Easing.InOutSine }
+        NumberAnimation { from: 1; to: 0.55; duration: Theme.durationBreath; easing.type: Easing.InOutSine }
+        NumberAnimation { from: 0.55; to: 1; duration: Theme.durationBreath; easing.type: Easing.InOutSine }
         onStopped: label.opacity = 1
     }
 }

@@ -31,17 +31,17 @@ Item {
         width: Math.min(parent.width - 36, 760)
         height: 64
         anchors.horizontalCenter: parent.horizontalCenter
-        radius: 32
+        radius: Theme.borderRadiusPrompt
         color: Qt.tint(Theme.isLight ? "#F5F6F8" : "#0A0A0A", Theme.monoOverlay(0.045))
         border.width: field.activeFocus ? 1.5 : 1
         border.color: field.activeFocus ? "#D783FF" : Theme.monoOverlay(0.12)
-        Behavior on border.color { ColorAnimation { duration: 240; easing.type: Easing.OutCubic } }
+        Behavior on border.color { ColorAnimation { duration: Theme.durationEase; easing.type: Easing.OutCubic } }
 
         Rectangle {
             // the glow while a search runs
             anchors.fill: parent
             anchors.margins: -4
-            radius: parent.radius + 4
+            radius: parent.radius + Theme.borderRadiusDot
             color: "transparent"
             border.width: 3
             border.color: "#B8A4FF"
@@ -68,7 +68,7 @@ Item {
                 objectName: "aiSearchPrompt"
                 anchors.verticalCenter: parent.verticalCenter
                 width: surface.width - 18 - 10 - 22 - 12 - 44 - 10 - (bar.hasText ? 44 : 0)
-                font: Theme.inter(15)
+                font: Theme.inter(Theme.fontSizeBodyLarge)
                 color: Theme.text
                 placeholderText: L10n.tr("aiSearchPromptHint")
                 placeholderTextColor: Qt.alpha(Theme.textDim, 0.75)
@@ -103,10 +103,10 @@ Item {
                 Accessible.name: label
                 Accessible.role: Accessible.Button
                 background: Rectangle {
-                    radius: 22
+                    radius: Theme.borderRadius
                     color: bar.vm.loading ? Theme.text : bar.hasText ? "#FF7FA6" : Theme.monoOverlay(0.1)
                     gradient: !bar.vm.loading && bar.hasText ? aiGradient : null
-                    Behavior on color { ColorAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationEaseQuick; easing.type: Easing.OutCubic } }
                 }
                 contentItem: Item {
                     MaterialIcon {

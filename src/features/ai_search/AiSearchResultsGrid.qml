@@ -39,7 +39,7 @@ Flickable {
         width: grid.usable
         topPadding: 12
         bottomPadding: 10
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontSizeTitleLarge
         font.weight: Font.Medium
         color: Theme.text
     }

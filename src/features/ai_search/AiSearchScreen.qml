@@ -43,7 +43,7 @@ Rectangle {
         anchors.left: back.right
         anchors.leftMargin: 8
         text: L10n.tr("aiSearchTitle")
-        font.pixelSize: 17
+        font.pixelSize: Theme.fontSizeTitleSmall
         font.weight: Font.Medium
         color: Theme.text
     }

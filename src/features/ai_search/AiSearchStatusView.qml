@@ -94,9 +94,9 @@ Item {
                             readonly property bool active: hovered || activeFocus
                             Accessible.name: label.text
                             background: Rectangle {
-                                radius: 14
+                                radius: Theme.borderRadiusControl
                                 color: Theme.monoOverlay(button.active ? 0.05 : 0)
-                                Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                                Behavior on color { ColorAnimation { duration: Theme.durationNudge; easing.type: Easing.OutCubic } }
                             }
                             contentItem: Item {
                                 ThemedText {
@@ -106,7 +106,7 @@ Item {
                                     anchors.leftMargin: 14
                                     anchors.right: arrow.left
                                     text: L10n.tr(row.modelData)
-                                    font.pixelSize: 15
+                                    font.pixelSize: Theme.fontSizeBodyLarge
                                     color: button.active ? Theme.text : Theme.textDim
                                     elide: Text.ElideRight
                                 }
@@ -119,7 +119,7 @@ Item {
                                     size: 17
                                     color: Theme.text
                                     opacity: button.active ? 1 : 0
-                                    Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                                    Behavior on opacity { NumberAnimation { duration: Theme.durationNudge; easing.type: Easing.OutCubic } }
                                 }
                             }
                             onClicked: view.exampleChosen(label.text)

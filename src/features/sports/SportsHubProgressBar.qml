@@ -10,7 +10,7 @@ Rectangle {
     implicitWidth: 160
     implicitHeight: 3
     height: 3
-    radius: 2
+    radius: Theme.borderRadiusTick
     color: Theme.monoOverlay(0.16)
 
     Rectangle {
@@ -19,7 +19,7 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: root.shown * root.width
-        radius: 2
+        radius: Theme.borderRadiusTick
         color: Theme.text
     }
 }
