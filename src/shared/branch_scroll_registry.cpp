@@ -24,18 +24,25 @@ void BranchScrollRegistry::scrollToTop(int branch)
     tvAnimateContentY(list, 0.0, 320);
 }
 
+// A page can go after the app's container at shutdown: it then has nothing to take back.
 void BranchScroll::registerList(int branch, QQuickItem *flickable)
 {
+    if (!fw::hasAppContainer())
+        return;
     fw::appContainer().read(branchScrollRegistryProvider)->registerList(branch, flickable);
 }
 
 void BranchScroll::unregisterList(int branch, QQuickItem *flickable)
 {
+    if (!fw::hasAppContainer())
+        return;
     fw::appContainer().read(branchScrollRegistryProvider)->unregisterList(branch, flickable);
 }
 
 void BranchScroll::scrollToTop(int branch)
 {
+    if (!fw::hasAppContainer())
+        return;
     fw::appContainer().read(branchScrollRegistryProvider)->scrollToTop(branch);
 }
 

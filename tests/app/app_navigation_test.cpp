@@ -6,6 +6,7 @@
 #include "core/storage/local_storage.h"
 #include "framework/router.h"
 #include "qml_harness.h"
+#include "shared/branch_scroll_registry.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -93,6 +94,37 @@ TEST_F(AppNavigation, RemotePlayRequestsOpenOnlyPlayerLocations)
     EXPECT_FALSE(bootstrap.openRemotePlayLocation(QStringLiteral("/settings")));
     EXPECT_FALSE(bootstrap.openRemotePlayLocation(QStringLiteral("/player/live/x")));
     EXPECT_EQ(router->path(), QStringLiteral("/tavoro-connect"));
+}
+
+TEST_F(AppNavigation, EveryBranchRegistersTheListTheShellBringsBackToItsTop)
+{
+    signedIn = true;
+    boot();
+    app.session->gate().confirmSession();
+    router->go(QStringLiteral("/"));
+    harness.settle();
+    const struct {
+        int branch;
+        const char *screen;
+    } branches[] = {{1, "liveScreen"}, {2, "vodScreen"}, {3, "seriesScreen"}, {0, "homeScreen"}};
+    for (const auto &b : branches) {
+        harness.click(harness.findVisible(QStringLiteral("navTab-%1").arg(b.branch)));
+        QQuickItem *screen = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (screen = harness.findVisible(QString::fromLatin1(b.screen))) != nullptr; })) << b.screen;
+        QQuickItem *list = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            list = tavoro::fw::appContainer().read(tavoro::branchScrollRegistryProvider)->listOf(b.branch);
+            return list != nullptr;
+        })) << b.screen << " registers its list";
+        if (!list)
+            continue;
+        EXPECT_TRUE(list->inherits("QQuickFlickable")) << b.screen;
+        bool inside = false;
+        for (QQuickItem *up = list; up && !inside; up = up->parentItem())
+            inside = up == screen;
+        EXPECT_TRUE(inside) << b.screen << "'s own list";
+    }
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
 }
 
 TEST_F(AppNavigation, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)

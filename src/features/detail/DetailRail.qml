@@ -5,7 +5,9 @@ import TavoroTV.L10n
 // A titled horizontal row of a detail page (cast, recommendations, other sources): arrows move
 // along it (mirrored in right-to-left languages), select or a click opens a card, up and down go
 // to the handlers the page gives. The focused card is kept in view. Takes no space when empty.
-// A card whose row carries a `menuTarget` opens the card menu on a secondary click or the menu key.
+// A card whose row carries a `menuTarget` opens the card menu on a secondary click or the menu key,
+// and the TV options menu when select or enter is held for 500 ms; a shorter press opens the card
+// on its release.
 FocusScope {
     id: rail
 
@@ -26,6 +28,28 @@ FocusScope {
     readonly property alias list: list
 
     signal activated(int index)
+
+    // a select or enter press on a card with a menu, until it is released or held long enough
+    property bool armed: false
+    function isHoldKey(key) {
+        return key === Qt.Key_Select || key === Qt.Key_Return || key === Qt.Key_Enter
+    }
+    function disarm() {
+        armed = false
+        holdTimer.stop()
+    }
+    function fireHold() {
+        holdTimer.stop()
+        if (!armed || !list.currentItem)
+            return
+        armed = false
+        list.currentItem.openTvMenu()
+    }
+    Timer {
+        id: holdTimer
+        interval: 500
+        onTriggered: rail.fireHold()
+    }
 
     width: parent ? parent.width : 0
     height: mounted ? column.height : 0
@@ -109,6 +133,17 @@ FocusScope {
                     if (slot.menuTarget)
                         menuRegion.openMenuAt(slot.width / 2, slot.height / 2)
                 }
+                readonly property bool holdable: slot.menuTarget !== null && tvMenu.available
+                function openTvMenu() {
+                    if (slot.holdable)
+                        tvMenu.open()
+                }
+                TvMediaCardMenu {
+                    id: tvMenu
+                    target: slot.menuTarget || ({})
+                    hasShowDetail: true
+                    onShowDetailRequested: rail.activated(slot.index)
+                }
                 MediaCardMenuRegion {
                     id: menuRegion
                     anchors.fill: parent
@@ -138,7 +173,19 @@ FocusScope {
                 }
             }
 
+            onActiveFocusChanged: if (!activeFocus) rail.disarm()
+            onCurrentIndexChanged: rail.disarm()
             Keys.onPressed: function(event) {
+                if (rail.isHoldKey(event.key) && list.currentItem && list.currentItem.holdable) {
+                    if (!event.isAutoRepeat) {
+                        rail.armed = true
+                        holdTimer.restart()
+                    } else if (rail.armed) {
+                        rail.fireHold()
+                    }
+                    event.accepted = true
+                    return
+                }
                 if (event.isAutoRepeat && !TvFocus.isLeft(event.key) && !TvFocus.isRight(event.key))
                     return
                 if (TvFocus.isActivate(event.key)) {
@@ -161,6 +208,14 @@ FocusScope {
                     else if (!forward && list.currentIndex > 0)
                         list.currentIndex -= 1
                 }
+            }
+            // a short press on a card with a menu opens the card when it is let go
+            Keys.onReleased: function(event) {
+                if (!rail.isHoldKey(event.key) || event.isAutoRepeat || !rail.armed)
+                    return
+                rail.disarm()
+                rail.activated(list.currentIndex)
+                event.accepted = true
             }
         }
     }

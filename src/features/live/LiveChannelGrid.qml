@@ -15,6 +15,7 @@ FocusScope {
     readonly property var metrics: LiveLayout.grid(width)
     readonly property int count: view.count
     readonly property alias view: view
+    readonly property Item mainList: view
     // the tiles made so far, on cells or spare (for tests)
     readonly property int tilesMade: spareTiles.made
 

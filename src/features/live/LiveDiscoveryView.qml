@@ -20,6 +20,8 @@ FocusScope {
     property LiveFavoritesViewModel favorites: null
     // the rails plus the hint, so the page always takes focus
     readonly property int count: rails.count + 1
+    // the page's scrolling list, which the shell brings back to its top
+    readonly property Item mainList: flick
     property int currentRail: 0
 
     signal opened(string location)
@@ -106,12 +108,11 @@ FocusScope {
         event.accepted = true
     }
 
-    Flickable {
+    FocusAnchoredScrollView {
         id: flick
         anchors.fill: parent
-        contentWidth: width
         contentHeight: column.y + column.height + 56
-        boundsBehavior: Flickable.StopAtBounds
+        // outside the television layout the live discovery page clips to its bounds
         clip: true
 
         Column {

@@ -14,6 +14,7 @@ FocusScope {
     property real topInset: 140
     readonly property int count: view.count
     readonly property alias view: view
+    readonly property Item mainList: view
 
     signal opened(int row)
     signal leaveUp()

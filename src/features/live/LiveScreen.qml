@@ -40,6 +40,11 @@ FocusScope {
         // hidden, not dropped, while the status card stands in for it
         visible: page.vm.discovery || !(page.vm.empty || page.vm.failed)
     }
+    // the shell brings the page back to its top through this
+    BranchScrollRegistration {
+        branch: 1
+        list: content.item ? content.item.mainList : null
+    }
     Loader {
         id: status
         objectName: "liveStatus"

@@ -149,19 +149,26 @@ Rectangle {
                 color: Theme.mediaTextMuted
             }
         }
-        Text {
-            objectName: "episodeSynopsis"
+        // a synopsis longer than its room scrolls through while the card is the current one or
+        // under the pointer; the viewer may scroll it by hand
+        AutoScrollBox {
+            id: synopsisBox
+            objectName: "episodeSynopsisBox"
             width: parent.width
             height: Math.max(0, details.height - titleLine.height - (durationRow.visible ? durationRow.height + details.spacing : 0)
                                 - details.spacing * 2 - card.controlHeight - (card.wide ? 10 : 8))
-            text: cardData.synopsis || ""
-            font: Theme.inter(card.wide ? Theme.fontSizeBodySmall : Theme.fontSizeMicroPlus)
-            lineHeight: card.wide ? 1.5 : 1.32
-            color: Theme.mediaTextMuted
-            wrapMode: Text.Wrap
-            elide: Text.ElideRight
-            clip: true
-            horizontalAlignment: Text.AlignLeft
+            active: card.highlighted
+            userScrollable: true
+            Text {
+                objectName: "episodeSynopsis"
+                width: synopsisBox.width
+                text: cardData.synopsis || ""
+                font: Theme.inter(card.wide ? Theme.fontSizeBodySmall : Theme.fontSizeMicroPlus)
+                lineHeight: card.wide ? 1.5 : 1.32
+                color: Theme.mediaTextMuted
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+            }
         }
     }
 

@@ -16,6 +16,8 @@ FocusScope {
     property real topInset: 162
     // the rail and the card the keyboard is on (the card count of a rail is its closing card)
     property int railIndex: 0
+    // the page's scrolling list, which the shell brings back to its top
+    readonly property Item mainList: rails
 
     signal leaveUp()
     signal openTile(var model, int row)

@@ -20,6 +20,8 @@ FocusScope {
     readonly property string body: vm ? vm.body : ""
     readonly property bool hasHeader: body === "catalog" || body === "genre" || body === "trending"
                                       || body === "newArrivals" || body === "mustWatch"
+    // the page's scrolling list, which the shell brings back to its top
+    readonly property Item mainList: grid
     readonly property real innerWidth: Math.max(1, width - 56)
     readonly property int columns: Math.max(1, Math.ceil(innerWidth / (200 + 14)))
     readonly property real tileWidth: (innerWidth - 14 * (columns - 1)) / columns

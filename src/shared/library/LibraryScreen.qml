@@ -45,6 +45,12 @@ FocusScope {
         }
     }
 
+    // the shell brings the page back to its top through this
+    BranchScrollRegistration {
+        branch: screen.look.cardKind === "series" ? 3 : screen.look.cardKind === "movie" ? 2 : -1
+        list: bodyLoader.item ? bodyLoader.item.mainList : null
+    }
+
     Component {
         id: discoveryBody
         LibraryDiscoveryPage {
