@@ -7,6 +7,18 @@ import TavoroTV.Shared
 QtObject {
     readonly property bool isLight: AppTheme.isLight
     readonly property color background: AppTheme.background
+    // the AI search's identity palette: its orb, the composer's rim and glow
+    readonly property color aiPeach: "#FFB27A"
+    readonly property color aiPink: "#FF7FA6"
+    readonly property color aiOrchid: "#D783FF"
+    readonly property color aiPeriwinkle: "#8E94FF"
+    readonly property color aiSky: "#72C6FF"
+    readonly property color aiLavender: "#B8A4FF"
+    readonly property color aiRose: "#FF93BE"
+    readonly property color aiComposerLight: "#F5F6F8"
+    readonly property color aiComposerDark: "#0A0A0A"
+    readonly property color aiHintLight: "#7D8792"
+    readonly property color aiHintDark: "#858585"
     readonly property color surface: AppTheme.surface
     readonly property color surface2: AppTheme.surface2
     readonly property color text: AppTheme.text

@@ -28,13 +28,13 @@ Item {
         rotation: orb.phase * 360
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: "#FFB27A" }
-            GradientStop { position: 0.17; color: "#FF7FA6" }
-            GradientStop { position: 0.33; color: "#D783FF" }
-            GradientStop { position: 0.5; color: "#8E94FF" }
-            GradientStop { position: 0.67; color: "#72C6FF" }
-            GradientStop { position: 0.83; color: "#B8A4FF" }
-            GradientStop { position: 1.0; color: "#FF93BE" }
+            GradientStop { position: 0.0; color: Theme.aiPeach }
+            GradientStop { position: 0.17; color: Theme.aiPink }
+            GradientStop { position: 0.33; color: Theme.aiOrchid }
+            GradientStop { position: 0.5; color: Theme.aiPeriwinkle }
+            GradientStop { position: 0.67; color: Theme.aiSky }
+            GradientStop { position: 0.83; color: Theme.aiLavender }
+            GradientStop { position: 1.0; color: Theme.aiRose }
         }
     }
     Rectangle {
@@ -42,10 +42,10 @@ Item {
         anchors.fill: parent
         radius: width / 2
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, orb.highlighted ? 0.55 : 0.4) }
-            GradientStop { position: 0.55; color: Qt.rgba(1, 1, 1, 0.0) }
+            GradientStop { position: 0.0; color: Theme.mediaOverlay(orb.highlighted ? 0.55 : 0.4) }
+            GradientStop { position: 0.55; color: Theme.mediaOverlay(0) }
         }
         border.width: Math.max(1, orb.size / 48)
-        border.color: Qt.rgba(1, 1, 1, 0.5)
+        border.color: Theme.mediaOverlay(0.5)
     }
 }

@@ -32,9 +32,9 @@ Item {
         height: 64
         anchors.horizontalCenter: parent.horizontalCenter
         radius: Theme.borderRadiusPrompt
-        color: Qt.tint(Theme.isLight ? "#F5F6F8" : "#0A0A0A", Theme.monoOverlay(0.045))
+        color: Qt.tint(Theme.isLight ? Theme.aiComposerLight : Theme.aiComposerDark, Theme.monoOverlay(0.045))
         border.width: field.activeFocus ? 1.5 : 1
-        border.color: field.activeFocus ? "#D783FF" : Theme.monoOverlay(0.12)
+        border.color: field.activeFocus ? Theme.aiOrchid : Theme.monoOverlay(0.12)
         Behavior on border.color { ColorAnimation { duration: Theme.durationEase; easing.type: Easing.OutCubic } }
 
         Rectangle {
@@ -44,7 +44,7 @@ Item {
             radius: parent.radius + Theme.borderRadiusDot
             color: "transparent"
             border.width: 3
-            border.color: "#B8A4FF"
+            border.color: Theme.aiLavender
             opacity: 0.55
             visible: bar.vm.loading
         }
@@ -60,7 +60,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "auto_awesome"
                 size: 22
-                color: "#D783FF"
+                color: Theme.aiOrchid
             }
             Item { width: 12; height: 1 }
             C.TextField {
@@ -89,7 +89,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 44; height: 44
                 Accessible.name: L10n.tr("searchClearField")
-                contentItem: MaterialIcon { name: "close"; size: 18; color: Theme.isLight ? "#7D8792" : "#858585" }
+                contentItem: MaterialIcon { name: "close"; size: 18; color: Theme.isLight ? Theme.aiHintLight : Theme.aiHintDark }
                 background: null
                 onClicked: { field.text = ""; field.forceActiveFocus() }
             }
@@ -104,7 +104,7 @@ Item {
                 Accessible.role: Accessible.Button
                 background: Rectangle {
                     radius: Theme.borderRadius
-                    color: bar.vm.loading ? Theme.text : bar.hasText ? "#FF7FA6" : Theme.monoOverlay(0.1)
+                    color: bar.vm.loading ? Theme.text : bar.hasText ? Theme.aiPink : Theme.monoOverlay(0.1)
                     gradient: !bar.vm.loading && bar.hasText ? aiGradient : null
                     Behavior on color { ColorAnimation { duration: Theme.durationEaseQuick; easing.type: Easing.OutCubic } }
                 }
@@ -113,7 +113,7 @@ Item {
                         anchors.centerIn: parent
                         name: bar.vm.loading ? "stop" : "arrow_upward"
                         size: bar.vm.loading ? 19 : 21
-                        color: bar.vm.loading ? Theme.background : bar.hasText ? "white" : Theme.textDim
+                        color: bar.vm.loading ? Theme.background : bar.hasText ? Theme.mediaOverlay(1) : Theme.textDim
                     }
                 }
                 ToolTipArea { text: submit.label; hovered: submit.hovered }
@@ -124,9 +124,9 @@ Item {
     Gradient {
         id: aiGradient
         orientation: Gradient.Horizontal
-        GradientStop { position: 0.0; color: "#FFB27A" }
-        GradientStop { position: 0.33; color: "#FF7FA6" }
-        GradientStop { position: 0.66; color: "#D783FF" }
-        GradientStop { position: 1.0; color: "#8E94FF" }
+        GradientStop { position: 0.0; color: Theme.aiPeach }
+        GradientStop { position: 0.33; color: Theme.aiPink }
+        GradientStop { position: 0.66; color: Theme.aiOrchid }
+        GradientStop { position: 1.0; color: Theme.aiPeriwinkle }
     }
 }
