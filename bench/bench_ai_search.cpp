@@ -24,13 +24,7 @@ struct Catalogues {
     QList<AiSuggestion> suggestions;
     Catalogues()
     {
-        config.signature = QStringLiteral("bench");
-        config.moviesIndexPath = dir.filePath(QStringLiteral("movies.jsonl"));
-        config.seriesIndexPath = dir.filePath(QStringLiteral("series.jsonl"));
-        config.liveIndexPath = dir.filePath(QStringLiteral("live.jsonl"));
-        bench::writeSearchIndex(*config.moviesIndexPath, 200000, "stream_id", "");
-        bench::writeSearchIndex(*config.seriesIndexPath, 50000, "series_id", "");
-        bench::writeSearchIndex(*config.liveIndexPath, 100000, "stream_id", "FR: ");
+        config = bench::writeSearchCatalogues(dir);
         // 30 films, 10 shows (half under a title the catalogue does not hold), 10 channels
         for (int i = 0; i < 50; ++i) {
             AiSuggestion s;

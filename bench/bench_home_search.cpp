@@ -20,13 +20,7 @@ struct Catalogues {
     SearchIndexConfig config;
     Catalogues()
     {
-        config.signature = QStringLiteral("bench");
-        config.moviesIndexPath = dir.filePath(QStringLiteral("movies.jsonl"));
-        config.seriesIndexPath = dir.filePath(QStringLiteral("series.jsonl"));
-        config.liveIndexPath = dir.filePath(QStringLiteral("live.jsonl"));
-        bench::writeSearchIndex(*config.moviesIndexPath, 200000, "stream_id", "");
-        bench::writeSearchIndex(*config.seriesIndexPath, 50000, "series_id", "");
-        bench::writeSearchIndex(*config.liveIndexPath, 100000, "stream_id", "FR: ");
+        config = bench::writeSearchCatalogues(dir);
     }
 };
 

@@ -2,8 +2,11 @@
 // sixteen-word list, so prefixes, typos and whole words all have their share of matches.
 #pragma once
 
+#include "core/search/home_search_worker_state.h"
+
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace tavoro::bench {
 
@@ -35,6 +38,21 @@ inline void writeSearchIndex(const QString &path, int count, const char *idKey, 
         }
     }
     file.write(out);
+}
+
+// The three catalogues of the search benchmarks in `dir`: 200,000 films, 50,000 series and
+// 100,000 channels.
+inline SearchIndexConfig writeSearchCatalogues(const QTemporaryDir &dir)
+{
+    SearchIndexConfig config;
+    config.signature = QStringLiteral("bench");
+    config.moviesIndexPath = dir.filePath(QStringLiteral("movies.jsonl"));
+    config.seriesIndexPath = dir.filePath(QStringLiteral("series.jsonl"));
+    config.liveIndexPath = dir.filePath(QStringLiteral("live.jsonl"));
+    writeSearchIndex(*config.moviesIndexPath, 200000, "stream_id", "");
+    writeSearchIndex(*config.seriesIndexPath, 50000, "series_id", "");
+    writeSearchIndex(*config.liveIndexPath, 100000, "stream_id", "FR: ");
+    return config;
 }
 
 } // namespace tavoro::bench
