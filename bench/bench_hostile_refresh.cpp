@@ -1,7 +1,8 @@
 // Peak memory of a refresh against a misbehaving provider, one run per hostile mode for an Xtream
 // panel and for an M3U playlist (tools/fakes/fake_hostile_server.h), with the production size
 // caps. Aim: every run ends with its failure and the process peaks under ~150 MB ("peak_MB",
-// measured from a peak reset just before the run). The pace window and silence limit are
+// measured from a peak reset just before the run); an answer held in memory (the category lists)
+// adds under 100 MB to what the process held before ("added_MB"). The pace window and silence limit are
 // shortened so the trickling and silent modes end in seconds; they do not change what is held.
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/playlist_catalog_cache.h"
@@ -134,11 +135,13 @@ struct BenchHostileWorld {
     }
 };
 
-void BM_HostileRefresh(benchmark::State &state, bool xtream, fakes::HostileMode mode, int categories)
+void BM_HostileRefresh(benchmark::State &state, bool xtream, fakes::HostileMode mode, int categories,
+                       bool hostileCategories)
 {
     BenchHostileWorld world;
     world.server.setMode(mode);
     world.server.setCategoryCount(categories);
+    world.server.setHostileCategories(hostileCategories);
     // a file bomb of 10 GB; the encoded one never ends
     world.server.setBombBytes(mode == fakes::HostileMode::gzipBombFile ? std::optional<qint64>(qint64(10) << 30)
                                                                        : std::nullopt);
@@ -149,6 +152,7 @@ void BM_HostileRefresh(benchmark::State &state, bool xtream, fakes::HostileMode 
         failure = xtream ? world.xtream() : world.m3u();
     state.counters["start_MB"] = before;
     state.counters["peak_MB"] = benchStatusMb("VmHWM:");
+    state.counters["added_MB"] = state.counters["peak_MB"] - before;
     if (!failure)
         state.SkipWithError("the refresh did not fail");
     else
@@ -173,7 +177,7 @@ int main(int argc, char **argv)
                 continue;
             const std::string name = std::string("BM_HostileRefresh/") + (xtream ? "xtream/" : "m3u/") +
                                      fakes::hostileModeName(mode);
-            benchmark::RegisterBenchmark(name.c_str(), BM_HostileRefresh, xtream, mode, 3)
+            benchmark::RegisterBenchmark(name.c_str(), BM_HostileRefresh, xtream, mode, 3, false)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
                 ->UseRealTime();
@@ -181,10 +185,18 @@ int main(int argc, char **argv)
     }
     // enough categories that the panel is asked for each kind's whole list at once first
     benchmark::RegisterBenchmark("BM_HostileRefresh/xtream/endlessWholeList", BM_HostileRefresh, true,
-                                 HostileMode::endless, 24)
+                                 HostileMode::endless, 24, false)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->UseRealTime();
+    // the category lists are held in memory whole, under the in-memory answer cap
+    for (const HostileMode mode : {HostileMode::endless, HostileMode::gzipBombEncoding}) {
+        const std::string name = std::string("BM_HostileRefresh/xtream/categories/") + fakes::hostileModeName(mode);
+        benchmark::RegisterBenchmark(name.c_str(), BM_HostileRefresh, true, mode, 3, true)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -480,12 +480,16 @@ bool HttpNetworkExchange::consume(const QByteArray &chunk)
         }
     } else if (m_streaming) {
         m_request.onData(chunk);
-    } else {
+    } else if (m_expected >= 0) {
         // one allocation for an announced length: growing a big body step by step copies it
         // again and again on the thread that runs the event loop
         if (m_buffer.isEmpty() && m_expected > chunk.size())
             m_buffer.reserve(qsizetype(std::min<qint64>(m_expected, exchangeMaxReserveBytes)));
         m_buffer += chunk;
+    } else {
+        // with no length to go by, a growing buffer held up to two and a half times the body
+        // while it moved to a larger one: the pieces are kept and joined once, at the end
+        m_pieces.push_back(chunk);
     }
     if (m_request.onReceiveProgress && m_abort == Abort::none)
         m_request.onReceiveProgress(m_resumeFrom + m_received, m_expected >= 0 ? m_resumeFrom + m_expected : -1);
@@ -535,8 +539,32 @@ HttpResponse HttpNetworkExchange::responseSoFar() const
     return response;
 }
 
+void HttpNetworkExchange::joinPieces()
+{
+    if (m_pieces.empty())
+        return;
+    if (m_buffer.isEmpty() && m_pieces.size() == 1) {
+        m_buffer = std::move(m_pieces.front());
+    } else {
+        qint64 total = m_buffer.size();
+        for (const QByteArray &piece : m_pieces)
+            total += piece.size();
+        m_buffer.reserve(qsizetype(total));
+        // each piece goes as soon as it is copied
+        for (QByteArray &piece : m_pieces)
+            m_buffer += std::exchange(piece, QByteArray());
+    }
+    m_pieces.clear();
+}
+
 HttpExchangeResult HttpNetworkExchange::outcome()
 {
+    // what came before the cap is no answer, and a failure may travel a long way kept whole
+    if (m_abort == Abort::tooLarge) {
+        m_buffer = QByteArray();
+        m_pieces.clear();
+    }
+    joinPieces();
     const std::optional<HttpResponse> head = m_headTaken ? std::optional(responseSoFar()) : std::nullopt;
     const auto fail = [&](HttpFailureKind kind, const QString &cause, QNetworkReply::NetworkError code) {
         HttpError error(kind, m_request, head, cause, code);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct z_stream_s;
 
@@ -65,6 +66,7 @@ private:
     std::optional<HttpError> completeDownload();
     void deliver(HttpExchangeResult result);
     HttpResponse responseSoFar() const;
+    void joinPieces();
 
     HttpNetworkClient *m_client;
     HttpRequest m_request;
@@ -79,6 +81,8 @@ private:
     QBasicTimer m_rateTimer;
     std::optional<QFile> m_file;
     QByteArray m_buffer;
+    // a body of no announced length, as it came; joined once it is whole (see joinPieces)
+    std::vector<QByteArray> m_pieces;
     Abort m_abort{Abort::none};
     QString m_abortWhy;
     bool m_connected{false};

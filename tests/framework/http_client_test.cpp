@@ -302,6 +302,9 @@ TEST_F(HttpClientTest, BodyOverTheCapIsRefused)
         const HttpError error = httpErrorOf(client.send(request));
         EXPECT_EQ(error.kind(), HttpFailureKind::unknown) << path;
         EXPECT_EQ(error.bodyLimit(), 1000) << path;
+        // the part taken before the cap is not kept with the failure
+        ASSERT_TRUE(error.response()) << path;
+        EXPECT_TRUE(error.response()->body.isEmpty()) << path;
     }
     auto fits = HttpRequest::get(QUrl("/big"));
     fits.maxBodyBytes = 5000;

@@ -135,6 +135,9 @@ TEST_F(HttpHostileAnswerTest, AGzipBombSentAsTheEncodingFailsAsTooLargeWhenUnpac
         EXPECT_EQ(error.bodyLimit(), 8 << 20);
         EXPECT_EQ(error.message(), QString::fromLatin1(fw::http_messages::tooLarge));
         EXPECT_LT(took.elapsed(), 15000);
+        // eight megabytes unpacked before the cap are not kept with the failure
+        ASSERT_TRUE(error.response());
+        EXPECT_EQ(error.response()->body.size(), 0);
     }
 }
 

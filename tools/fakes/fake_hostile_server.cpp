@@ -155,6 +155,12 @@ void FakeHostileServer::setCategoryCount(int count)
     m_categories = count;
 }
 
+void FakeHostileServer::setHostileCategories(bool hostile)
+{
+    std::lock_guard lock(m_lock);
+    m_hostileCategories = hostile;
+}
+
 QByteArray FakeHostileServer::healthyList(const QString &action) const
 {
     int categories = 0;
@@ -237,15 +243,26 @@ void FakeHostileServer::install()
         }
         if (action.endsWith(QLatin1String("_categories"))) {
             int count = 0;
+            bool hostileCategories = false;
             {
                 std::lock_guard lock(m_lock);
                 count = m_categories;
+                hostileCategories = m_hostileCategories;
             }
             QJsonArray list;
             for (int n = 1; n <= count; ++n)
                 list.append(QJsonObject{{"category_id", QString::number(n)},
                                         {"category_name", QStringLiteral("Group %1").arg(n)}, {"parent_id", 0}});
-            return FakeReply::json(QJsonDocument(list));
+            if (!hostileCategories)
+                return FakeReply::json(QJsonDocument(list));
+            auto endless = [](qint64 i) -> std::optional<QByteArray> {
+                QByteArray piece = i == 0 ? QByteArray("[") : QByteArray();
+                for (qint64 n = i * 1000; piece.size() < kPieceBytes; ++n)
+                    piece += R"({"category_id":")" + QByteArray::number(n + 1) + R"(","category_name":"Group )" +
+                             QByteArray::number(n + 1) + R"(","parent_id":0},)";
+                return piece;
+            };
+            return hostile(QJsonDocument(list).toJson(QJsonDocument::Compact), "application/json", endless);
         }
         if (action != QLatin1String("get_live_streams") && action != QLatin1String("get_vod_streams") &&
             action != QLatin1String("get_series"))

@@ -29,8 +29,8 @@ const char *hostileModeName(HostileMode mode);
 // deflated as the client reads it (a transfer encoding ends with its first member).
 std::function<std::optional<QByteArray>(qint64)> gzipZerosProducer(std::optional<qint64> unpacked, bool oneMember);
 
-// Routes: /player_api.php (login and category lists answer well; get_live_streams,
-// get_vod_streams and get_series misbehave) and /playlist.m3u.
+// Routes: /player_api.php (login and category lists answer well unless told otherwise;
+// get_live_streams, get_vod_streams and get_series misbehave) and /playlist.m3u.
 class FakeHostileServer : public FakeServer {
 public:
     explicit FakeHostileServer(HostileMode mode = HostileMode::healthy);
@@ -43,6 +43,8 @@ public:
     void setBombBytes(std::optional<qint64> bytes);
     // categories per kind (20 and more: the refresh asks for whole lists)
     void setCategoryCount(int count);
+    // the category lists misbehave too (their answers are held in memory, not spooled)
+    void setHostileCategories(bool hostile);
 
     // The healthy answers, for comparison.
     QByteArray healthyList(const QString &action) const;
@@ -57,6 +59,7 @@ private:
     std::chrono::milliseconds m_tricklePause{20000};
     std::optional<qint64> m_bombBytes;
     int m_categories{3};
+    bool m_hostileCategories{false};
 };
 
 } // namespace tavoro::fakes

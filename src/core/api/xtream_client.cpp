@@ -50,6 +50,8 @@ struct XtreamClient::State {
 namespace {
 
 const QString xtreamRequestNumberKey = QStringLiteral("xtreamRequestNumber");
+// what a failure's log line reads of its body (it shows 200 characters of it)
+constexpr qsizetype xtreamLogBodyBytes = 4096;
 
 const QStringList &xtreamCatalogActions()
 {
@@ -271,7 +273,9 @@ std::optional<QString> xtreamFailureLogLine(const fw::HttpError &error, qint64 r
         items << QStringLiteral("type=") + headerOrNull("content-type");
         if (!response->body.isEmpty() || response->filePath.isEmpty()) {
             static const QRegularExpression spaces(QStringLiteral(R"(\s+)"));
-            QString body = QString::fromUtf8(response->body);
+            // only the start is shown: a body near its cap, turned whole into text and rewritten,
+            // cost four times its size on every failure logged
+            QString body = QString::fromUtf8(response->body.left(xtreamLogBodyBytes));
             body.replace(spaces, QStringLiteral(" "));
             body = body.trimmed();
             if (body.size() > 200)

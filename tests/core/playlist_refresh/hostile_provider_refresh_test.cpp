@@ -160,6 +160,21 @@ TEST_F(HostileProviderRefreshTest, EachMisbehaviourFailsClearlyAndKeepsTheCatalo
     }
 }
 
+// The category lists are held in memory whole rather than spooled: over the in-memory cap they
+// are refused the same way.
+TEST_F(HostileProviderRefreshTest, CategoryListsOverTheCapFailAsTooLargeAndKeepTheCatalogue)
+{
+    hostile.setHostileCategories(true);
+    for (const HostileMode mode : {HostileMode::endless, HostileMode::gzipBombEncoding}) {
+        SCOPED_TRACE(fakes::hostileModeName(mode));
+        hostile.setMode(mode);
+        const QString failure = xtreamFailure();
+        EXPECT_TRUE(failure.contains(QLatin1String("answer too large"))) << failure.toStdString();
+        EXPECT_EQ(catalogue(), stored);
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
 TEST_F(HostileProviderRefreshTest, TheHealthyAnswersOfTheSameServerAreRead)
 {
     hostile.setMode(HostileMode::healthy);
