@@ -24,6 +24,8 @@ Popup {
     parent: Overlay.overlay
     modal: true
     dim: true
+    // the keys go to the panel while it is open: Escape closes it and reaches nothing under it
+    focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     padding: 0
     width: Math.min(requestedWidth, (parent ? parent.width : requestedWidth) - 2 * edge)

@@ -95,6 +95,46 @@ TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilm
     EXPECT_NE(shownWithPrefix(QStringLiteral("playerTrack_subtitleOff")), nullptr) << screen();
     step(QStringLiteral("tracks"));
     press(Qt::Key_Escape);
+    ASSERT_TRUE(waitGone(QStringLiteral("playerTracksHeading_audio"))) << screen();
+    QTest::qWait(500);
+    ASSERT_TRUE(path().startsWith(QStringLiteral("/player/"))) << "Escape closes the menu only" << screen();
+
+    // at the end of the film the controls still move it: back ten seconds, Play from there, and Play
+    // once it ended again starts it over
+    currentStep = QStringLiteral("at the end");
+    QQuickItem *scrub = playerControl(QStringLiteral("playerScrubArea"));
+    ASSERT_NE(scrub, nullptr) << screen();
+    ASSERT_NO_FATAL_FAILURE(click(scrub, QPointF(0.995, 0.5)));
+    int end = -1;
+    ASSERT_TRUE(waitFor([&] {
+        wakeControls();
+        const int first = elapsedSeconds();
+        QTest::qWait(1200);
+        end = elapsedSeconds();
+        return end > 10 && first == end;
+    }, 30s)) << "the film ends" << screen();
+    step(QStringLiteral("ended"));
+    press(Qt::Key_Left);
+    ASSERT_TRUE(waitFor([&] {
+        wakeControls();
+        const int now = elapsedSeconds();
+        return now >= 0 && now <= end - 5;
+    }, 15s)) << "ten seconds back from " << end << " s" << screen();
+    // the end paused the film: Play goes on from there to the end
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] {
+        wakeControls();
+        const int first = elapsedSeconds();
+        QTest::qWait(1200);
+        return first == elapsedSeconds() && first >= end - 1;
+    }, 30s)) << "it plays to the end again" << screen();
+    ASSERT_NO_FATAL_FAILURE(click(playerControl(QStringLiteral("playerPlayPause"))));
+    ASSERT_TRUE(waitFor([&] {
+        wakeControls();
+        const int now = elapsedSeconds();
+        return now >= 0 && now < end - 5;
+    }, 15s)) << "Play at the end starts the film again" << screen();
+    step(QStringLiteral("played-again"));
     ASSERT_TRUE(leavePlayer()) << screen();
 }
 

@@ -158,7 +158,10 @@ void HomeSearchResults::setQuery(const QString &text)
         return;
     m_query = trimmed;
     m_hasQuery = hasQuery;
-    start();
+    // the cards of the words typed so far stay until the longer words' answer replaces them, so
+    // a row does not blink away and back at every pause in typing
+    const bool showing = m_movies->count() > 0 || m_series->count() > 0 || m_live->count() > 0;
+    start(showing ? Shown::kept : Shown::cleared);
 }
 
 void HomeSearchResults::retry()
@@ -179,6 +182,10 @@ void HomeSearchResults::start(Shown shown)
     }
     if (!searching)
         return;
+    if (shown == Shown::kept) {
+        m_movieState = m_seriesState = m_liveState = Kind{true, false};
+        Q_EMIT changed();
+    }
     searchMovies(m_query, generation);
     searchSeries(m_query, generation);
     searchLive(m_query, generation);

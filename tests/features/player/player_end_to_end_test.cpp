@@ -361,3 +361,29 @@ TEST_F(PlayerWithoutSoundOutput, ADownloadedFileThatCannotPlayDoesNotBlameThePro
     const QStringList reopens = LogCapture::lines().filter(QStringLiteral("reopen"));
     EXPECT_TRUE(reopens.isEmpty()) << reopens.join('\n').toStdString();
 }
+
+// At the end of a film the controls still work: back ten seconds, a seek, and Play starting over.
+TEST_F(PlayerEndToEnd, AtTheEndOfAFilmSkipSeekAndPlayStillMoveIt)
+{
+    start();
+    runTask(player().openStream("movie", "31", "Film", "ts", std::nullopt, 0));
+    PlaybackEngine *engine = player().engine();
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->duration() > 5s; }, 15s));
+    const PlaybackDuration length = engine->duration();
+    player().seekTo(length - 1s);
+    ASSERT_TRUE(waitUntil([&] { return !engine->playing() && engine->position() >= length - 500ms; }, 15s))
+        << "ms " << std::chrono::duration_cast<std::chrono::milliseconds>(engine->position()).count();
+
+    player().skipBackward();
+    ASSERT_TRUE(waitUntil([&] { return engine->position() < length - 4s; }, 10s))
+        << "ms " << std::chrono::duration_cast<std::chrono::milliseconds>(engine->position()).count();
+    ASSERT_TRUE(waitUntil([&] { return !engine->playing() && engine->position() >= length - 500ms; }, 20s));
+
+    player().seekTo(2s);
+    ASSERT_TRUE(waitUntil([&] { return engine->position() < 4s; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !engine->playing() && engine->position() >= length - 500ms; }, 20s));
+
+    player().togglePlayPause();
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() < 3s; }, 10s))
+        << "ms " << std::chrono::duration_cast<std::chrono::milliseconds>(engine->position()).count();
+}
