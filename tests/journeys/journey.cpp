@@ -654,7 +654,13 @@ void Journey::openSearchResult(const QString &query, const QString &group)
     type(query);
     // typed once: a search made while the first catalogue still comes in is answered again by
     // itself once its indexes are there
-    ASSERT_TRUE(waitFor([&] { return card() != nullptr; }, 60s)) << query.toStdString() << screen();
+    // each pause in typing searches the words so far: the card wanted answers all of them
+    const auto answered = [&] {
+        QQuickItem *view = shown(QStringLiteral("homeSearchView"));
+        const auto *results = view ? view->property("results").value<QObject *>() : nullptr;
+        return results && results->property("query").toString() == query.trimmed() && card() != nullptr;
+    };
+    ASSERT_TRUE(waitFor(answered, 60s)) << query.toStdString() << screen();
     step(QStringLiteral("search-") + query.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
     ASSERT_NO_FATAL_FAILURE(click(card()));
 }

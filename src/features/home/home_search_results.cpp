@@ -158,10 +158,7 @@ void HomeSearchResults::setQuery(const QString &text)
         return;
     m_query = trimmed;
     m_hasQuery = hasQuery;
-    // the cards of the words typed so far stay until the longer words' answer replaces them, so
-    // a row does not blink away and back at every pause in typing
-    const bool showing = m_movies->count() > 0 || m_series->count() > 0 || m_live->count() > 0;
-    start(showing ? Shown::kept : Shown::cleared);
+    start();
 }
 
 void HomeSearchResults::retry()

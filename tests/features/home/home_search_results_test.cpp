@@ -156,19 +156,3 @@ TEST_F(HomeSearchResultsTest, NewIndexesKeepTheShownCardsUntilTheNewAnswer)
     EXPECT_EQ(results->state(), QStringLiteral("results"));
 }
 
-// A pause while typing searches the words so far; the next letters keep those cards up until
-// their own answer, and an answer with nothing in it then says so.
-TEST_F(HomeSearchResultsTest, LongerWordsKeepTheShownCardsUntilTheirAnswer)
-{
-    results->setQuery(QStringLiteral("harbor"));
-    ASSERT_TRUE(waitUntil([&] { return results->series()->count() == 1 && results->movies()->count() == 10; }));
-    results->setQuery(QStringLiteral("harbor li"));
-    EXPECT_EQ(results->state(), QStringLiteral("results"));
-    EXPECT_EQ(results->series()->count(), 1);
-    EXPECT_EQ(results->query(), QStringLiteral("harbor li"));
-    ASSERT_TRUE(waitUntil([&] { return results->movies()->count() == 0 && results->live()->count() == 0; }));
-    EXPECT_EQ(results->series()->count(), 1);
-
-    results->setQuery(QStringLiteral("harbor liqq"));
-    ASSERT_TRUE(settles("empty")) << results->state().toStdString();
-}
