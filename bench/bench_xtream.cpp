@@ -3,7 +3,9 @@
 //   more than 50 ms; the same list decoded to records in under 250 ms of worker time;
 // - a whole film list of 300,000 entries (about 150 MB) split into per-category lines in under
 //   1 s of worker time, the event-loop thread never blocked for more than 16 ms, peak memory under
-//   twice the result.
+//   twice the result;
+// - a category list just under the 32 MB in-memory answer cap, received and decoded to records,
+//   adds under 100 MB at its peak.
 #include "core/api/xtream_service.h"
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "fake_xtream_panel.h"
@@ -279,6 +281,46 @@ static void BM_WholeFilmList300kFromThePanel(benchmark::State &state)
     }
 }
 BENCHMARK(BM_WholeFilmList300kFromThePanel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A category list of about 30 MB, just under the cap of answers held in memory (the fake panel
+// holds its own copy from before the peak's start).
+static void BM_CategoryListNearTheCap(benchmark::State &state)
+{
+    fakes::FakeXtreamPanel panel;
+    QByteArray list = "[";
+    for (int i = 0; list.size() < benchXtreamScaled(30 << 20); ++i)
+        list += (i ? "," : "") + QJsonDocument(QJsonObject{{"category_id", QString::number(i + 1)},
+                                                            {"category_name", QStringLiteral("Catégorie %1").arg(i)},
+                                                            {"parent_id", 0}})
+                                      .toJson(QJsonDocument::Compact);
+    list += ']';
+    panel.setRawAnswer(QStringLiteral("get_live_categories"), list);
+    Credential credential;
+    credential.serverUrl = panel.baseUrl();
+    credential.username = panel.username();
+    credential.password = panel.password();
+    XtreamService service(std::make_shared<XtreamClient>(credential.baseUrl()), credential);
+    qsizetype count = 0;
+    double peakMb = 0;
+    for (auto _ : state) {
+        const double before = benchXtreamRssMb();
+        benchXtreamResetPeak();
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            auto request = service.getLiveCategories();
+            count = (co_await request).size();
+            done = true;
+        };
+        auto task = run();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        peakMb = benchXtreamPeakMb() - before;
+    }
+    state.counters["answer_MB"] = double(list.size()) / (1 << 20);
+    state.counters["categories"] = double(count);
+    state.counters["peak_above_start_MB"] = peakMb;
+}
+BENCHMARK(BM_CategoryListNearTheCap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

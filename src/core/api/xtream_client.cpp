@@ -313,6 +313,21 @@ QJsonValue decodeXtreamJsonText(const QString &text)
     throw XtreamJsonFormatError("FormatException: invalid JSON at offset " + std::to_string(error.offset));
 }
 
+QJsonValue decodeXtreamJsonBytes(const QByteArray &body)
+{
+    // strict UTF-8 reads back unchanged from the text; anything the parser refuses takes the
+    // text's way, which replaces, trims and says what is wrong
+    if (body.isValidUtf8()) {
+        QJsonParseError error{};
+        const QJsonDocument doc = fw::parseJsonData(body, &error);
+        if (error.error == QJsonParseError::NoError && doc.isArray())
+            return doc.array();
+        if (error.error == QJsonParseError::NoError && doc.isObject())
+            return doc.object();
+    }
+    return decodeXtreamJsonText(xtreamBodyText(body));
+}
+
 XtreamClient::XtreamClient(const QString &baseUrl, XtreamClientOptions options)
     : m_options(std::move(options)), m_state(std::make_shared<State>())
 {
@@ -557,8 +572,8 @@ QCoro::Task<QJsonValue> XtreamClient::decodeJsonPayload(QByteArray body)
                                    [counter, surelyLarge](const std::pair<QByteArray, QString> &input) {
                                        if (QThread::currentThread() != QCoreApplication::instance()->thread())
                                            ++*counter;
-                                       return decodeXtreamJsonText(surelyLarge ? xtreamBodyText(input.first)
-                                                                               : input.second);
+                                       return surelyLarge ? decodeXtreamJsonBytes(input.first)
+                                                          : decodeXtreamJsonText(input.second);
                                    });
     co_return co_await job;
 }

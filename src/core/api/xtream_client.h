@@ -57,6 +57,8 @@ std::optional<QString> xtreamFailureLogLine(const fw::HttpError &error, qint64 r
                                             std::chrono::milliseconds elapsed);
 // Parses a JSON text of any kind (lists, objects, scalars); throws XtreamJsonFormatError.
 QJsonValue decodeXtreamJsonText(const QString &text);
+// The same read from the body's bytes; a large answer is not also held as text and as UTF-8 again.
+QJsonValue decodeXtreamJsonBytes(const QByteArray &body);
 // The body bytes as trimmed text (UTF-8, malformed sequences replaced).
 QString xtreamBodyText(const QByteArray &body);
 

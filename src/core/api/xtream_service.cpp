@@ -124,7 +124,12 @@ std::optional<QList<Record>> xtreamServiceReadRecords(QByteArrayView body)
         if (out.size() == out.capacity())
             xtreamServiceReserveFor(out, p - first, end - p);
         qsizetype used = 0;
-        if (std::optional<Record> record = Record::fromJsonLine(QByteArrayView(p, end), &used, &texts)) {
+        std::optional<Record> record;
+        // records with no in-place reader (categories) are parsed one entry at a time, so the
+        // answer is never held as one document
+        if constexpr (requires { Record::fromJsonLine(QByteArrayView(p, end), &used, &texts); })
+            record = Record::fromJsonLine(QByteArrayView(p, end), &used, &texts);
+        if (record) {
             out.append(std::move(*record));
             p += used;
         } else {
@@ -166,6 +171,7 @@ QList<Record> decodeXtreamRecordList(QByteArrayView body)
 template QList<StreamItem> decodeXtreamRecordList<StreamItem>(QByteArrayView);
 template QList<Movie> decodeXtreamRecordList<Movie>(QByteArrayView);
 template QList<Series> decodeXtreamRecordList<Series>(QByteArrayView);
+template QList<Category> decodeXtreamRecordList<Category>(QByteArrayView);
 
 namespace {
 
@@ -277,18 +283,11 @@ QCoro::Task<bool> XtreamService::hasNoFreeConnection() const
     }
 }
 
+// Read from the bytes as the stream lists are: a list near the in-memory cap held as one JSON
+// document took six times its size.
 QCoro::Task<QList<Category>> XtreamService::categories(QString action) const
 {
-    auto request = m_client->get(actionQuery(action), XtreamJsonShape::list);
-    const XtreamJsonResponse response = co_await request;
-    QJsonArray list = response.data ? response.data->toArray() : QJsonArray{};
-    if (list.size() >= xtream_service::backgroundCategoryCount) {
-        auto job = fw::runInBackground(fw::WorkerPool::shared(), std::move(list),
-                                       [](const QJsonArray &l) { return decodeXtreamListSync<Category>(l); });
-        co_return co_await job;
-    }
-    auto decoding = xtreamServiceDecodeInPlace<Category>(std::move(list));
-    co_return co_await decoding;
+    return xtreamServiceFetchCatalog<Category>(m_client, actionQuery(action), QStringLiteral("decodeCategories"));
 }
 
 QCoro::Task<QList<Category>> XtreamService::getLiveCategories() const

@@ -27,7 +27,6 @@
 namespace tavoro {
 
 namespace xtream_service {
-inline constexpr qsizetype backgroundCategoryCount = 700;
 inline constexpr qsizetype backgroundListChars = 51200;
 inline constexpr int entriesPerYield = 450;
 } // namespace xtream_service

@@ -152,6 +152,36 @@ TEST(XtreamJsonText, AWebPageIsSaidToBeOneAndOtherTextsKeepTheParserOffset)
     EXPECT_EQ(failureOf("{\"a\":").rfind("FormatException: invalid JSON at offset", 0), 0u);
 }
 
+// A large answer is parsed from its bytes: whatever they hold, it reads as the text would.
+TEST(XtreamJsonText, AnAnswerReadFromItsBytesReadsAsItsText)
+{
+    const auto outcome = [](const auto &decode) {
+        try {
+            const QJsonValue value = decode();
+            return QJsonDocument(value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject()))
+                .toJson(QJsonDocument::Compact);
+        } catch (const XtreamJsonFormatError &e) {
+            return QByteArray(e.what());
+        }
+    };
+    const QByteArray bodies[] = {
+        "[{\"category_id\":\"1\",\"category_name\":\"Caf\xc3\xa9\"}]",
+        "\xef\xbb\xbf{\"a\":1}",                 // a byte order mark before the document
+        "\xc2\xa0 [1,2]\n",                        // a no-break space the text trims
+        "[\"\xef\xbb\xbfkept\"]",                  // U+FEFF starting a text is a character
+        "[\"bad \xff byte\", \"over\xc0\xaflong\"]", // malformed UTF-8 becomes U+FFFD
+        "\"a bare text\"",
+        "null",
+        "<html><body>Suspended</body></html>",
+        "{\"a\":",
+    };
+    for (const QByteArray &body : bodies) {
+        SCOPED_TRACE(body.toStdString());
+        EXPECT_EQ(outcome([&] { return decodeXtreamJsonBytes(body); }),
+                  outcome([&] { return decodeXtreamJsonText(xtreamBodyText(body)); }));
+    }
+}
+
 // A JSON list of exactly `chars` characters (one long text entry).
 QByteArray jsonListOfLength(qsizetype chars)
 {
