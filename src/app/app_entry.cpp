@@ -254,6 +254,7 @@ void prepareProcess()
     // import, not at start.
     requestSharedGlContext();
     letWebEngineRunAsRoot();
+    fw::keepHostedProgramsOnThisMachine();
     QCoreApplication::setOrganizationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVORO_VERSION));

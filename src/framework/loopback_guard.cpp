@@ -75,6 +75,21 @@ bool allowedRequest(const QUrl &url, const char *what)
     return false;
 }
 
+void keepHostedProgramsOnThisMachine()
+{
+    if (!loopbackOnly())
+        return;
+    // FFmpeg asks every host but no_proxy's through http_proxy, also for https
+    static constexpr char closed[] = "http://127.0.0.1:9";
+    qputenv("http_proxy", closed);
+    qputenv("no_proxy", "127.0.0.1,localhost,::1");
+    // Chromium never sends this machine's addresses through a proxy
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--proxy-server"))
+        flags += QByteArray(" --proxy-server=") + closed + " --disable-background-networking";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
 LoopbackGuardedNetworkAccessManager::LoopbackGuardedNetworkAccessManager(const char *what, QObject *parent)
     : QNetworkAccessManager(parent), m_what(what)
 {

@@ -23,6 +23,11 @@ bool isLoopbackUrl(const QUrl &url);
 // addresses carry account names and tokens) and refused. what says who asked.
 bool allowedRequest(const QUrl &url, const char *what);
 
+// In the mode, points the programs the app hosts or starts (libmpv's FFmpeg, the cast
+// transcoder, the trailer's Chromium) at a proxy on a closed local port for every other host,
+// and turns Chromium's own background requests off. Read when each starts: call it first.
+void keepHostedProgramsOnThisMachine();
+
 // Refuses requests (and redirects) for other hosts while the mode is on; otherwise the plain manager.
 class LoopbackGuardedNetworkAccessManager : public QNetworkAccessManager {
 public:

@@ -148,4 +148,29 @@ TEST_F(LoopbackOnly, TheViewsManagersAreGuardedAndOffTheModeNothingIsRefused)
 }
 
 } // namespace
+// The hosted programs are pointed away from other hosts once, and only in the mode.
+TEST_F(LoopbackOnly, HostedProgramsAskOtherHostsThroughAClosedLocalPort)
+{
+    const QByteArray before = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--enable-logging");
+    qunsetenv("http_proxy");
+    fw::keepHostedProgramsOnThisMachine();
+    fw::keepHostedProgramsOnThisMachine();
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    EXPECT_TRUE(flags.startsWith("--enable-logging ")) << flags.toStdString();
+    EXPECT_EQ(flags.count("--proxy-server=http://127.0.0.1:9"), 1) << flags.toStdString();
+    EXPECT_TRUE(flags.contains("--disable-background-networking"));
+    EXPECT_EQ(qgetenv("http_proxy"), QByteArray("http://127.0.0.1:9"));
+    EXPECT_TRUE(qgetenv("no_proxy").split(',').contains("127.0.0.1"));
+
+    qunsetenv("http_proxy");
+    qunsetenv("no_proxy");
+    qunsetenv(fw::kLoopbackOnlyVariable);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--enable-logging");
+    fw::keepHostedProgramsOnThisMachine();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("http_proxy")) << "outside the mode nothing changes";
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray("--enable-logging"));
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", before);
+}
+
 } // namespace tavoro::testing

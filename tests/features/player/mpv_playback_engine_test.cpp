@@ -1,5 +1,6 @@
 #include "features/player/engine/mpv_core.h"
 #include "features/player/engine/mpv_playback_engine.h"
+#include "framework/loopback_guard.h"
 #include "test_media.h"
 #include "test_support.h"
 
@@ -634,5 +635,22 @@ TEST_F(MpvEngineWithoutSoundTest, SoundComesBackWhenAnOutputAppears)
     EXPECT_TRUE(waitUntil([&] { return engine->position() > before + 300ms; }, 5s)) << "the film plays on";
     EXPECT_EQ(opened.count(), 1) << "the source was not opened again";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    runTask(engine->dispose());
+}
+
+// Kept to this machine, the player refuses another host's stream before libmpv is asked.
+TEST_F(MpvEngineTest, KeptToThisMachineAnotherHostsStreamIsRefused)
+{
+    qputenv(fw::kLoopbackOnlyVariable, "1");
+    auto engine = makeEngine();
+    bool refused = false;
+    try {
+        runTask(engine->open(QStringLiteral("http://198.51.100.7/movie/anna/pw/1.mkv")), 5s);
+    } catch (const PlaybackEngineError &) {
+        refused = true;
+    }
+    qunsetenv(fw::kLoopbackOnlyVariable);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(engine->playing());
     runTask(engine->dispose());
 }

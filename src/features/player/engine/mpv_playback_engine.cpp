@@ -1,5 +1,7 @@
 #include "mpv_playback_engine.h"
 
+#include "framework/loopback_guard.h"
+
 #include "framework/signal_wait.h"
 
 #include "mpv_audio_filter.h"
@@ -255,6 +257,8 @@ QCoro::Task<> MpvPlaybackEngine::playingReportedAs(bool playing)
 QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuration> start)
 {
     requireBackend();
+    if (!fw::allowedRequest(QUrl(url), "the player"))
+        throw PlaybackEngineError("Refused: only this machine may be asked");
     m_loadAwaitsVideo = false;
     setHdrInfo(PlaybackHdrInfo{});
     m_reportedAudioId.reset();
