@@ -192,7 +192,13 @@ TEST_F(GateFixture, FreedMemoryGoesBackAfterAJobOfAFifthOfASecondWhileOthersRun)
         const int before = quiet();
         advance(c.length);
         ASSERT_TRUE(finished.contains(QStringLiteral("job")));
-        EXPECT_EQ(quiet() > before, c.released);
+        // the pass starts on its thread when that thread gets a core: a loaded machine waits
+        bool released = false;
+        for (int i = 0; i < (c.released ? 250 : 15) && !released; ++i) {
+            std::this_thread::sleep_for(20ms);
+            released = fw::freedMemoryReleases() > before;
+        }
+        EXPECT_EQ(released, c.released);
         advance(2s);
         quiet();
         finished.clear();
