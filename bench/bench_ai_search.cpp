@@ -1,7 +1,8 @@
 // Worker time of one AI search's crossing with the catalogue: 50 suggestions (films, shows and
 // channels) looked up in the resident catalogues of 200,000 films, 50,000 series and 100,000
 // channels as the search asks for them (top 12 per title key, top 30 per channel key, then the
-// theme's channels), each answer matched to its suggestion (target: under 30 ms in all).
+// theme's channels), each answer matched to its suggestion (target: under 30 ms in all). Searches
+// score only the keys their words can be in (the catalogues' word indexes, made as they load).
 #include "core/ai_search/ai_search_crossing.h"
 #include "core/ai_search/ai_suggestion_matching.h"
 #include "core/search/home_search_worker_state.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace tavoro;
 
@@ -68,12 +71,21 @@ bool matched(const AiSuggestion &s, const QList<QJsonObject> &records, const QSt
     return matchAiSuggestion(s, candidates, [](const Series &m) -> const QString & { return m.name; }, languages).has_value();
 }
 
+// The theme's channels, 12 as the search service asks for them.
+HomeSearchRequest themedRequest()
+{
+    return {.config = catalogues().config, .operation = HomeSearchOperation::thematic, .kind = searchkind::live, .maxResults = 12,
+            .phrases = aicrossing::thematicPhrases(QStringLiteral("dark city nights"), catalogues().suggestions)};
+}
+
 void BM_AiSearchCrossing(benchmark::State &state)
 {
     static HomeSearchWorkerState worker;
     HomeSearchRequest warm{.config = catalogues().config, .operation = HomeSearchOperation::warm};
     while (worker.handle(warm).warmContinues) {
     }
+    // the channels' brand keys are made on the first thematic search (BM_AiSearchFirstThematic)
+    worker.handle(themedRequest());
     const QStringList languages{QStringLiteral("en")};
     for (auto _ : state) {
         int found = 0;
@@ -92,13 +104,29 @@ void BM_AiSearchCrossing(benchmark::State &state)
                 }
             }
         }
-        HomeSearchRequest themed{.config = catalogues().config, .operation = HomeSearchOperation::thematic,
-                                 .phrases = aicrossing::thematicPhrases(QStringLiteral("dark city nights"), catalogues().suggestions)};
-        benchmark::DoNotOptimize(worker.handle(themed));
+        benchmark::DoNotOptimize(worker.handle(themedRequest()));
         benchmark::DoNotOptimize(found);
     }
 }
 BENCHMARK(BM_AiSearchCrossing)->Unit(benchmark::kMillisecond);
+
+// The first thematic search after the live catalogue loads, which makes its brand keys.
+void BM_AiSearchFirstThematic(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto worker = std::make_unique<HomeSearchWorkerState>();
+        HomeSearchRequest load{.config = catalogues().config, .operation = HomeSearchOperation::query, .kind = searchkind::live,
+                               .query = QStringLiteral("x"), .maxResults = 1};
+        worker->handle(load);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(worker->handle(themedRequest()));
+        state.PauseTiming();
+        worker.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AiSearchFirstThematic)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -20,7 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ResidentSearchCatalog catalog = ResidentSearchCatalog::fromBytes(bytes, {QStringLiteral("1")}, vod);
     for (qsizetype i = 0; i < catalog.size(); ++i)
         catalog.entry(i);
-    catalog.keys().search(QStringLiteral("a"), 5);
+    // the word index answers as the scan does, for a few queries from the keys themselves
+    QStringList queries{QStringLiteral("a"), QStringLiteral("the dark")};
+    for (qsizetype i = 0; i < catalog.size() && i < 4; ++i) {
+        const auto key = catalog.keys().text(i);
+        queries << QString::fromUtf16(key.data(), qsizetype(key.size())).left(12);
+    }
+    for (const QString &q : queries)
+        if (catalog.search(q, 5) != catalog.keys().search(q, 5))
+            std::abort();
     const auto recordAt = [&catalog](qsizetype i) { return catalog.entry(i); };
     dominantLabelLanguage(catalog.size(), recordAt, {QStringLiteral("fr-CA"), QStringLiteral("ru")});
     liveMarketRanking(catalog.size(), recordAt);

@@ -27,9 +27,18 @@ bool brandInsideWord(QChar c)
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || u > 0x7F;
 }
 
-QString brandSpaced(const QString &s)
+// Whether " text " contains " part ": part is a run of whole words of text. Made without the
+// two spaced copies, as it runs for every channel against every wanted phrase.
+bool holdsAsWords(QStringView text, QStringView part)
 {
-    return u' ' + s + u' ';
+    if (part.isEmpty())
+        return text.isEmpty() || text.startsWith(u' ') || text.endsWith(u' ') || text.contains(u"  ");
+    for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + 1)) {
+        const qsizetype end = at + part.size();
+        if ((at == 0 || text[at - 1] == u' ') && (end == text.size() || text[end] == u' '))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -127,9 +136,9 @@ bool matchesWantedPhrase(const QList<WantedPhrase> &wanted, const QString &brand
     for (const WantedPhrase &w : wanted) {
         if (brandKey == w.key)
             return true;
-        if (keyDistinctive && w.key.size() >= brandKey.size() && brandSpaced(w.key).contains(brandSpaced(brandKey)))
+        if (keyDistinctive && w.key.size() >= brandKey.size() && holdsAsWords(w.key, brandKey))
             return true;
-        if (w.distinctive && brandKey.size() >= w.key.size() && brandSpaced(brandKey).contains(brandSpaced(w.key)))
+        if (w.distinctive && brandKey.size() >= w.key.size() && holdsAsWords(brandKey, w.key))
             return true;
     }
     return false;

@@ -158,7 +158,19 @@ struct FuzzyQuerySpec {
     }
 };
 
-double fuzzyFastScore(const FuzzyQuerySpec &spec, U16View candidate, const FuzzyTextMasks &mask)
+// The fast pass's score of a text holding `found` of the query's `n` words (n >= 2).
+double fuzzyCoverageScore(size_t found, size_t n)
+{
+    const double r = double(found) / double(n);
+    if (r >= 0.8)
+        return 0.5 + (r - 0.8) * 1.5;
+    if (r >= 0.6)
+        return 0.4 + (r - 0.6) * 0.5;
+    return 0;
+}
+
+// The fast pass's score of a text holding the whole query (0 for one that does not).
+double fuzzyWholeScore(const FuzzyQuerySpec &spec, U16View candidate, const FuzzyTextMasks &mask)
 {
     const U16View q = spec.query;
     if (q.empty() || candidate.empty())
@@ -171,6 +183,15 @@ double fuzzyFastScore(const FuzzyQuerySpec &spec, U16View candidate, const Fuzzy
         if (fuzzyContains(candidate, q))
             return 0.9;
     }
+    return 0;
+}
+
+double fuzzyFastScore(const FuzzyQuerySpec &spec, U16View candidate, const FuzzyTextMasks &mask)
+{
+    if (spec.query.empty() || candidate.empty())
+        return 0;
+    if (const double whole = fuzzyWholeScore(spec, candidate, mask); whole > 0)
+        return whole;
     const size_t n = spec.tokens.size();
     if (n < 2)
         return 0;
@@ -182,12 +203,7 @@ double fuzzyFastScore(const FuzzyQuerySpec &spec, U16View candidate, const Fuzzy
             return 0;
         }
     }
-    const double r = double(found) / double(n);
-    if (r >= 0.8)
-        return 0.5 + (r - 0.8) * 1.5;
-    if (r >= 0.6)
-        return 0.4 + (r - 0.6) * 0.5;
-    return 0;
+    return fuzzyCoverageScore(found, n);
 }
 
 int fuzzyLevenshtein(U16View a, U16View b)
@@ -466,6 +482,205 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
         const double score = fuzzySlowScore(spec, text(i));
         if (score >= fuzzy::kScoreThreshold)
             hits.push_back({i, score});
+    }
+    sortFuzzyHits(hits, limit);
+    return hits;
+}
+
+namespace {
+
+void keepFuzzyHit(std::vector<FuzzyScanHit> &hits, qsizetype limit, const FuzzyScanHit &hit)
+{
+    if (qsizetype(hits.size()) < limit) {
+        hits.push_back(hit);
+        std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+    } else if (fuzzyHitBefore(hit, hits.front())) {
+        std::pop_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+        hits.back() = hit;
+        std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+    }
+}
+
+// The positions that are in at least `need` of the sets: a count per position, kept a bit of it
+// per block word, so 64 positions are counted at once.
+constexpr size_t kCountBits = 7;
+
+FuzzyPositionSet inAtLeast(const std::vector<FuzzyPositionSet> &sets, size_t need, size_t blocks)
+{
+    FuzzyPositionSet out;
+    out.blocks().assign(blocks, 0);
+    for (size_t b = 0; b < blocks; ++b) {
+        uint64_t count[kCountBits] = {};
+        for (const FuzzyPositionSet &set : sets) {
+            uint64_t carry = set.blocks()[b];
+            for (size_t j = 0; j < kCountBits && carry; ++j) {
+                const uint64_t next = count[j] & carry;
+                count[j] ^= carry;
+                carry = next;
+            }
+        }
+        uint64_t greater = 0;
+        uint64_t equal = ~uint64_t(0);
+        for (size_t j = kCountBits; j-- > 0;) {
+            if ((need >> j) & 1) {
+                equal &= count[j];
+            } else {
+                greater |= equal & count[j];
+                equal &= ~count[j];
+            }
+        }
+        out.blocks()[b] = greater | equal;
+    }
+    return out;
+}
+
+void uniteWith(FuzzyPositionSet &into, const FuzzyPositionSet &other)
+{
+    for (size_t b = 0; b < into.blocks().size(); ++b)
+        into.blocks()[b] |= other.blocks()[b];
+}
+
+}  // namespace
+
+std::vector<FuzzyScanHit> FuzzySearchIndex::search(QStringView query, qsizetype limit, const FuzzyCandidateSource &source) const
+{
+    const QString q = fuzzy::normalize(query);
+    if (q.isEmpty())
+        return {};
+    return searchNormalized(q, limit, source);
+}
+
+// The scan's answer from the texts that can take part in it. The scan scores every text, keeps
+// the best `limit` and, with fewer hits than that, scores the first 120 typo candidates (and,
+// with no strong hit, the first 120 texts holding half of a long query) by edit distance. A text
+// the source leaves out of every set below would score nothing, be no typo candidate and hold no
+// half, so visiting only the sets, in list order, gives the scan's hits.
+std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normalizedQuery, qsizetype limit,
+                                                             const FuzzyCandidateSource &source) const
+{
+    if (normalizedQuery.isEmpty() || limit <= 0)
+        return {};
+    const FuzzyQuerySpec spec(normalizedQuery);
+    const qsizetype count = size();
+    const size_t blocks = size_t(count + 63) / 64;
+    const auto narrowed = [&](std::optional<FuzzyPositionSet> set) -> std::optional<FuzzyPositionSet> {
+        if (set && set->blocks().size() != blocks)
+            return std::nullopt;
+        return set;
+    };
+    const auto everything = [&] {
+        FuzzyPositionSet all;
+        all.blocks().assign(blocks, ~uint64_t(0));
+        if (count % 64)
+            all.blocks().back() = (uint64_t(1) << (count % 64)) - 1;
+        return all;
+    };
+    // the texts holding the whole query: the only ones that score 0.9 or more
+    std::optional<FuzzyPositionSet> holding = narrowed(source.mayContain(spec.query));
+    if (!holding)
+        return searchNormalized(normalizedQuery, limit);
+    std::vector<FuzzyScanHit> hits;
+    hits.reserve(size_t(std::min<qsizetype>(limit, count)));
+    // the texts that do hold it; the others score by the words they hold, below
+    FuzzyPositionSet hitSet(count);
+    qsizetype hitCount = 0;
+    qsizetype strongCount = 0;
+    holding->forEach([&](qsizetype i) {
+        if (const double s = fuzzyWholeScore(spec, text(i), m_masks[size_t(i)]); s > 0) {
+            ++hitCount;
+            ++strongCount;
+            hitSet.insert(i);
+            keepFuzzyHit(hits, limit, {i, s});
+        }
+        return true;
+    });
+    // word hits score 0.8 at most: with `limit` whole-query hits none of them is kept
+    const size_t n = spec.tokens.size();
+    if (strongCount < limit && n >= 2) {
+        if (n >= (size_t(1) << kCountBits))
+            return searchNormalized(normalizedQuery, limit);
+        size_t need = 1;
+        while (double(need) / double(n) < 0.6)
+            ++need;
+        std::vector<FuzzyPositionSet> tokenSets;
+        tokenSets.reserve(n);
+        for (const std::u16string &token : spec.tokens) {
+            std::optional<FuzzyPositionSet> set = narrowed(source.mayContain(token));
+            if (!set)
+                return searchNormalized(normalizedQuery, limit);
+            tokenSets.push_back(std::move(*set));
+        }
+        // A text without the whole query scores by how many of its words it holds, which the word
+        // sets tell exactly: every text holding as many is a hit of that score. Levels are taken
+        // from the most words down; once the kept hits all beat a level, it is only counted.
+        const FuzzyPositionSet whole = hitSet;
+        FuzzyPositionSet more;
+        more.blocks().assign(blocks, 0);
+        for (size_t found = n; found >= need; --found) {
+            FuzzyPositionSet level = inAtLeast(tokenSets, found, blocks);
+            for (size_t b = 0; b < blocks; ++b) {
+                const uint64_t atLeast = level.blocks()[b] & ~whole.blocks()[b];
+                level.blocks()[b] = atLeast & ~more.blocks()[b];
+                more.blocks()[b] = atLeast;
+                hitCount += __builtin_popcountll(level.blocks()[b]);
+                hitSet.blocks()[b] |= level.blocks()[b];
+            }
+            const double s = fuzzyCoverageScore(found, n);
+            if (qsizetype(hits.size()) >= limit && s < hits.front().score)
+                continue;
+            level.forEach([&](qsizetype i) {
+                keepFuzzyHit(hits, limit, {i, s});
+                return true;
+            });
+        }
+    }
+    std::sort_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+    if (hitCount >= limit)
+        return hits;
+
+    // with fewer hits than the limit the scan gathers typo candidates all along
+    std::vector<qsizetype> typo;
+    FuzzyPositionSet typoSet(count);
+    {
+        std::optional<FuzzyPositionSet> candidates = spec.prefix3 ? narrowed(source.mayContain(*spec.prefix3))
+                                                                  : std::optional<FuzzyPositionSet>(FuzzyPositionSet(count));
+        const size_t ql = spec.query.size();
+        std::optional<FuzzyPositionSet> near = narrowed(source.withLength(ql > 3 ? ql - 3 : 0, ql + 3));
+        if (!candidates || !near)
+            candidates = everything();
+        else
+            uniteWith(*candidates, *near);
+        candidates->forEach([&](qsizetype i) {
+            if (!hitSet.contains(i) && isFuzzyTypoCandidate(spec, text(i), m_masks[size_t(i)])) {
+                typoSet.insert(i);
+                typo.push_back(i);
+            }
+            return typo.size() < size_t(fuzzy::kTypoCandidateCap);
+        });
+    }
+    std::vector<qsizetype> rescue;
+    if (spec.firstHalf && strongCount == 0) {
+        std::optional<FuzzyPositionSet> candidates = narrowed(source.mayContain(*spec.firstHalf));
+        std::optional<FuzzyPositionSet> second = narrowed(source.mayContain(*spec.secondHalf));
+        if (!candidates || !second)
+            candidates = everything();
+        else
+            uniteWith(*candidates, *second);
+        candidates->forEach([&](qsizetype i) {
+            const U16View t = text(i);
+            const FuzzyTextMasks &mask = m_masks[size_t(i)];
+            if (!hitSet.contains(i) && !typoSet.contains(i)
+                && ((mask.mayContain(spec.firstHalfMask) && fuzzyContains(t, *spec.firstHalf))
+                    || (mask.mayContain(spec.secondHalfMask) && fuzzyContains(t, *spec.secondHalf))))
+                rescue.push_back(i);
+            return rescue.size() < size_t(fuzzy::kRescueCap);
+        });
+        typo.insert(typo.end(), rescue.begin(), rescue.end());
+    }
+    for (const qsizetype i : typo) {
+        const double s = fuzzySlowScore(spec, text(i));
+        if (s >= fuzzy::kScoreThreshold)
+            hits.push_back({i, s});
     }
     sortFuzzyHits(hits, limit);
     return hits;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,43 @@ struct FuzzyTextMasks {
     }
 };
 
+// A set of positions in one list, one bit each.
+class FuzzyPositionSet {
+public:
+    FuzzyPositionSet() = default;
+    explicit FuzzyPositionSet(qsizetype size) : m_bits(size_t(size + 63) / 64, 0) {}
+
+    void insert(qsizetype i) { m_bits[size_t(i) / 64] |= uint64_t(1) << (size_t(i) % 64); }
+    bool contains(qsizetype i) const { return (m_bits[size_t(i) / 64] >> (size_t(i) % 64)) & 1; }
+    std::vector<uint64_t> &blocks() { return m_bits; }
+    const std::vector<uint64_t> &blocks() const { return m_bits; }
+    // Calls fn(position) in ascending order until it returns false.
+    template<typename Fn>
+    void forEach(Fn fn) const
+    {
+        for (size_t b = 0; b < m_bits.size(); ++b) {
+            for (uint64_t bits = m_bits[b]; bits; bits &= bits - 1) {
+                if (!fn(qsizetype(b * 64 + size_t(__builtin_ctzll(bits)))))
+                    return;
+            }
+        }
+    }
+
+private:
+    std::vector<uint64_t> m_bits;
+};
+
+// Where a search over one list may look instead of at every text. For a needle without a blank:
+// exactly the texts containing it; with blanks: at least every text containing it (more is
+// allowed, none may be missing). None when it cannot tell.
+class FuzzyCandidateSource {
+public:
+    virtual ~FuzzyCandidateSource() = default;
+    virtual std::optional<FuzzyPositionSet> mayContain(std::u16string_view needle) const = 0;
+    // Every text of `min` to `max` chars (exactly these), or none when it cannot tell.
+    virtual std::optional<FuzzyPositionSet> withLength(size_t min, size_t max) const = 0;
+};
+
 // Normalised texts of one list, stored contiguously for fast scans.
 class FuzzySearchIndex {
 public:
@@ -80,6 +118,11 @@ public:
     std::vector<FuzzyScanHit> search(QStringView query, qsizetype limit) const;
     // Hits for a query already in search form.
     std::vector<FuzzyScanHit> searchNormalized(QStringView normalizedQuery, qsizetype limit) const;
+    // The same hits, in the same order, scoring only the texts the source says may match (a
+    // source that cannot narrow a query down gives a full scan).
+    std::vector<FuzzyScanHit> search(QStringView query, qsizetype limit, const FuzzyCandidateSource &source) const;
+    std::vector<FuzzyScanHit> searchNormalized(QStringView normalizedQuery, qsizetype limit,
+                                               const FuzzyCandidateSource &source) const;
 
 private:
     void append(QStringView normalized);

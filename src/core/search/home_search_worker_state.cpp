@@ -2,8 +2,6 @@
 
 #include "catalog_label_language.h"
 
-#include "core/catalog/channel_brand_match.h"
-
 #include <QSet>
 
 namespace tavoro {
@@ -21,6 +19,7 @@ void HomeSearchWorkerState::adopt(const SearchIndexConfig &config)
 {
     if (m_signature != config.signature) {
         m_resident.clear();
+        m_liveBrands.reset();
         m_signature = config.signature;
     }
 }
@@ -62,7 +61,7 @@ HomeSearchReply HomeSearchWorkerState::handle(const HomeSearchRequest &request)
             const ResidentSearchCatalog &c = catalog(request.config, request.kind);
             if (request.maxResults <= 0)
                 break;
-            for (const FuzzyScanHit &hit : c.keys().search(request.query, request.maxResults))
+            for (const FuzzyScanHit &hit : c.search(request.query, request.maxResults))
                 reply.hits.append({c.entry(hit.index), hit.score});
             break;
         }
@@ -78,13 +77,29 @@ HomeSearchReply HomeSearchWorkerState::handle(const HomeSearchRequest &request)
         }
         case HomeSearchOperation::thematic: {
             const ResidentSearchCatalog &c = catalog(request.config, searchkind::live);
-            QList<qsizetype> positions;
-            positions.reserve(c.size());
-            for (qsizetype i = 0; i < c.size(); ++i)
-                positions.append(i);
-            const auto idOf = [&c](qsizetype i) { return qint64(c.entry(i).value(QLatin1String("stream_id")).toDouble()); };
-            const auto nameOf = [&c](qsizetype i) { return c.entry(i).value(QLatin1String("name")).toString(); };
-            for (const qsizetype i : matchThematicChannels(request.phrases, positions, idOf, request.maxResults, nameOf))
+            if (brandmatch::prepareWantedPhrases(request.phrases).isEmpty() || request.maxResults <= 0)
+                break;
+            if (!m_liveBrands) {
+                QList<qsizetype> positions;
+                positions.reserve(c.size());
+                for (qsizetype i = 0; i < c.size(); ++i)
+                    positions.append(i);
+                // one decode per record, for both its id and its name
+                QJsonObject record;
+                qsizetype decoded = -1;
+                const auto at = [&](qsizetype i) -> const QJsonObject & {
+                    if (decoded != i) {
+                        record = c.entry(i);
+                        decoded = i;
+                    }
+                    return record;
+                };
+                const auto idOf = [&at](qsizetype i) { return qint64(at(i).value(QLatin1String("stream_id")).toDouble()); };
+                const auto nameOf = [&at](qsizetype i) { return at(i).value(QLatin1String("name")).toString(); };
+                m_liveBrands = ChannelBrandKeyIndex::build(positions, idOf, nameOf);
+                ++m_brandBuilds;
+            }
+            for (const qsizetype i : m_liveBrands->matchThematic(request.phrases, request.maxResults))
                 reply.records.append(c.entry(i));
             break;
         }

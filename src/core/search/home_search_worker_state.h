@@ -4,6 +4,8 @@
 
 #include "resident_search_catalog.h"
 
+#include "core/catalog/channel_brand_match.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -50,14 +52,20 @@ public:
     bool isResident(const QString &kind) const { return m_resident.contains(kind); }
     // Catalogue loads started (for tests: a resident catalogue is not read again).
     int loads() const { return m_loads; }
+    // Brand key indexes made (for tests: made once per live catalogue).
+    int brandIndexBuilds() const { return m_brandBuilds; }
 
 private:
     void adopt(const SearchIndexConfig &config);
     const ResidentSearchCatalog &catalog(const SearchIndexConfig &config, const QString &kind);
 
     std::map<QString, ResidentSearchCatalog> m_resident;
+    // the live catalogue's brand keys, made on its first thematic search (a few MB that only
+    // the AI search uses) and dropped with the catalogue
+    std::optional<ChannelBrandKeyIndex> m_liveBrands;
     std::optional<QString> m_signature;
     int m_loads{0};
+    int m_brandBuilds{0};
 };
 
 } // namespace tavoro

@@ -83,6 +83,12 @@ void ResidentSearchCatalog::add(QByteArrayView line, qint64 offset, const QSet<Q
     m_lineSizes.push_back(quint32(line.size()));
 }
 
+void ResidentSearchCatalog::finish()
+{
+    m_keys.finishAppending();
+    m_words = SearchWordIndex::build(m_keys);
+}
+
 ResidentSearchCatalog ResidentSearchCatalog::fromBytes(const QByteArray &bytes, const QSet<QString> &hiddenCategoryIds, bool vod)
 {
     ResidentSearchCatalog catalog;
@@ -96,7 +102,7 @@ ResidentSearchCatalog ResidentSearchCatalog::fromBytes(const QByteArray &bytes, 
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++start;
     }
-    catalog.m_keys.finishAppending();
+    catalog.finish();
     return catalog;
 }
 
@@ -137,7 +143,7 @@ ResidentSearchCatalog ResidentSearchCatalog::load(const std::optional<QString> &
     }
     if (!carry.isEmpty())
         catalog.add(carry, carryOffset, hiddenCategoryIds, vod);
-    catalog.m_keys.finishAppending();
+    catalog.finish();
     if (catalog.m_skippedLines > 0)
         qCWarning(lcHomeSearch) << "search index: skipped" << catalog.m_skippedLines << "bad lines";
     return catalog;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/models/fuzzy_search.h"
+#include "search_word_index.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -64,6 +65,9 @@ public:
 
     qsizetype size() const { return qsizetype(m_lineStarts.size()); }
     const FuzzySearchIndex &keys() const { return m_keys; }
+    const SearchWordIndex &words() const { return m_words; }
+    // The keys' hits for a query, scoring only the keys its words can be in.
+    std::vector<FuzzyScanHit> search(QStringView query, qsizetype limit) const { return m_keys.search(query, limit, m_words); }
     // The record at a position, decoded from its line.
     QJsonObject entry(qsizetype i) const;
     // Lines that were not a JSON object and were left out.
@@ -75,7 +79,11 @@ private:
     // would be some 10 MB more while a 100k catalogue loads
     void add(QByteArrayView line, qint64 offset, const QSet<QString> &hidden, bool vod);
 
+    // finishes the keys and builds their word index
+    void finish();
+
     FuzzySearchIndex m_keys;
+    SearchWordIndex m_words;
     // the kept lines, in memory (made from bytes) or where they are in the open file (loaded);
     // the file's lines are not held: at 100k films they are a tenth of the application's memory
     QByteArray m_lineBytes;

@@ -114,6 +114,10 @@ TEST(ChannelBrandMatch, ThematicPhrasesMatchWholeWordsByDistinctiveness)
     EXPECT_EQ(match({"bfm tv", "rmc story"}, 1), QList<qint64>{2});
     EXPECT_TRUE(match({"", ""}).isEmpty());
     EXPECT_TRUE(match({}).isEmpty());
+    // a phrase inside a key counts only as whole words, wherever it occurs first
+    const QList<Channel> inside{{1, "BFM TV Paris"}, {2, "Star TV Parisienne"}, {3, "ATV Paris TV Paris"}, {4, "Mega TV Pari"}};
+    EXPECT_EQ(idsOf(matchThematicChannels(QStringList{"tv paris"}, inside, channelId, 12, channelName)), (QList<qint64>{1, 3}));
+    EXPECT_TRUE(matchThematicChannels(QStringList{"bfm tv par"}, inside, channelId, 12, channelName).isEmpty());
 }
 
 TEST(ChannelBrandMatch, ThematicKeysAreComputedOncePerCatalogueVersion)

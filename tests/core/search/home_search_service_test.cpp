@@ -1,4 +1,5 @@
 #include "core/search/home_search_service.h"
+#include "core/search/home_search_worker_state.h"
 
 #include "test_support.h"
 
@@ -184,4 +185,25 @@ TEST(HomeSearchService, LanguageScopeAndThemeAnswerFromTheResidentCatalogues)
     const auto channels = runTask(service.thematicChannels(f.config, {QStringLiteral("zdf")}));
     ASSERT_EQ(channels.size(), 1);
     EXPECT_EQ(channels.first().value(QLatin1String("stream_id")).toInt(), 72);
+}
+
+TEST(HomeSearchWorkerState, ChannelBrandKeysAreMadeOncePerLiveCatalogue)
+{
+    SearchIndexFixture f;
+    HomeSearchWorkerState worker;
+    const auto themed = [&](QStringList phrases) {
+        HomeSearchRequest request{.config = f.config, .operation = HomeSearchOperation::thematic, .kind = searchkind::live,
+                                  .maxResults = 12, .phrases = std::move(phrases)};
+        QList<qint64> ids;
+        for (const QJsonObject &record : worker.handle(request).records)
+            ids.append(qint64(record.value(QLatin1String("stream_id")).toDouble()));
+        return ids;
+    };
+    EXPECT_EQ(themed({QStringLiteral("zdf")}), QList<qint64>{72});
+    EXPECT_EQ(themed({QStringLiteral("tf1"), QStringLiteral("france 2")}), (QList<qint64>{70, 71}));
+    EXPECT_EQ(worker.brandIndexBuilds(), 1);
+    writeFile(*f.config.liveIndexPath, "{\"stream_id\":80,\"name\":\"DE: ZDF neo\"}\n{\"stream_id\":81,\"name\":\"DE: ZDF\"}\n");
+    f.config.signature = QStringLiteral("p1|v2");
+    EXPECT_EQ(themed({QStringLiteral("zdf")}), QList<qint64>{81}) << "a new catalogue gets its own keys";
+    EXPECT_EQ(worker.brandIndexBuilds(), 2);
 }
