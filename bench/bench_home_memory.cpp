@@ -267,8 +267,12 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
         std::atomic<int> frames{0};
         const auto counted = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; },
                                               Qt::DirectConnection);
-        window->update();
-        waitFor([&] { return frames.load() >= 2; }, 5000);
+        // a still window draws one frame per request: each poll asks for one (asked once, the
+        // second frame came only when something else moved, and half the starts waited 5 s)
+        waitFor([&] {
+            window->update();
+            return frames.load() >= 2;
+        }, 5000);
         QObject::disconnect(counted);
         findCircle();
         if (!circle) {
