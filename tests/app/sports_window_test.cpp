@@ -487,9 +487,14 @@ TEST_F(SportsWindowOnFakeClock, AtMidnightTheOpenHubsDaysTurnAndTodayListsWhatWa
     ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay1"), [&] { return daySelected(hub(), 1); }));
     ASSERT_EQ(model()->selectedDay, SportsHubDay::today);
     QStringList tomorrow;
-    for (const SportsHubLine &l : model()->programme.value(SportsHubDay::upcoming))
-        if (l.ahead && l.ahead->days == 1)
-            tomorrow << l.match.fixture.id;
+    // the next days' fixtures may still be coming in for the corrected clock
+    waitUntil([&] {
+        tomorrow.clear();
+        for (const SportsHubLine &l : model()->programme.value(SportsHubDay::upcoming))
+            if (l.ahead && l.ahead->days == 1)
+                tomorrow << l.match.fixture.id;
+        return !tomorrow.isEmpty();
+    }, 20s);
     ASSERT_FALSE(tomorrow.isEmpty()) << "the fake lists the next days too";
 
     moveOn(4min);
