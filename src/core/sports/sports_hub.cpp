@@ -89,57 +89,57 @@ SportsHubProgramme sportsHubProgramme(const QList<SportsMatch> &matches, const Q
                                       const QHash<QString, QList<BroadcasterFeed>> &replays, std::chrono::seconds rollover,
                                       bool allReplays)
 {
-    SportsHubProgramme out;
     const QDate today = matchDayKey(now, rollover);
-    const auto dayOf = [&](const SportsMatch &m) -> std::optional<SportsHubDay> {
-        const QDate d = matchDayKey(m.fixture.kickoff, rollover);
-        if (d == today)
-            return SportsHubDay::today;
-        if (d > today)
-            return SportsHubDay::upcoming;
-        if (d == today.addDays(-1))
-            return SportsHubDay::yesterday;
-        return std::nullopt;
-    };
+    const QDate yesterday = today.addDays(-1);
+    QList<SportsHubLine> live, laterToday, todayReplays, yesterdays, upcoming, older;
     QSet<QString> seen;
-    for (const SportsMatch &m : matches)
-        if (const auto day = dayOf(m)) {
-            seen.insert(m.fixture.id);
-            out[*day].append({.match = m,
-                              .live = m.fixture.isLiveAt(now),
-                              .ahead = *day == SportsHubDay::upcoming ? sportsHubAhead(m.fixture.kickoff, now, rollover) : std::nullopt});
-        }
-    QList<SportsHubLine> older;
-    for (const SportsMatch &m : past) {
+    const auto place = [&](const SportsMatch &m) {
         if (seen.contains(m.fixture.id))
-            continue;
-        const auto replay = replays.constFind(m.fixture.id);
-        const bool replayable = replay != replays.constEnd() && !replay->isEmpty();
-        // one-competition hubs gather every recording of an earlier day under their replays tab
-        if (allReplays && replayable && matchDayKey(m.fixture.kickoff, rollover) < today) {
-            seen.insert(m.fixture.id);
-            SportsMatch line = m;
-            line.feeds = *replay;
-            const int back = int(matchDayKey(m.fixture.kickoff, rollover).daysTo(today));
-            older.append({.match = line, .replay = true, .ahead = SportsHubAhead{matchDayKey(m.fixture.kickoff, rollover), -back}});
-            continue;
+            return;
+        seen.insert(m.fixture.id);
+        const QDate day = matchDayKey(m.fixture.kickoff, rollover);
+        if (m.fixture.isLiveAt(now)) {
+            live.append({.match = m, .live = true});
+            return;
         }
-        const auto day = dayOf(m);
-        if (!day || *day == SportsHubDay::upcoming)
-            continue;
-        SportsMatch line = m;
-        if (replayable)
-            line.feeds = *replay;
-        out[*day].append({.match = line, .replay = replayable, .live = m.fixture.isLiveAt(now)});
-    }
-    for (auto &lines : out)
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const SportsHubLine &a, const SportsHubLine &b) { return a.match.fixture.kickoff < b.match.fixture.kickoff; });
-    if (!older.isEmpty()) {
-        std::stable_sort(older.begin(), older.end(),
-                         [](const SportsHubLine &a, const SportsHubLine &b) { return a.match.fixture.kickoff > b.match.fixture.kickoff; });
-        out[SportsHubDay::replays] = older;
-    }
+        if (m.fixture.isUpcomingAt(now)) {
+            if (day > today)
+                upcoming.append({.match = m, .ahead = sportsHubAhead(m.fixture.kickoff, now, rollover)});
+            else
+                laterToday.append({.match = m});
+            return;
+        }
+        // an ended match is listed only for its recording
+        const auto replay = replays.constFind(m.fixture.id);
+        if (replay == replays.constEnd() || replay->isEmpty())
+            return;
+        SportsMatch recorded = m;
+        recorded.feeds = *replay;
+        SportsHubLine line{.match = recorded, .replay = true, .replayFeeds = *replay};
+        const int back = int(day.daysTo(today));
+        if (allReplays && back >= 1) {
+            line.ahead = SportsHubAhead{day, -back};
+            older.append(line);
+        } else if (day == today) {
+            todayReplays.append(line);
+        } else if (day == yesterday) {
+            yesterdays.append(line);
+        }
+    };
+    for (const SportsMatch &m : matches)
+        place(m);
+    for (const SportsMatch &m : past)
+        place(m);
+    const auto earliestFirst = [](const SportsHubLine &a, const SportsHubLine &b) { return a.match.fixture.kickoff < b.match.fixture.kickoff; };
+    for (QList<SportsHubLine> *group : {&live, &laterToday, &todayReplays, &yesterdays, &upcoming})
+        std::stable_sort(group->begin(), group->end(), earliestFirst);
+    std::stable_sort(older.begin(), older.end(),
+                     [](const SportsHubLine &a, const SportsHubLine &b) { return a.match.fixture.kickoff > b.match.fixture.kickoff; });
+    SportsHubProgramme out;
+    out[SportsHubDay::replays] = older;
+    out[SportsHubDay::yesterday] = yesterdays;
+    out[SportsHubDay::today] = live + laterToday + todayReplays;
+    out[SportsHubDay::upcoming] = upcoming;
     return out;
 }
 

@@ -45,12 +45,17 @@ struct SportsHubLine {
     QString section;
     bool live{false}; // on at the programme's now
     std::optional<SportsHubAhead> ahead;
+    // The recording's channels of a replay line (also its match's feeds).
+    std::optional<QList<BroadcasterFeed>> replayFeeds;
 };
 using SportsHubProgramme = QMap<SportsHubDay, QList<SportsHubLine>>;
 
-// Current matches by their day (yesterday, today, upcoming); past matches of yesterday and today
-// join those days, as replay lines when `replays` holds their fixture id. Each day by kick-off.
-// With allReplays, the replays of any earlier day go to the replays day instead, latest first.
+// The matches, then the past ones (a fixture listed twice counts once, as first listed), by day:
+// today lists the live matches, then those later today, then today's replays; upcoming the later
+// days'; yesterday yesterday's replays. An ended match stays only as a replay line, when
+// `replays` holds its recording; without one it is dropped. With allReplays, the replays of any
+// earlier day go to the replays day instead, latest first. Each group by kick-off, earliest
+// first; every day is present.
 SportsHubProgramme sportsHubProgramme(const QList<SportsMatch> &matches, const QDateTime &now, const QList<SportsMatch> &past = {},
                                       const QHash<QString, QList<BroadcasterFeed>> &replays = {},
                                       std::chrono::seconds rollover = std::chrono::seconds(0), bool allReplays = false);

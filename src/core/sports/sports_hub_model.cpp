@@ -111,6 +111,15 @@ bool sportsHubRefining(const SportsHubProgramme &programme)
     return false;
 }
 
+double sportsHubProgress(const SportsMatch &match, const QDateTime &now)
+{
+    const SportsFixture &f = match.fixture;
+    const qint64 span = f.kickoff.secsTo(f.end());
+    if (span < 1)
+        return 0;
+    return std::clamp(double(f.kickoff.secsTo(now)) / double(span), 0.0, 1.0);
+}
+
 QString sportsHubLabel(const AppLocalizations &messages, SportKind sport)
 {
     switch (sport) {

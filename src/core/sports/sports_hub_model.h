@@ -116,6 +116,10 @@ QList<SportsHubSection> sportsHubSectionsBy(const QList<SportsHubLine> &lines, c
 // Some line still waits for the guide to be read.
 bool sportsHubRefining(const SportsHubProgramme &programme);
 
+// How far a match in play has gone at now, 0 to 1: whole seconds since kickoff over whole
+// seconds from kickoff to its end (kickoff + 2 h 15 min without one); 0 for an empty span.
+double sportsHubProgress(const SportsMatch &match, const QDateTime &now);
+
 // The sport menu: the label and route of each shown entry, in the user's order.
 QList<SportsHubSport> sportsHubSports(const AppLocalizations &messages, const QList<SportKind> &shown);
 QString sportsHubLabel(const AppLocalizations &messages, SportKind sport);

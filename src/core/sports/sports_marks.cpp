@@ -31,6 +31,20 @@ std::optional<double> glyphRatio(SportKind sport)
 
 } // namespace
 
+QString competitionMonogram(const QString &name)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s./_-]+"));
+    QStringList parts;
+    for (const QString &part : name.split(separators))
+        if (const QString p = part.trimmed(); !p.isEmpty())
+            parts << p;
+    if (parts.isEmpty())
+        return QStringLiteral("?");
+    if (parts.size() == 1)
+        return (parts.front().size() <= 3 ? parts.front() : parts.front().left(2)).toUpper();
+    return (parts[0].left(1) + parts[1].left(1)).toUpper();
+}
+
 bool sportsHubLeagueMarkHas(const QString &competition, const QString &emblemAddress)
 {
     return bundledCompetitionEmblem(competition).has_value() || !emblemAddress.isEmpty();

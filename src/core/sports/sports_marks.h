@@ -41,6 +41,9 @@ std::array<double, 20> emblemInkMatrix(quint32 ink);
 // pixel's darkness; light and white areas become transparent.
 quint32 emblemInkPixel(quint32 pixel, const std::array<double, 20> &matrix);
 
+// A competition drawn without an emblem: one to three capital letters, "?" for a name with no
+// letters ("Premier League" PL, "NBA" NBA, "Bundesliga" BU, "U.S. Open" US).
+QString competitionMonogram(const QString &name);
 // A crest, flag or emblem address from outside as an image source: http and https with a host
 // only (file:, qrc:, data:, javascript: and the like give an empty address).
 QString sportsWebImageAddress(const QString &address);

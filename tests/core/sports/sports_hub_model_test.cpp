@@ -319,3 +319,32 @@ TEST(SportsHubTableRecords, EmptinessFirstFollowedGroupAndShownCells)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SportsHubProgress, SecondsSinceKickoffOverTheSpanClamped)
+{
+    const QDateTime kickoff(QDate(2026, 7, 15), QTime(20, 0), Qt::UTC);
+    struct Case {
+        const char *what;
+        std::optional<qint64> lengthSecs; // none: no end time
+        qint64 atSecs;
+        double progress;
+    };
+    const Case cases[] = {
+        {"45 minutes into a match without an end", std::nullopt, 2700, 1.0 / 3.0},
+        {"before kickoff", std::nullopt, -60, 0.0},
+        {"after the end", 5400, 6000, 1.0},
+        {"an end equal to the kickoff", 0, 10, 0.0},
+        {"an end before the kickoff", -100, 10, 0.0},
+        {"half way", 6000, 3000, 0.5},
+    };
+    for (const Case &c : cases) {
+        SportsMatch m = match(QStringLiteral("m"), kickoff);
+        if (c.lengthSecs)
+            m.fixture.endsAt = kickoff.addSecs(*c.lengthSecs);
+        EXPECT_NEAR(sportsHubProgress(m, kickoff.addSecs(c.atSecs)), c.progress, 1e-9) << c.what;
+    }
+}
+
+} // namespace

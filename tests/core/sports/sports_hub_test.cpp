@@ -81,8 +81,42 @@ TEST(SportsHub, ProgrammeByDayAndTheInitialDay)
     ASSERT_EQ(p.value(SportsHubDay::yesterday).size(), 1);
     EXPECT_TRUE(p.value(SportsHubDay::yesterday)[0].replay);
     EXPECT_EQ(sportsHubInitialDay(p, false), SportsHubDay::today);
-    EXPECT_EQ(sportsHubInitialDay(sportsHubProgramme({}, kHubNow, past), false), SportsHubDay::yesterday);
+    EXPECT_EQ(sportsHubInitialDay(sportsHubProgramme({}, kHubNow, past, {{"9", {BroadcasterFeed{"X", "X", 1, {s}}}}}), false),
+              SportsHubDay::yesterday);
     EXPECT_EQ(sportsHubInitialDay({}, true), SportsHubDay::today);
+}
+
+TEST(SportsHub, AnEndedMatchStaysOnlyAsAReplayAndTodayListsLiveThenLaterThenReplays)
+{
+    StreamItem s;
+    s.streamId = 7;
+    const QList<BroadcasterFeed> recording{BroadcasterFeed{"R", "R", 1, {s}}};
+    // today: one ended with a recording and one without, one live, one later; yesterday the same
+    const QList<SportsMatch> current = {match("later", "A", "B", kHubNow.addSecs(3600)),
+                                        match("ended-recorded", "C", "D", kHubNow.addSecs(-4 * 3600)),
+                                        match("ended-bare", "E", "F", kHubNow.addSecs(-5 * 3600)),
+                                        match("live", "G", "H", kHubNow.addSecs(-1800)),
+                                        match("yesterday-bare", "I", "J", kHubNow.addDays(-1))};
+    // listed again among the past ones: the first listing counts
+    const QList<SportsMatch> past = {match("live", "G", "H", kHubNow.addSecs(-1800)), match("yesterday-recorded", "K", "L", kHubNow.addDays(-1)),
+                                     match("empty-recording", "M", "N", kHubNow.addDays(-1))};
+    const QHash<QString, QList<BroadcasterFeed>> replays{
+        {"ended-recorded", recording}, {"yesterday-recorded", recording}, {"empty-recording", {}}};
+    const SportsHubProgramme p = sportsHubProgramme(current, kHubNow, past, replays);
+    QStringList today;
+    for (const SportsHubLine &l : p.value(SportsHubDay::today))
+        today << l.match.fixture.id;
+    EXPECT_EQ(today, QStringList({"live", "later", "ended-recorded"}));
+    ASSERT_EQ(p.value(SportsHubDay::yesterday).size(), 1) << "ended matches without a recording are in no day";
+    const SportsHubLine replay = p.value(SportsHubDay::yesterday).front();
+    EXPECT_EQ(replay.match.fixture.id, "yesterday-recorded");
+    EXPECT_TRUE(replay.replay);
+    ASSERT_TRUE(replay.replayFeeds.has_value());
+    EXPECT_EQ(replay.replayFeeds->front().primary().streamId, 7);
+    EXPECT_TRUE(p.value(SportsHubDay::today)[0].live);
+    EXPECT_FALSE(p.value(SportsHubDay::today)[1].replayFeeds.has_value());
+    for (const SportsHubDay d : {SportsHubDay::replays, SportsHubDay::yesterday, SportsHubDay::today, SportsHubDay::upcoming})
+        EXPECT_TRUE(p.contains(d)) << "every day is present";
 }
 
 TEST(SportsHub, OneCompetitionHubsGatherEarlierReplaysLatestFirst)

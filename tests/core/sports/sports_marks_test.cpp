@@ -125,3 +125,17 @@ TEST(SportsWebImageAddress, OnlyWebAddressesFromOutside)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CompetitionMonogram, InitialsOfTwoWordsOrTheStartOfOne)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Premier League", "PL"}, {"NBA", "NBA"}, {"Bundesliga", "BU"}, {"U.S. Open", "US"}, {"", "?"},
+        {" ./_- ", "?"}, {"ligue_1", "L1"}, {"nfl", "NFL"}, {"Serie A-B", "SA"}, {"é", "É"},
+    };
+    for (const auto &[name, monogram] : cases)
+        EXPECT_EQ(competitionMonogram(QString::fromUtf8(name)), QString::fromUtf8(monogram)) << name;
+}
+
+} // namespace
