@@ -19,6 +19,9 @@ QtObject {
     readonly property color aiComposerDark: "#0A0A0A"
     readonly property color aiHintLight: "#7D8792"
     readonly property color aiHintDark: "#858585"
+    // the ink of a competition's badge on the sports pages
+    readonly property color sportsBadgeInkLight: "#101418"
+    readonly property color sportsBadgeInkDark: "#F0F0F0"
     readonly property color surface: AppTheme.surface
     readonly property color surface2: AppTheme.surface2
     readonly property color text: AppTheme.text
@@ -94,6 +97,9 @@ QtObject {
     readonly property real borderRadiusSmPlus: 18
     readonly property real borderRadiusPillPlus: 19
     readonly property real borderRadiusMdPlus: 24
+    // the sports hub's sport menu and its rows
+    readonly property real borderRadiusMenu: 20
+    readonly property real borderRadiusMenuRow: 14
     readonly property real borderRadiusSheet: 26
     readonly property real borderRadiusCapsule: 28
     readonly property real borderRadiusPrompt: 32 // the AI search composer's pill
@@ -133,6 +139,9 @@ QtObject {
     readonly property int durationFlight: 1750
     // the AI search screen's own timings
     readonly property int durationNudge: 180
+    // the sports hub: a carousel arrow's fade and the watch button; the background's tint fade
+    readonly property int durationHubStep: 160
+    readonly property int durationTintFade: 320
     readonly property int durationEaseQuick: 220
     readonly property int durationEase: 240
     readonly property int durationUnfold: 420

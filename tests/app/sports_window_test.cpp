@@ -121,7 +121,15 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sportsFeedList")) == nullptr; }));
     EXPECT_EQ(router->path(), QStringLiteral("/sports"));
-    click(waitForItem(QStringLiteral("sportsLeague0")));
+    // the first chip, scrolled out of the row by the tabbing above, comes back into view with the focus
+    QQuickItem *allLeagues = waitForItem(QStringLiteral("sportsLeague0"));
+    ASSERT_NE(allLeagues, nullptr);
+    allLeagues->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *capsule = item(QStringLiteral("hubLeagues"));
+    ASSERT_TRUE(waitUntil([&] { return allLeagues->mapToScene(QPointF(0, 0)).x() >= capsule->mapToScene(QPointF(0, 0)).x(); }, 5s));
+    click(allLeagues);
+    // the page built again for the appearances shot above may have replaced its view model since
+    ASSERT_TRUE(waitUntil([&] { return (vm = hub()) != nullptr; }));
 
     // yesterday's matches whose recording the archive holds are replays
     ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay0"), [&] { return daySelected(vm, 0); }));
@@ -441,8 +449,9 @@ TEST_F(SportsWindowOnFakeClock, WhileTheGuideIsReadALineShowsARingWhereItsChanne
             EXPECT_NEAR(ring->property("strokeWidth").toDouble(), 1.6, 0.01);
             EXPECT_EQ(ring->property("color").value<QColor>(), AppTheme::textDim()) << "the theme's dim text colour";
             EXPECT_EQ(item(QStringLiteral("sportsLineChannels%1").arg(line)), nullptr) << "no channels beside the ring";
+            // the hero's channel line: 11.5 at the hero's scale
             if (QQuickItem *featured = item(QStringLiteral("sportsFeaturedGuidePending0")))
-                EXPECT_NEAR(featured->width(), 11.5, 0.01);
+                EXPECT_NEAR(featured->width(), 11.5 * item(QStringLiteral("sportsScreen"))->property("heroScale").toDouble(), 0.01);
             shoot(QStringLiteral("football-guide-pending-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
         }
     }

@@ -10,6 +10,7 @@
 #include "core/sports/sports_interests_notifier.h"
 #include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_live_links.h"
+#include "core/sports_data/sports_recommendation_cells.h"
 #include "core/sports_data/sports_reminders.h"
 #include "framework/clock.h"
 #include "shared/router/app_routes.h"
@@ -93,11 +94,52 @@ QVariantMap sportsHubTableMap(const SportsHubTable &t)
                        {"fullCard", t.fullCard}};
 }
 
+QList<SportsHubSport> watchSportsHubSports(fw::ProviderContainer &cells, const AppLocalizations &messages,
+                                           std::function<void()> changed, fw::Subscription &held)
+{
+    held = cells.listen(sportsEntriesShownProvider, [changed = std::move(changed)](const auto &) {
+        if (changed)
+            changed();
+    });
+    QList<SportKind> shown;
+    for (const SportsEntry entry : cells.read(sportsEntriesShownProvider))
+        if (const std::optional<SportKind> sport = sportFromWire(sectionNames<SportsEntry>().value(int(entry))))
+            shown.append(*sport);
+    return sportsHubSports(messages, shown);
+}
+
+QList<SportsHubSport> SportsHubViewModel::sportsList() const
+{
+    if (!m_sports)
+        m_sports = watchSportsHubSports(*m_cells, hubTexts(), [this] {
+            m_sports.reset();
+            Q_EMIT const_cast<SportsHubViewModel *>(this)->sportsChanged();
+        }, m_sportsWatch);
+    return *m_sports;
+}
+
+QVariantList SportsHubViewModel::sports() const
+{
+    QVariantList out;
+    for (const SportsHubSport &s : sportsList())
+        out.append(QVariantMap{{"sport", sportWireName(s.sport)}, {"label", s.label}, {"route", s.route}, {"selected", s.sport == m_sport}});
+    return out;
+}
+
+QString SportsHubViewModel::sport() const
+{
+    return sportWireName(m_sport);
+}
+
 SportsHubViewModel::SportsHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent)
     : QObject(parent), m_cells(&cells), m_sport(sport)
 {
     // the labels and the table's texts are made here, in the interface language
-    connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { rebuildLater(); });
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] {
+        m_sports.reset();
+        Q_EMIT sportsChanged();
+        rebuildLater();
+    });
 }
 
 SportsHubViewModel::~SportsHubViewModel()
@@ -195,10 +237,21 @@ void SportsHubViewModel::publish(Shown shown)
         card.insert("homeNote", f.homeNote.value_or(QString()));
         card.insert("awayNote", f.awayNote.value_or(QString()));
         card.insert("dayLabel", matchDayLabel(texts, display, f.match.fixture.kickoff, model.now));
+        // the hero's status: how far a match in play has gone, since when, or its day and time
+        const bool live = f.match.fixture.isLiveAt(model.now);
+        const QString since = texts.sportsHubSince(card.value("kickoff").toString());
+        card.insert("progress", live ? sportsHubProgress(f.match, model.now) : 0.0);
+        card.insert("since", since);
+        QString status = live ? since : card.value("dayLabel").toString() + QStringLiteral(" · ") + card.value("kickoff").toString();
+        if (f.session && !f.session->isEmpty())
+            status = *f.session + QStringLiteral(" · ") + status;
+        card.insert("eventStatus", status);
+        card.insert("league", f.match.fixture.competition.trimmed());
         if (f.title && !f.title->isEmpty()) {
             card.insert("event", *f.title);
             card.insert("session", f.session.value_or(QString()));
             card.insert("competition", f.kicker.value_or(QString()));
+            card.insert("kicker", f.kicker.value_or(QString()));
         }
         m_featured.append(card);
     }

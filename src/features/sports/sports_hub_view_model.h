@@ -27,6 +27,11 @@ namespace tavoro {
 // A table as the page's SportsTable draws it.
 QVariantMap sportsHubTableMap(const SportsHubTable &table);
 
+// The sport menu: one entry per sports entry the user shows, in the user's order. changed runs
+// each time the shown entries change, for as long as held is kept.
+QList<SportsHubSport> watchSportsHubSports(fw::ProviderContainer &cells, const AppLocalizations &messages,
+                                           std::function<void()> changed, fw::Subscription &held);
+
 class SportsHubViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +55,9 @@ class SportsHubViewModel : public QObject {
     // each line of `lines` (in the day's order) names its section.
     Q_PROPERTY(bool sections READ sections NOTIFY changed)
     Q_PROPERTY(QVariantList daySections READ daySections NOTIFY changed)
+    // The header's sport menu: {sport (wire name), label, route, selected}, the user's order.
+    Q_PROPERTY(QVariantList sports READ sports NOTIFY sportsChanged)
+    Q_PROPERTY(QString sport READ sport CONSTANT)
 
 public:
     ~SportsHubViewModel() override;
@@ -70,6 +78,8 @@ public:
     bool refining() const { return sportsHubRefining(m_model.programme); }
     bool sections() const { return m_model.sections(); }
     QVariantList daySections() const { return m_daySections; }
+    QVariantList sports() const;
+    QString sport() const;
     // The hub as one value, rebuilt on every change: every property above is read from it.
     const SportsHubModel &model() const { return m_model; }
 
@@ -87,6 +97,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void sportsChanged();
     // The page shows the feed picker: feeds are {label, detail, streamId}; it answers playFeed.
     void feedsRequested(const QString &fixtureId, const QString &title, const QString &message, const QVariantList &feeds);
     // The guide came while the picker was open: the same picker with the guided feeds.
@@ -169,11 +180,14 @@ private:
     // Lines whose guided list is still awaited show it; its end rebuilds them.
     void followPendingGuides();
     void tryOpenReminder();
+    QList<SportsHubSport> sportsList() const;
     const Line *lineOf(const QString &fixtureId) const;
     QVariantMap lineMap(const Line &line, const QDateTime &now) const;
     void watchFeedGuides(const QList<SportsHubLine> &lines, const QDateTime &now);
 
     std::vector<fw::Subscription> m_subscriptions;
+    mutable fw::Subscription m_sportsWatch;
+    mutable std::optional<QList<SportsHubSport>> m_sports;
     std::vector<fw::Subscription> m_feedGuides;
     std::vector<std::weak_ptr<SportsGuidedMatches>> m_pendingGuides;
     QHash<QString, Line> m_byId;

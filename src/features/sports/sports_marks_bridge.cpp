@@ -77,6 +77,22 @@ QVariantMap SportsMarks::sportGlyph(const QString &sport, double size)
     return {{"asset", sportsAssetUrl(glyph.asset)}, {"icon", glyph.icon}, {"width", glyph.width}, {"height", glyph.height}};
 }
 
+bool SportsMarks::spellsName(const QString &competition)
+{
+    return bundledEmblemSpellsName(competition);
+}
+
+QString SportsMarks::emblemAsset(const QString &competition)
+{
+    const std::optional<QString> asset = bundledCompetitionEmblem(competition);
+    return asset ? sportsAssetUrl(*asset) : QString();
+}
+
+QString SportsMarks::monogram(const QString &competition)
+{
+    return competitionMonogram(competition);
+}
+
 QString SportsMarks::ownLeague(const QString &sport)
 {
     return sportsHubOwnLeague(sportOf(sport)).value_or(QString());

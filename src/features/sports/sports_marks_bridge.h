@@ -23,6 +23,11 @@ public:
     // The team's bright colour, transparent for a team without identity.
     Q_INVOKABLE static QColor teamColour(const QString &team);
     Q_INVOKABLE static bool leagueHas(const QString &competition, const QString &emblem);
+    // The app's emblem of the competition spells its name (a wordmark): shown without the name.
+    Q_INVOKABLE static bool spellsName(const QString &competition);
+    // The qrc path of the app's emblem of the competition for SportsInkImage; empty without one.
+    Q_INVOKABLE static QString emblemAsset(const QString &competition);
+    Q_INVOKABLE static QString monogram(const QString &competition);
     // The note, without the name the emblem beside it already spells; empty when nothing is left.
     Q_INVOKABLE static QString noteBeside(const QString &competition, const QString &note);
     // {asset (qrc path for SportsInkImage, empty without one), source (outside image source,

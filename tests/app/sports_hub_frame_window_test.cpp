@@ -1,0 +1,274 @@
+// The sports hub's frame in a real window on the demo stack: the header's sport menu changes
+// sport without leaving the hub, the arrows walk header, carousel and programme by their links
+// and mirror in Arabic, never trapping the focus at the carousel's ends; the fabric falls back
+// to its still wash when its program cannot load or motion is off; the help dialog opens and
+// closes. Screenshots of the hub, light and dark, English and Arabic, small and large.
+#include "app_window_test.h"
+#include "core/prefs/appearance_preferences.h"
+#include "framework/router.h"
+#include "shared/visual_effects.h"
+#include "test_support.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SportsHubFrameWindow : public AppWindowTest {
+protected:
+    void SetUp() override
+    {
+        panel.useDemoLiveCatalogue();
+        seedDemoAccount();
+        shotSettle = 700ms;
+        openWindow(QStringLiteral("sports-hub"));
+    }
+    QObject *hub()
+    {
+        QQuickItem *screen = item(QStringLiteral("sportsScreen"));
+        if (!screen)
+            return nullptr;
+        return screen->property("vm").value<QObject *>();
+    }
+    // Opens the football hub once its lines and featured matches are shown.
+    QObject *openHub()
+    {
+        signInAndOpenProfile(QStringLiteral("Anna"));
+        router->go(QStringLiteral("/sports"));
+        QObject *vm = nullptr;
+        const bool ready = waitUntil([&] {
+            vm = hub();
+            return vm && item(QStringLiteral("sportsLine0")) && vm->property("featured").toList().size() >= 2;
+        }, 60s);
+        if (!ready)
+            shoot(QStringLiteral("debug-hub"));
+        return ready ? vm : nullptr;
+    }
+    QString focusedName()
+    {
+        QQuickItem *it = window->activeFocusItem();
+        return it ? it->objectName() : QString();
+    }
+    // One press of an arrow: whether a control of the window took it.
+    bool press(int k)
+    {
+        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &down);
+        const bool taken = down.isAccepted();
+        QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &up);
+        QTest::qWait(keyPause.count());
+        return taken;
+    }
+    // A press that neither moves the focus nor is let out of the hub traps it.
+    void expectNoTrap(int k, const char *where)
+    {
+        QQuickItem *before = window->activeFocusItem();
+        const bool taken = press(k);
+        EXPECT_TRUE(!taken || window->activeFocusItem() != before) << where << ": key " << k << " kept on " << focusedName().toStdString();
+    }
+    void focus(const QString &name)
+    {
+        QQuickItem *it = waitForItem(name);
+        ASSERT_NE(it, nullptr) << name.toStdString();
+        it->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return window->activeFocusItem() == it; }, 2s));
+    }
+    int carouselIndex(QObject *vm) { return vm->property("carouselIndex").toInt(); }
+};
+
+TEST_F(SportsHubFrameWindow, ArrowsFollowTheHeaderLinksMirroredInArabicAndNeverTrapAtTheCarouselsEnds)
+{
+    QObject *vm = openHub();
+    ASSERT_NE(vm, nullptr);
+    ASSERT_FALSE(vm->property("leagues").toList().isEmpty());
+
+    // from the page itself the first arrow reaches the first control, the back button
+    focus(QStringLiteral("sportsScreen"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), QStringLiteral("hubBack"));
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusedName(), QStringLiteral("hubBack")) << "Left is held on the back button";
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), QStringLiteral("hubSport"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), QStringLiteral("sportsLeague0"));
+    press(Qt::Key_Up);
+    EXPECT_EQ(focusedName(), QStringLiteral("sportsLeague0")) << "Up stays in the header";
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), QStringLiteral("sportsLeague1"));
+    // the last chip holds Right
+    const int chips = int(vm->property("leagues").toList().size());
+    focus(QStringLiteral("sportsLeague%1").arg(chips - 1));
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), QStringLiteral("sportsLeague%1").arg(chips - 1));
+    focus(QStringLiteral("sportsLeague0"));
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusedName(), QStringLiteral("hubSport"));
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusedName(), QStringLiteral("hubBack"));
+
+    // down from the header into the carousel, then on into the programme
+    focus(QStringLiteral("hubSport"));
+    press(Qt::Key_Down);
+    QQuickItem *band = item(QStringLiteral("sportsFeatured"));
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(focusedIn(QStringLiteral("sportsFeatured"))) << focusedName().toStdString();
+    for (int i = 0; i < 4 && focusedIn(QStringLiteral("sportsFeatured")); ++i)
+        press(Qt::Key_Down);
+    EXPECT_FALSE(focusedIn(QStringLiteral("sportsFeatured"))) << focusedName().toStdString();
+    EXPECT_GT(window->activeFocusItem()->mapToScene(QPointF(0, 0)).y(), band->mapToScene(QPointF(0, band->height())).y() - 1);
+
+    // the carousel's ends: a disabled arrow ignores Enter, and the arrows go on or let the key out
+    focus(QStringLiteral("sportsCarouselNext"));
+    const int cards = int(vm->property("featured").toList().size());
+    for (int i = carouselIndex(vm); i < cards - 1; ++i) {
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return carouselIndex(vm) == i + 1; }, 5s));
+    }
+    key(Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_EQ(carouselIndex(vm), cards - 1);
+    shoot(QStringLiteral("hub-last-card"));
+    expectNoTrap(Qt::Key_Right, "the next arrow at the last card");
+    focus(QStringLiteral("sportsCarouselPrevious"));
+    for (int i = carouselIndex(vm); i > 0; --i) {
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return carouselIndex(vm) == i - 1; }, 5s));
+    }
+    expectNoTrap(Qt::Key_Left, "the previous arrow at the first card");
+    focus(QStringLiteral("sportsHeroWatch"));
+    expectNoTrap(Qt::Key_Left, "the watch button");
+    expectNoTrap(Qt::Key_Right, "the watch button");
+
+    // the same walk mirrored
+    setLanguage(QStringLiteral("arabic"));
+    ASSERT_TRUE(waitUntil([&] { return (vm = hub()) != nullptr && item(QStringLiteral("hubBack")); }, 10s));
+    focus(QStringLiteral("hubBack"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), QStringLiteral("hubBack")) << "the start side is held, on the right in Arabic";
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusedName(), QStringLiteral("hubSport"));
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusedName(), QStringLiteral("sportsLeague0"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), QStringLiteral("hubSport"));
+    focus(QStringLiteral("sportsCarouselNext"));
+    expectNoTrap(Qt::Key_Left, "the next arrow in Arabic");
+    focus(QStringLiteral("sportsCarouselPrevious"));
+    expectNoTrap(Qt::Key_Right, "the previous arrow in Arabic");
+    shoot(QStringLiteral("hub-arabic-focus"));
+    setLanguage(QStringLiteral("english"));
+}
+
+TEST_F(SportsHubFrameWindow, TheSportMenuChangesSportWithoutLeavingTheHub)
+{
+    QObject *vm = openHub();
+    ASSERT_NE(vm, nullptr);
+    const QVariantList sports = vm->property("sports").toList();
+    ASSERT_GE(sports.size(), 2) << "the demo profile shows several sports";
+    ASSERT_NE(waitForItem(QStringLiteral("hubSportChevron")), nullptr);
+    shootAcross(QStringLiteral("hub"));
+
+    focus(QStringLiteral("hubSport"));
+    key(Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("hubSportMenu")), nullptr);
+    // the hub's own sport is checked and focused
+    int own = -1;
+    for (int i = 0; i < sports.size(); ++i)
+        if (sports[i].toMap().value("selected").toBool())
+            own = i;
+    ASSERT_GE(own, 0);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("hubSportEntry%1").arg(own); }, 3s)) << focusedName().toStdString();
+    shoot(QStringLiteral("hub-sport-menu"));
+    // Escape closes it without a choice
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("hubSportMenu")) == nullptr; }, 3s));
+    EXPECT_EQ(router->path(), QStringLiteral("/sports"));
+
+    // another sport replaces the hub
+    focus(QStringLiteral("hubSport"));
+    key(Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("hubSportMenu")), nullptr);
+    const int other = own == 0 ? 1 : 0;
+    focus(QStringLiteral("hubSportEntry%1").arg(other));
+    key(Qt::Key_Return);
+    const QString route = sports[other].toMap().value("route").toString();
+    ASSERT_TRUE(waitUntil([&] { return router->path() == route; }, 10s)) << router->path().toStdString();
+    EXPECT_NE(waitForItem(QStringLiteral("hubSport"), 20s), nullptr);
+}
+
+TEST_F(SportsHubFrameWindow, TheFabricFallsBackToTheStillWashNeverBlack)
+{
+    // dark from the start: the page colour is near black there, so a wash that failed would show
+    cells().read(appAppearanceModeProvider.notifier()).setMode(AppAppearanceMode::dark);
+    QObject *vm = openHub();
+    ASSERT_NE(vm, nullptr);
+    QQuickItem *fabric = waitForItem(QStringLiteral("sportsFabric"));
+    ASSERT_NE(fabric, nullptr);
+    ASSERT_FALSE(fabric->property("light").toBool());
+    // with motion allowed the program draws once compiled; until then, the wash
+    EXPECT_TRUE(waitUntil([&] { return fabric->property("moving").toBool(); }, 10s))
+        << "animated " << fabric->property("animated").toBool() << ", ready " << fabric->property("programReady").toBool()
+        << ", failed " << fabric->property("programFailed").toBool() << ", graphics " << int(window->rendererInterface()->graphicsApi());
+    EXPECT_NE(fabric->property("moving").toBool(), fabric->property("stillShown").toBool());
+
+    // a program that cannot load: the wash, not a black page
+    fabric->setProperty("programSource", QStringLiteral("qrc:/TavoroTV/Sports/shaders/missing.frag.qsb"));
+    ASSERT_TRUE(waitUntil([&] { return fabric->property("stillShown").toBool(); }, 5s));
+    QQuickItem *wash = item(QStringLiteral("sportsHubTint"));
+    ASSERT_NE(wash, nullptr);
+    const QColor upper = fabric->property("upper").value<QColor>();
+    QImage shot;
+    ASSERT_TRUE(waitUntil([&] {
+        shot = window->grabWindow();
+        const QColor top = shot.pixelColor(shot.width() / 2, 4);
+        return std::abs(top.red() - upper.red()) + std::abs(top.green() - upper.green()) + std::abs(top.blue() - upper.blue()) < 24;
+    }, 5s)) << "the top of the page shows the tint";
+    const QColor top = shot.pixelColor(shot.width() / 2, 4);
+    EXPECT_GT(top.red() + top.green() + top.blue(), 40) << "not black";
+    shoot(QStringLiteral("hub-fabric-failed"));
+
+    // the lightest performance mode and reduced motion stop it
+    fabric->setProperty("programSource", QStringLiteral("qrc:/TavoroTV/Sports/shaders/sports_fabric.frag.qsb"));
+    auto &performance = cells().read(performanceModeProvider.notifier());
+    performance.setMode(PerformanceMode::animationsAndMemory);
+    ASSERT_TRUE(waitUntil([&] { return !fabric->property("animated").toBool(); }, 5s));
+    EXPECT_TRUE(fabric->property("stillShown").toBool());
+    EXPECT_FALSE(fabric->property("clockRunning").toBool());
+    performance.setMode(PerformanceMode::off);
+    ASSERT_TRUE(waitUntil([&] { return fabric->property("animated").toBool(); }, 5s));
+    VisualEffects::instance()->setReducedMotion(true);
+    EXPECT_TRUE(waitUntil([&] { return fabric->property("stillShown").toBool() && !fabric->property("clockRunning").toBool(); }, 5s));
+    VisualEffects::instance()->setReducedMotion(false);
+}
+
+TEST_F(SportsHubFrameWindow, TheHelpButtonOpensTheSportsHelpAndItsCloseControlClosesIt)
+{
+    QObject *vm = openHub();
+    ASSERT_NE(vm, nullptr);
+    click(waitForItem(QStringLiteral("hubHelp")));
+    ASSERT_NE(waitForItem(QStringLiteral("sportsHelpClose")), nullptr);
+    shoot(QStringLiteral("hub-help"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("sportsHelpClose")) == nullptr; }, 5s));
+    // by keys: the help button, then Escape
+    focus(QStringLiteral("hubHelp"));
+    key(Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("sportsHelpClose")), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("sportsHelpClose")) == nullptr; }, 5s));
+    EXPECT_EQ(router->path(), QStringLiteral("/sports"));
+}
+
+} // namespace
+} // namespace tavoro::testing
