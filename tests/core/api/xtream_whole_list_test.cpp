@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDir>
 #include <QJsonObject>
 
 #include <random>
@@ -280,6 +281,22 @@ TEST_F(WholeListPanelTest, MatchesThePerCategoryDownloadsEntryForEntry)
             alone.append(m.toJsonText());
         EXPECT_EQ(whole->byCategory.value(id).lines(), alone) << id.toStdString();
     }
+}
+
+TEST_F(WholeListPanelTest, TheDownloadedAnswerLeavesNoFileBehind)
+{
+    const FakeCatalogShape shape{"vod", 3000, 12};
+    panel.setGeneratedCatalog(shape);
+    tavoro::testing::TempDir spool;
+    XtreamClientOptions options;
+    options.spoolDir = spool.path();
+    XtreamService spooling(std::make_shared<XtreamClient>(credential().baseUrl(), options), credential());
+    const auto whole = runTask(spooling.getVodStreamsWhole(idsOf(shape), 512 << 20));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->totalRows, 3000);
+    // its blocks are freed on a worker once read; its name is gone as soon as it is being read
+    EXPECT_TRUE(QDir(spool.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(spool.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
 }
 
 TEST_F(WholeListPanelTest, XuiListingOncePerCategoryIsNoticed)
