@@ -18,6 +18,10 @@ Loader {
     property int inputMethodHints: Qt.ImhNone
     property font font: Theme.inter(14)
     property color color: Theme.text
+    property color placeholderTextColor: Theme.textDim
+    property int horizontalAlignment: Text.AlignLeft
+    // the field's frame in the caller's look (reads `input`); the screens' frame when none
+    property Component frame: null
     property bool tvLayout: false
     // function(key): true when the caller moved focus (television layout only)
     property var tvNavigate: null
@@ -49,11 +53,12 @@ Loader {
             color: root.color
             selectionColor: Theme.monoOverlay(0.25)
             selectedTextColor: Theme.text
-            placeholderTextColor: Theme.textDim
+            placeholderTextColor: root.placeholderTextColor
+            horizontalAlignment: root.horizontalAlignment
             padding: 10
             leftPadding: 12
             rightPadding: 12
-            background: TvTextFieldFrame { field: parent }
+            background: Loader { sourceComponent: root.frame ? root.frame : defaultFrame }
             onTextEdited: { root.text = text; root.edited(text) }
             onAccepted: root.submitted(text)
         }
@@ -72,20 +77,26 @@ Loader {
             color: root.color
             selectionColor: Theme.monoOverlay(0.25)
             selectedTextColor: Theme.text
-            placeholderTextColor: Theme.textDim
+            placeholderTextColor: root.placeholderTextColor
+            horizontalAlignment: root.horizontalAlignment
             padding: 10
             leftPadding: 12
             rightPadding: 12
-            background: TvTextFieldFrame { field: parent }
+            background: Loader { sourceComponent: root.frame ? root.frame : defaultFrame }
             implicitHeight: Math.max(contentHeight, root.minLines * font.pixelSize * 1.4) + topPadding + bottomPadding
             onTextChanged: {
+                // an emoji at the limit goes whole, never half a surrogate pair
                 if (text.length > root.maximumLength)
-                    remove(root.maximumLength, text.length)
+                    remove(DisplayText.cutPosition(text, root.maximumLength), text.length)
                 if (root.text !== text) {
                     root.text = text
                     root.edited(text)
                 }
             }
         }
+    }
+    Component {
+        id: defaultFrame
+        TvTextFieldFrame { field: root.item }
     }
 }

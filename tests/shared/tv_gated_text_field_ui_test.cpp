@@ -92,6 +92,17 @@ TEST_F(TvGatedTextFieldUi, OneLineTypesPlainTextSeveralLinesWrapWithinTheirLengt
     EXPECT_EQ(textOf("area"), "one\ntwo an"); // cut at ten characters
 }
 
+TEST_F(TvGatedTextFieldUi, AnEmojiAcrossTheLengthLimitGoesWholeNeverHalf)
+{
+    load(fields);
+    QQuickItem *area = harness.find(QStringLiteral("area"));
+    ASSERT_NE(area, nullptr);
+    // nine letters and a two-unit emoji: the tenth unit would be half of it
+    area->setProperty("text", QStringLiteral("abcdefghi") + QString::fromUtf8("\xF0\x9F\x93\xBA"));
+    harness.settle();
+    EXPECT_EQ(textOf("area"), QStringLiteral("abcdefghi"));
+}
+
 TEST_F(TvGatedTextFieldUi, ReadOnlyAndDisabledFieldsKeepTheirText)
 {
     load(fields);

@@ -56,12 +56,14 @@ MediaPanelDialog {
         }
     }
 
-    component ManualField: TextField {
+    component ManualField: TvGatedTextFormField {
         color: Theme.mediaTextBright
         placeholderTextColor: Theme.mediaOverlay(0.45)
         font.pixelSize: Theme.fontSizeBody
         leftPadding: 12
         rightPadding: 12
+        topPadding: 6
+        bottomPadding: 6
         background: Rectangle {
             radius: Theme.borderRadiusTile
             color: Theme.mediaOverlay(0.08)

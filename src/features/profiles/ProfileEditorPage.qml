@@ -242,7 +242,7 @@ Rectangle {
                                 font.letterSpacing: 0.08 * page.metrics.sectionLabelSize
                             }
                             Item { width: 1; height: page.metrics.labelGap }
-                            C.TextField {
+                            TvGatedTextFormField {
                                 id: splitName
                                 objectName: "editorNameField"
                                 width: parent.width
@@ -363,7 +363,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                     }
                     Item { width: 1; height: 18 }
-                    C.TextField {
+                    TvGatedTextFormField {
                         id: stackedName
                         objectName: "editorNameField"
                         width: parent.width * 0.8

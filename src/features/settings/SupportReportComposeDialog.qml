@@ -23,24 +23,26 @@ SettingsAlertDialog {
         color: Theme.textMuted
         font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel; font.weight: Font.Medium
     }
-    C.TextArea {
+    TvGatedTextField {
         id: note
         objectName: "supportReportNote"
         width: parent.width
-        height: Math.min(Math.max(contentHeight + topPadding + bottomPadding, 64), 104)
+        height: input ? Math.min(Math.max(input.contentHeight + input.topPadding + input.bottomPadding, 64), 104) : 64
+        maxLines: 4
+        minLines: 2
+        maximumLength: 2000
         placeholderText: L10n.tr("supportReportMessageHint")
         placeholderTextColor: Theme.textDim
         color: Theme.text
-        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody
-        wrapMode: TextEdit.Wrap
-        horizontalAlignment: Text.AlignLeft
-        // an emoji at the limit goes whole, never half a surrogate pair
-        onTextChanged: if (length > 2000) remove(DisplayText.cutPosition(text, 2000), length)
-        background: Rectangle {
-            radius: Theme.borderRadiusXs
-            color: Theme.monoOverlay(0.05)
-            border.color: note.activeFocus ? Theme.accent : Theme.monoOverlay(0.1)
-            border.width: 1
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeBody
+        frame: Component {
+            Rectangle {
+                radius: Theme.borderRadiusXs
+                color: Theme.monoOverlay(0.05)
+                border.color: note.input && note.input.activeFocus ? Theme.accent : Theme.monoOverlay(0.1)
+                border.width: 1
+            }
         }
     }
 }
