@@ -49,7 +49,8 @@ Item {
                         root.heldUrl = root.shownUrl
                     PosterPins.pin(root.pinKey, root.shownUrl)
                 }
-                Qt.callLater(function() { root.rendered = true })
+                // the card may be gone by then (a rail that was rebuilt)
+                Qt.callLater(function() { if (root) root.rendered = true })
             } else if (status === Image.Error) {
                 const failedUrl = root.shownUrl
                 if (root.pinKey.length > 0) {

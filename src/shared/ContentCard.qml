@@ -56,74 +56,81 @@ MediaCardMenuRegion {
         onHoverEntered: root.hoverEntered()
         onHoverExited: root.hoverExited()
 
-        MediaArtworkGlow {
-            id: frame
+        // on the TV layout the poster's ring marks the focused card
+        TvPosterFocusRing {
+            id: posterRing
             width: parent.width
             height: root.compact ? Math.max(0, root.height - texts.implicitHeight) : root.posterHeight
-            url: PosterPins.urlFor(root.artworkKey, root.posterUrl)
             radius: root.radius
-            liveLogo: root.logoGlow
-            channelName: root.logoGlow ? root.title : ""
             tvLayout: root.tvLayout
+            MediaArtworkGlow {
+                id: frame
+                anchors.fill: parent
+                url: PosterPins.urlFor(root.artworkKey, root.posterUrl)
+                radius: root.radius
+                liveLogo: root.logoGlow
+                channelName: root.logoGlow ? root.title : ""
+                tvLayout: root.tvLayout
 
-            ShapeSurface {
-                anchors.fill: parent
-                visible: root.logoFit
-                radius: root.radius
-                color: Theme.surface2
-            }
-            AppPosterImage {
-                anchors.fill: parent
-                anchors.margins: root.logoFit ? root.cardWidth * 0.16 : 0
-                url: root.posterUrl
-                pinKey: root.artworkKey
-                radius: root.logoFit ? 0 : root.radius
-                fillMode: root.logoFit ? Image.PreserveAspectFit : Image.PreserveAspectCrop
-                decodeWidth: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
-                placeholder: AppArtworkFallback { icon: "movie"; iconSize: 30 }
-                onFailed: function(error) { root.posterFailed(error) }
-            }
-            Image {
-                id: localPoster
-                visible: false
-                source: root.localPosterUrl
-                asynchronous: true
-                cache: false
-                sourceSize.width: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
-                Accessible.ignored: true
-            }
-            ShapeImage {
-                objectName: "tileLocalPoster"
-                anchors.fill: parent
-                visible: localPoster.status === Image.Ready
-                source: localPoster
-                radius: root.radius
-                fillMode: ShapeImage.Cover
-            }
-            DownloadProgressBadge {
-                objectName: "tileDownloadBadge"
-                visible: typeof root.downloadProgress === "number"
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                progress: typeof root.downloadProgress === "number" ? root.downloadProgress : 0
-                radius: root.radius
-            }
-            // the watched or aired fraction along the bottom edge, clipped by the outline
-            Item {
-                visible: root.progressValue > 0
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: 3
-                Rectangle { anchors.fill: parent; color: Theme.scrim(0.5) }
-                // from the reading side: the anchor mirrors, the gradient is turned by hand
-                Rectangle {
-                    id: watchedFill
-                    objectName: "watchedFill"
-                    readonly property bool mirrored: LayoutMirroring.enabled
-                    anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
-                    width: parent.width * root.progressValue
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: watchedFill.mirrored ? Theme.withAlpha(Theme.mediaAccent, 0.8) : Theme.mediaAccent }
-                        GradientStop { position: 1; color: watchedFill.mirrored ? Theme.mediaAccent : Theme.withAlpha(Theme.mediaAccent, 0.8) }
+                ShapeSurface {
+                    anchors.fill: parent
+                    visible: root.logoFit
+                    radius: root.radius
+                    color: Theme.surface2
+                }
+                AppPosterImage {
+                    anchors.fill: parent
+                    anchors.margins: root.logoFit ? root.cardWidth * 0.16 : 0
+                    url: root.posterUrl
+                    pinKey: root.artworkKey
+                    radius: root.logoFit ? 0 : root.radius
+                    fillMode: root.logoFit ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                    decodeWidth: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
+                    placeholder: AppArtworkFallback { icon: "movie"; iconSize: 30 }
+                    onFailed: function(error) { root.posterFailed(error) }
+                }
+                Image {
+                    id: localPoster
+                    visible: false
+                    source: root.localPosterUrl
+                    asynchronous: true
+                    cache: false
+                    sourceSize.width: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
+                    Accessible.ignored: true
+                }
+                ShapeImage {
+                    objectName: "tileLocalPoster"
+                    anchors.fill: parent
+                    visible: localPoster.status === Image.Ready
+                    source: localPoster
+                    radius: root.radius
+                    fillMode: ShapeImage.Cover
+                }
+                DownloadProgressBadge {
+                    objectName: "tileDownloadBadge"
+                    visible: typeof root.downloadProgress === "number"
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    progress: typeof root.downloadProgress === "number" ? root.downloadProgress : 0
+                    radius: root.radius
+                }
+                // the watched or aired fraction along the bottom edge, clipped by the outline
+                Item {
+                    visible: root.progressValue > 0
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: 3
+                    Rectangle { anchors.fill: parent; color: Theme.scrim(0.5) }
+                    // from the reading side: the anchor mirrors, the gradient is turned by hand
+                    Rectangle {
+                        id: watchedFill
+                        objectName: "watchedFill"
+                        readonly property bool mirrored: LayoutMirroring.enabled
+                        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                        width: parent.width * root.progressValue
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: watchedFill.mirrored ? Theme.withAlpha(Theme.mediaAccent, 0.8) : Theme.mediaAccent }
+                            GradientStop { position: 1; color: watchedFill.mirrored ? Theme.mediaAccent : Theme.withAlpha(Theme.mediaAccent, 0.8) }
+                        }
                     }
                 }
             }
@@ -131,7 +138,7 @@ MediaCardMenuRegion {
 
         Column {
             id: texts
-            anchors.top: frame.bottom
+            anchors.top: posterRing.bottom
             width: parent.width
 
             Item {

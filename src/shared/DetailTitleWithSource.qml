@@ -17,7 +17,10 @@ Column {
     spacing: 6
 
     Text {
+        objectName: "detailTitle"
         width: root.width
+        // set, so that mirroring turns it to the right
+        horizontalAlignment: Text.AlignLeft
         text: root.shownTitle
         font: root.titleFont
         color: root.titleColor
@@ -26,6 +29,7 @@ Column {
         elide: Text.ElideRight
     }
     MarqueeText {
+        objectName: "detailSourceTitle"
         visible: root.showsSource
         width: root.width
         height: visible ? implicitHeight : 0

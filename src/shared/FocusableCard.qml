@@ -16,6 +16,10 @@ Item {
     property bool tvRing: false
     property bool stopRight: false
     property bool hasLongPress: false
+    // false: the card's content takes its own clicks (buttons inside it)
+    property bool tappable: true
+    // false: whoever holds the card keeps it in view (a rail scrolls itself)
+    property bool revealOnFocus: true
     // an item, or a function returning the item once it is built
     property var upTarget: null
     property var leftTarget: null
@@ -47,7 +51,8 @@ Item {
         if (!tvLayout)
             return
         if (activeFocus) {
-            TvFocus.ensureVisible(root)
+            if (revealOnFocus)
+                TvFocus.ensureVisible(root)
             focusGained()
         } else {
             disarm()
@@ -186,9 +191,10 @@ Item {
 
     HoverHandler {
         id: hover
-        cursorShape: Qt.PointingHandCursor
+        cursorShape: root.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
     TapHandler {
+        enabled: root.tappable
         onTapped: root.tapped()
     }
 }

@@ -19,20 +19,24 @@ Item {
         const rows = MediaCardMenu.tvRows(root.target, root.hasShowDetail)
         if (rows.length === 0 || !root.Window.window)
             return
-        menu = menuComponent.createObject(root.Window.window.contentItem, { title: root.target.name || "", rows: rows })
-        menu.chosen.connect(function(index) {
+        // owned by this item, shown over the window: it goes when this item goes, and its
+        // handlers hold it themselves
+        const created = menuComponent.createObject(root, { parent: root.Window.window.contentItem, title: root.target.name || "", rows: rows })
+        menu = created
+        created.chosen.connect(function(index) {
             const action = rows[index].action
             if (action === "showDetail")
                 root.showDetailRequested()
             else
                 MediaCardMenu.perform(action, root.target, root)
         })
-        menu.closed.connect(function() {
-            const closing = menu
-            menu = null
-            closing.destroy()
+        // `menu` turns null by itself once the menu is deleted; a menu closed as it is being
+        // deleted (with this item) has nothing left to do
+        created.closed.connect(function() {
+            if (typeof created.destroy === "function")
+                created.destroy()
         })
-        menu.open()
+        created.open()
     }
 
     Component {

@@ -212,6 +212,17 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     ASSERT_TRUE(waitUntil([&] { return (personMovies = item(QStringLiteral("personMovies"))) != nullptr; }, 20s));
     EXPECT_EQ(hostDepth(), 2);
     shootAcross(QStringLiteral("person"), {QSize(1280, 800)});
+    // select held on one of their films opens its TV options menu; Escape closes only the menu
+    if (!focusWithin(QStringLiteral("personMovies")))
+        key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("personMovies")); }, 5s));
+    QTest::keyPress(window, Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("tvMenuRow0"), 5s), nullptr);
+    QTest::keyRelease(window, Qt::Key_Return);
+    shoot(QStringLiteral("person-tv-menu-1280x800-dark"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvMenuRow0")) == nullptr; }, 5s));
+    ASSERT_NE(item(QStringLiteral("personCatalogPanel")), nullptr);
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return hostDepth() == 1 && item(QStringLiteral("personCatalogPanel")) == nullptr; }, 5s));
     ASSERT_NE(item(QStringLiteral("vodMovieDetail")), nullptr);

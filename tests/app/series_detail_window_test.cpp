@@ -236,6 +236,8 @@ TEST_F(SeriesDetailWindow, SmallWindowOpensTheBottomSheet)
     ASSERT_TRUE(waitUntil([&] { return vm->property("resumeLabel").toString().startsWith(u"S1 · E2"); }, 20s));
     // the keyboard starts on Resume
     EXPECT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("sheetPlay")); }, 5s));
+    ASSERT_NE(item(QStringLiteral("sheetTopFade")), nullptr);
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("sheetTopFade"))->property("extent").toDouble(), 0.0) << "at the top, no fade";
     ASSERT_TRUE(waitUntil([&] { return allNamed(item(QStringLiteral("episodeRail")), QStringLiteral("episodeSendToTv")).size() >= 2; }, 10s));
     QTest::qWait(800);
     shoot(QStringLiteral("sheet-900x650-dark"));
@@ -269,6 +271,10 @@ TEST_F(SeriesDetailWindow, SmallWindowOpensTheBottomSheet)
         return episodes;
     };
     QQuickItem *rail = scrollToEpisodes();
+    // scrolled, the page's top edge fades into the sheet over at most 36 px
+    QQuickItem *topFade = item(QStringLiteral("sheetTopFade"));
+    ASSERT_NE(topFade, nullptr);
+    EXPECT_DOUBLE_EQ(topFade->property("extent").toDouble(), 36.0);
     const QList<QQuickItem *> plays = allNamed(rail, QStringLiteral("episodePlay"));
     ASSERT_FALSE(plays.isEmpty());
     click(plays.first());

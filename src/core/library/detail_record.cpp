@@ -7,6 +7,28 @@
 
 namespace tavoro {
 
+QVariantMap movieCardMenuTarget(const Movie &movie, const QString &name, const QString &poster)
+{
+    const QString ext = movie.containerExtension.value_or(QString()).trimmed();
+    return {{QStringLiteral("kind"), QStringLiteral("movie")},
+            {QStringLiteral("id"), movie.streamId},
+            {QStringLiteral("containerExtension"), ext.isEmpty() ? QStringLiteral("mp4") : ext},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("poster"), poster},
+            {QStringLiteral("lastPositionMs"), 0}};
+}
+
+QVariantMap seriesCardMenuTarget(const Series &series, const QString &name, const QString &poster)
+{
+    return {{QStringLiteral("kind"), QStringLiteral("series")},
+            {QStringLiteral("id"), 0},
+            {QStringLiteral("seriesId"), series.seriesId},
+            {QStringLiteral("containerExtension"), QStringLiteral("mp4")},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("poster"), poster},
+            {QStringLiteral("lastPositionMs"), 0}};
+}
+
 namespace {
 
 void buildCast(DetailRecord &record, const DetailCredits &credits)

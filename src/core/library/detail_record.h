@@ -5,6 +5,7 @@
 
 #include "core/library/movie_detail_facts.h"
 #include "core/library/series_detail_rules.h"
+#include "core/models/series.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -55,6 +56,11 @@ struct DetailCard {
     QStringList tags;
     std::optional<QVariantMap> menuTarget;
 };
+
+// What a card's options menu acts on: the catalogue film or show, named and pictured as the card
+// shows it.
+QVariantMap movieCardMenuTarget(const Movie &movie, const QString &name, const QString &poster);
+QVariantMap seriesCardMenuTarget(const Series &series, const QString &name, const QString &poster);
 
 struct MovieDetailInputs {
     qint64 streamId{0};

@@ -2,37 +2,47 @@ import QtQuick
 import TavoroTV.Shared
 
 // A cast member's card on a detail page's rail: the photo (a person icon until it loads), the
-// name and the part.
+// name and the part. Focus lifts it and rings the photo (television layout only).
 Column {
+    id: card
     property var cardData: ({})
     property bool current: false
+    property bool tvLayout: false
+    readonly property real focusScale: tvLayout ? 1.055 : 1
+    readonly property real focusRadius: Theme.borderRadiusXs
     width: 80
     spacing: 6
-    Rectangle {
+    TvPosterFocusRing {
+        objectName: "castPhotoRing"
         width: 64
         height: 64
-        radius: Theme.borderRadiusXs
         anchors.horizontalCenter: parent.horizontalCenter
-        color: Theme.mediaSurface2
-        clip: true
-        MaterialIcon {
-            anchors.centerIn: parent
-            visible: photo.status !== Image.Ready
-            name: "person"
-            size: 28
-            color: Theme.mediaTextDim
-        }
-        Image {
-            id: photo
+        tvLayout: card.tvLayout
+        radius: Theme.borderRadiusXs
+        Rectangle {
             anchors.fill: parent
-            source: cardData.photo || ""
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
+            radius: Theme.borderRadiusXs
+            color: Theme.mediaSurface2
+            clip: true
+            MaterialIcon {
+                anchors.centerIn: parent
+                visible: photo.status !== Image.Ready
+                name: "person"
+                size: 28
+                color: Theme.mediaTextDim
+            }
+            Image {
+                id: photo
+                anchors.fill: parent
+                source: card.cardData.photo || ""
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+            }
         }
     }
     Text {
         width: parent.width
-        text: cardData.name || ""
+        text: card.cardData.name || ""
         color: Theme.mediaTextBright
         font: Theme.inter(Theme.fontSizeTiny, Font.Medium)
         horizontalAlignment: Text.AlignHCenter
@@ -43,7 +53,7 @@ Column {
     Text {
         width: parent.width
         visible: text.length > 0
-        text: cardData.character || ""
+        text: card.cardData.character || ""
         color: Theme.mediaOverlay(0.55)
         font: Theme.inter(Theme.fontSizeMicro, Font.Normal)
         horizontalAlignment: Text.AlignHCenter

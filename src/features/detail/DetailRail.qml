@@ -5,9 +5,11 @@ import TavoroTV.L10n
 // A titled horizontal row of a detail page (cast, recommendations, other sources): arrows move
 // along it (mirrored in right-to-left languages), select or a click opens a card, up and down go
 // to the handlers the page gives. The focused card is kept in view. Takes no space when empty.
-// A card whose row carries a `menuTarget` opens the card menu on a secondary click or the menu key,
-// and the TV options menu when select or enter is held for 500 ms; a shorter press opens the card
-// on its release.
+// Each card sits in a FocusableCard that lifts it while focused (hovered on the desktop layout);
+// the card says how: `focusScale`, `focusRadius` and `focusRing` (the card's own ring; poster and
+// photo cards mark focus with the poster ring inside them instead). A card whose row carries a `menuTarget` opens the card menu on a
+// secondary click or the menu key, and the TV options menu when select or enter is held for
+// 500 ms; a shorter press opens the card on its release.
 FocusScope {
     id: rail
 
@@ -24,32 +26,12 @@ FocusScope {
     property var downHandler: null
     // the cards have buttons of their own: a click on one stays with it
     property bool cardsTakeClicks: false
+    // inside the television-style detail page; read once, the page does not move between layouts
+    readonly property bool tvLayout: TvDetailScope.contains(rail)
     readonly property bool mounted: visible && list.count > 0
     readonly property alias list: list
 
     signal activated(int index)
-
-    // a select or enter press on a card with a menu, until it is released or held long enough
-    property bool armed: false
-    function isHoldKey(key) {
-        return key === Qt.Key_Select || key === Qt.Key_Return || key === Qt.Key_Enter
-    }
-    function disarm() {
-        armed = false
-        holdTimer.stop()
-    }
-    function fireHold() {
-        holdTimer.stop()
-        if (!armed || !list.currentItem)
-            return
-        armed = false
-        list.currentItem.openTvMenu()
-    }
-    Timer {
-        id: holdTimer
-        interval: 500
-        onTriggered: rail.fireHold()
-    }
 
     width: parent ? parent.width : 0
     height: mounted ? column.height : 0
@@ -108,7 +90,7 @@ FocusScope {
             preferredHighlightEnd: width * 0.5 + rail.cardWidth * 0.5
             boundsBehavior: Flickable.StopAtBounds
             model: rail.model
-            delegate: Item {
+            delegate: FocusableCard {
                 id: slot
                 required property var modelData
                 required property int index
@@ -116,18 +98,37 @@ FocusScope {
                 objectName: "railCard_" + index
                 width: rail.cardWidth
                 height: rail.cardHeight
-                scale: current ? 1.055 : 1.0
                 z: current ? 1 : 0
-                Behavior on scale { NumberAnimation { duration: Theme.durationQuick } }
+                // the row holds the keyboard: its current card is the focused one, in the sheet too
+                tvLayout: rail.tvLayout || list.activeFocus
+                activeFocusOnTab: false
+                revealOnFocus: false
+                readonly property Item cardItem: cardLoader.item
+                activeScale: cardItem && "focusScale" in cardItem ? cardItem.focusScale : 1.055
+                radius: cardItem && "focusRadius" in cardItem ? cardItem.focusRadius : Theme.borderRadiusSm
+                ring: cardItem && "focusRing" in cardItem ? cardItem.focusRing : false
+                tvRing: ring
+                tappable: !rail.cardsTakeClicks
+                hasLongPress: holdable
+                onTapped: {
+                    list.currentIndex = slot.index
+                    rail.activated(slot.index)
+                }
+                onLongPressed: slot.openTvMenu()
 
-                // the card gets its row as `cardData` and whether it is focused as `current`
+                // the card gets its row as `cardData`, whether it is focused as `current` and the
+                // layout as `tvLayout`
                 Loader {
                     id: cardLoader
                     anchors.fill: parent
                     sourceComponent: rail.card
+                    // read once: a binding on it would also read the property it sets
+                    onLoaded: slot.cardTakesLayout = "tvLayout" in item
                 }
+                property bool cardTakesLayout: false
                 Binding { target: cardLoader.item; property: "cardData"; value: slot.modelData; when: cardLoader.item !== null }
                 Binding { target: cardLoader.item; property: "current"; value: slot.current; when: cardLoader.item !== null }
+                Binding { target: slot.cardItem; property: "tvLayout"; value: slot.tvLayout; when: slot.cardTakesLayout }
                 readonly property var menuTarget: slot.modelData && slot.modelData.menuTarget ? slot.modelData.menuTarget : null
                 function openMenu() {
                     if (slot.menuTarget)
@@ -150,42 +151,9 @@ FocusScope {
                     enabled: slot.menuTarget !== null
                     target: slot.menuTarget || ({})
                 }
-                Rectangle {
-                    objectName: "railFocusRing"
-                    anchors.fill: parent
-                    anchors.margins: -4
-                    radius: Theme.borderRadiusControl
-                    color: "transparent"
-                    border.width: 2
-                    border.color: Theme.mediaTextBright
-                    visible: slot.current
-                }
-                // cards with buttons of their own take their clicks themselves: under them this
-                // would answer a button's click as well (a tap handler keeps no click to itself)
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: !rail.cardsTakeClicks
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        list.currentIndex = slot.index
-                        rail.activated(slot.index)
-                    }
-                }
             }
 
-            onActiveFocusChanged: if (!activeFocus) rail.disarm()
-            onCurrentIndexChanged: rail.disarm()
             Keys.onPressed: function(event) {
-                if (rail.isHoldKey(event.key) && list.currentItem && list.currentItem.holdable) {
-                    if (!event.isAutoRepeat) {
-                        rail.armed = true
-                        holdTimer.restart()
-                    } else if (rail.armed) {
-                        rail.fireHold()
-                    }
-                    event.accepted = true
-                    return
-                }
                 if (event.isAutoRepeat && !TvFocus.isLeft(event.key) && !TvFocus.isRight(event.key))
                     return
                 if (TvFocus.isActivate(event.key)) {
@@ -208,14 +176,6 @@ FocusScope {
                     else if (!forward && list.currentIndex > 0)
                         list.currentIndex -= 1
                 }
-            }
-            // a short press on a card with a menu opens the card when it is let go
-            Keys.onReleased: function(event) {
-                if (!rail.isHoldKey(event.key) || event.isAutoRepeat || !rail.armed)
-                    return
-                rail.disarm()
-                rail.activated(list.currentIndex)
-                event.accepted = true
             }
         }
     }

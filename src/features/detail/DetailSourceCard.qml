@@ -2,10 +2,14 @@ import QtQuick
 import TavoroTV.Shared
 
 // Another source of the same title on a detail page's rail: cover, name (with its language
-// flag) and up to four tags coloured by kind.
+// flag) and up to four tags coloured by kind. Focus lifts it and rings it (television layout only).
 Rectangle {
     property var cardData: ({})
     property bool current: false
+    property bool tvLayout: false
+    readonly property real focusScale: tvLayout ? 1.04 : 1
+    readonly property real focusRadius: radius
+    readonly property bool focusRing: true
     // shown until the cover loads
     property string placeholderIcon: "movie"
     radius: Theme.borderRadiusXs

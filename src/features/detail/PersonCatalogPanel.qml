@@ -143,6 +143,11 @@ FocusScope {
                 cardHeight: 214
                 card: posterCard
                 upHandler: function() { return TvFocus.focusFirstMounted([movies.mounted ? movies : null, back]) }
+                onActivated: function(index) {
+                    const request = vm.seriesRequest(index)
+                    if (panel.host && request)
+                        panel.host.showSeries(request, "none")
+                }
             }
         }
     }
@@ -152,6 +157,8 @@ FocusScope {
         ContentCard {
             property var cardData: ({})
             property bool current: false
+            readonly property real focusScale: tvLayout ? 1.035 : 1
+            readonly property real focusRadius: radius
             cardWidth: 120
             posterHeight: 168
             tappable: false

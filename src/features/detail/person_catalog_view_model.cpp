@@ -1,7 +1,9 @@
 #include "person_catalog_view_model.h"
 
+#include "core/library/detail_record.h"
 #include "core/library/library_artwork.h"
 #include "core/library/movie_detail_request.h"
+#include "core/library/series_detail_request.h"
 
 #include <QTimer>
 
@@ -48,15 +50,21 @@ void PersonCatalogViewModel::update()
         state = QStringLiteral("ready");
     m_matches = value.hasValue() ? *value.valueOrNull() : PersonCatalogMatches{};
     m_movieItems.clear();
-    for (const Movie &m : m_matches.movies)
+    for (const Movie &m : m_matches.movies) {
+        const QString poster = initialLibraryPoster(std::nullopt, std::nullopt, m.streamIcon).value_or(QString());
         m_movieItems << QVariantMap{{QStringLiteral("title"), m.name},
-                                    {QStringLiteral("poster"), initialLibraryPoster(std::nullopt, std::nullopt, m.streamIcon).value_or(QString())},
-                                    {QStringLiteral("year"), m.year.value_or(QString())}};
+                                    {QStringLiteral("poster"), poster},
+                                    {QStringLiteral("year"), m.year.value_or(QString())},
+                                    {QStringLiteral("menuTarget"), movieCardMenuTarget(m, m.name, poster)}};
+    }
     m_seriesItems.clear();
-    for (const Series &s : m_matches.series)
+    for (const Series &s : m_matches.series) {
+        const QString cover = initialLibraryPoster(std::nullopt, std::nullopt, s.cover).value_or(QString());
         m_seriesItems << QVariantMap{{QStringLiteral("title"), s.name},
-                                     {QStringLiteral("poster"), initialLibraryPoster(std::nullopt, std::nullopt, s.cover).value_or(QString())},
-                                     {QStringLiteral("year"), s.year.value_or(QString())}};
+                                     {QStringLiteral("poster"), cover},
+                                     {QStringLiteral("year"), s.year.value_or(QString())},
+                                     {QStringLiteral("menuTarget"), seriesCardMenuTarget(s, s.name, cover)}};
+    }
     m_state = state;
     Q_EMIT matchesChanged();
 }
@@ -66,6 +74,13 @@ QVariant PersonCatalogViewModel::movieRequest(int index) const
     if (index < 0 || index >= m_matches.movies.size())
         return {};
     return QVariant::fromValue(MovieDetailRequest{m_matches.movies.at(index), std::nullopt});
+}
+
+QVariant PersonCatalogViewModel::seriesRequest(int index) const
+{
+    if (index < 0 || index >= m_matches.series.size())
+        return {};
+    return QVariant::fromValue(SeriesDetailRequest{m_matches.series.at(index), std::nullopt});
 }
 
 } // namespace tavoro

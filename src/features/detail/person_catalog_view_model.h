@@ -39,6 +39,7 @@ public:
 
     // The film's detail request (no list: a pick here replaces the dialog's pages).
     Q_INVOKABLE QVariant movieRequest(int index) const;
+    Q_INVOKABLE QVariant seriesRequest(int index) const;
 
 Q_SIGNALS:
     void personChanged();

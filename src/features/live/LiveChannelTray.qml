@@ -135,17 +135,12 @@ Item {
             id: strip
             anchors { left: parent.left; right: parent.right; top: header.bottom; topMargin: 8 }
             height: 40
-            Row {
+            AppInlineStatus {
+                objectName: "liveTrayCategoriesFailed"
                 visible: trayModel.categoriesFailed
                 anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
-                spacing: 8
-                MaterialIcon { name: "category"; size: 18; color: Theme.mediaOverlay(0.6); anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: L10n.tr("liveTrayCategoriesUnavailable")
-                    color: Theme.mediaOverlay(0.6)
-                    font: Theme.inter(Theme.fontSizeBodySmall, 500)
-                }
+                icon: "category"
+                text: L10n.tr("liveTrayCategoriesUnavailable")
             }
             ListView {
                 id: chips

@@ -100,13 +100,12 @@ FocusScope {
             }
         }
     }
-    Text {
+    AppInlineStatus {
         objectName: "liveCategoriesFailed"
         visible: bar.vm.categoriesFailed
         anchors { left: flick.left; verticalCenter: parent.verticalCenter; leftMargin: row.implicitWidth }
+        icon: "tune"
         text: "Categories unavailable"
-        font: Theme.inter(Theme.fontSizeLabel)
-        color: Theme.textMuted
     }
 
     LiveModeSelector {

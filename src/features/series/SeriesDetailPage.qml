@@ -266,6 +266,10 @@ TvDetailPage {
                 return shown !== undefined && shown.label === cardData.label
             }
             objectName: "seasonPill"
+            property bool tvLayout: false
+            readonly property real focusScale: tvLayout ? 1.04 : 1
+            readonly property real focusRadius: radius
+            readonly property bool focusRing: true
             radius: height / 2
             color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(current ? 0.10 : 0.05)
             Behavior on color { ColorAnimation { duration: Theme.durationShort } }

@@ -13,6 +13,10 @@ Rectangle {
 
     property var cardData: ({})
     property bool current: false
+    property bool tvLayout: false
+    readonly property real focusScale: tvLayout ? 1.035 : 1
+    readonly property real focusRadius: radius
+    readonly property bool focusRing: true
     property var vm
     property string showPoster
     // the desktop form: larger texts and controls, the still's width given by the row
@@ -150,24 +154,29 @@ Rectangle {
             }
         }
         // a synopsis longer than its room scrolls through while the card is the current one or
-        // under the pointer; the viewer may scroll it by hand
-        AutoScrollBox {
-            id: synopsisBox
-            objectName: "episodeSynopsisBox"
+        // under the pointer; the viewer may scroll it by hand. Its end fades while more lies below.
+        ScrollEndFade {
+            objectName: "episodeSynopsisFade"
             width: parent.width
             height: Math.max(0, details.height - titleLine.height - (durationRow.visible ? durationRow.height + details.spacing : 0)
                                 - details.spacing * 2 - card.controlHeight - (card.wide ? 10 : 8))
-            active: card.highlighted
-            userScrollable: true
-            Text {
-                objectName: "episodeSynopsis"
-                width: synopsisBox.width
-                text: cardData.synopsis || ""
-                font: Theme.inter(card.wide ? Theme.fontSizeBodySmall : Theme.fontSizeMicroPlus)
-                lineHeight: card.wide ? 1.5 : 1.32
-                color: Theme.mediaTextMuted
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
+            flickable: synopsisBox
+            AutoScrollBox {
+                id: synopsisBox
+                objectName: "episodeSynopsisBox"
+                anchors.fill: parent
+                active: card.highlighted
+                userScrollable: true
+                Text {
+                    objectName: "episodeSynopsis"
+                    width: synopsisBox.width
+                    text: card.cardData.synopsis || ""
+                    font: Theme.inter(card.wide ? Theme.fontSizeBodySmall : Theme.fontSizeMicroPlus)
+                    lineHeight: card.wide ? 1.5 : 1.32
+                    color: Theme.mediaTextMuted
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                }
             }
         }
     }

@@ -34,18 +34,6 @@ const T *valueOf(const fw::AsyncValue<T> &value)
     return value.valueOrNull();
 }
 
-// What a card's menu acts on: the catalogue film, named and pictured as the card shows it.
-QVariantMap movieCardMenuTarget(const Movie &movie, const QString &name, const QString &poster)
-{
-    const QString ext = movie.containerExtension.value_or(QString()).trimmed();
-    return {{QStringLiteral("kind"), QStringLiteral("movie")},
-            {QStringLiteral("id"), movie.streamId},
-            {QStringLiteral("containerExtension"), ext.isEmpty() ? QStringLiteral("mp4") : ext},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("poster"), poster},
-            {QStringLiteral("lastPositionMs"), 0}};
-}
-
 } // namespace
 
 MovieDetailViewModel::MovieDetailViewModel(QObject *parent) : MovieDetailViewModel(fw::appContainer(), parent) {}
