@@ -2,31 +2,22 @@ import QtQuick
 import QtQuick.Controls
 import TavoroTV.Shared
 
-// Opens a media panel docked in the window's top-right corner over a dim barrier; a tap on the
-// barrier or the close button dismisses it. finish(value) closes it with a result.
-Popup {
+// A media panel docked in the window's top-right corner over a dim barrier, opened through
+// Dialogs; a tap on the barrier or the close button dismisses it (no result), finish(value)
+// closes it with that result.
+HostedDialog {
     id: root
 
     property real requestedWidth: 380
     property bool tvLayout: false
-    property var result: undefined
     default property alias panelContent: holder.data
-
-    signal finished(var result)
-
-    function finish(value) {
-        result = value
-        close()
-    }
 
     readonly property real edge: tvLayout ? 24 : (parent && parent.height >= 500 ? 16 : 10)
 
     parent: Overlay.overlay
-    modal: true
-    dim: true
+    anchors.centerIn: undefined
     // the keys go to the panel while it is open: Escape closes it and reaches nothing under it
     focus: true
-    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     padding: 0
     width: Math.min(requestedWidth, (parent ? parent.width : requestedWidth) - 2 * edge)
     x: (parent ? parent.width : width) - width - edge
@@ -34,7 +25,6 @@ Popup {
     height: Math.min(holder.implicitHeight, (parent ? parent.height : 800) - 2 * edge)
     background: null
     onOpened: result = undefined
-    onClosed: finished(result)
 
     Overlay.modal: Rectangle { color: Theme.scrim(root.tvLayout ? 0.35 : 0.25) }
 

@@ -4,6 +4,7 @@
 // the cells then show that profile's channels and history; the profiles page. Screenshots of the
 // picker, the editor, the drawer and the profiles page in both appearances and in Arabic.
 #include "app_window_test.h"
+#include "shared/dialog_service.h"
 #include "core/api/xtream_providers.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/catalog_state/catalog_list_cells.h"
@@ -269,6 +270,19 @@ TEST_F(ProfilesWindow, SignInPickOpenSwitchFromTheDrawerAndManage)
     shoot(QStringLiteral("provider-dialog-dark"));
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("providerDialogFrame")) == nullptr; }, 5s));
+
+    // clearing a profile's data asks through the dialog host; Cancel answers no and keeps it
+    click(item(QStringLiteral("profileRow-") + kids.id));
+    ASSERT_NE(waitForItem(QStringLiteral("profileActionsMenuContent")), nullptr);
+    click(item(QStringLiteral("profileActionReset")));
+    ASSERT_NE(waitForItem(QStringLiteral("profileConfirmCancel")), nullptr);
+    EXPECT_EQ(DialogService::instance()->openCount(), 1);
+    shoot(QStringLiteral("profile-reset-confirm-dark"));
+    click(item(QStringLiteral("profileConfirmCancel")));
+    ASSERT_TRUE(waitUntil([&] {
+        return item(QStringLiteral("profileConfirmDialog")) == nullptr && DialogService::instance()->openCount() == 0;
+    }, 5s));
+    EXPECT_TRUE(historyIds().contains(8)) << "nothing was cleared";
 }
 
 TEST_F(ProfilesWindow, KeysAloneLeadFromSignInThroughThePickerShellAndDrawerToTheProfilesPage)

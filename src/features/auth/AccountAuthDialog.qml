@@ -31,14 +31,10 @@ AccountDialogFrame {
         function onSucceeded(verify) {
             password.text = ""
             if (verify)
-                verification.open()
+                Dialogs.open("Auth/EmailVerificationDialog.qml", {}, function() { dialog.finish(true) })
             else
                 dialog.finish(true)
         }
-    }
-    EmailVerificationDialog {
-        id: verification
-        onClosed: dialog.finish(true)
     }
 
     AuthTextField {

@@ -4,35 +4,25 @@ import QtQuick.Controls
 import TavoroTV.Shared
 import TavoroTV.L10n
 
-// A centred modal dialog of the account section over a black veil; closes with a result.
-Popup {
+// A centred modal dialog of the account section over a black veil, opened through Dialogs; it
+// answers true once it has done its work, false (or nothing, dismissed) otherwise.
+HostedDialog {
     id: frame
 
     property string title
     property color titleColor: Theme.text
     property real veil: 0.42
-    property bool result: false
     default property alias content: body.data
 
-    signal finished(bool result)
-
-    function finish(value) {
-        result = value
-        close()
-    }
-
     parent: Overlay.overlay
-    modal: true
-    focus: true
+    anchors.centerIn: undefined
     width: parent ? Math.min(implicitWidth, parent.width - 40) : implicitWidth
     implicitWidth: 380
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? Math.max(24, (parent.height - height) / 2) : 0
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     Overlay.modal: Rectangle { color: Theme.scrim(frame.veil) }
     onAboutToShow: result = false
-    onClosed: finished(result)
 
     background: Rectangle {
         radius: Theme.borderRadiusDialog

@@ -68,7 +68,7 @@ Column {
                 implicitWidth: connectLabel.implicitWidth + 48
                 height: 44
                 text: L10n.tr("connectTavoroAccount")
-                onActivated: if (!section.vm.busy) authDialog.open()
+                onActivated: if (!section.vm.busy) Dialogs.open("Auth/AccountAuthDialog.qml", {}, function(ok) { if (ok === true) section.vm.connected() })
                 Text { id: connectLabel; visible: false; text: parent.text; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.DemiBold }
             }
         }
@@ -137,7 +137,12 @@ Column {
                 objectName: "passwordRow"
                 title: L10n.tr(section.vm.hasPassword ? "changePasswordButton" : "setPasswordTitle")
                 trailingIcon: "chevron_right"
-                onActivated: if (!section.vm.busy) passwordDialog.openFor(section.vm.hasPassword)
+                onActivated: {
+                    if (section.vm.busy)
+                        return
+                    const hadPassword = section.vm.hasPassword
+                    Dialogs.open("Auth/ChangePasswordDialog.qml", { hadPassword: hadPassword }, function(ok) { if (ok === true) section.vm.passwordSaved(hadPassword) })
+                }
             }
         }
     }
@@ -169,7 +174,7 @@ Column {
                 objectName: "deleteAccountRow"
                 title: L10n.tr("deleteAccountButton")
                 titleColor: section.destructive
-                onActivated: if (!section.vm.busy) deleteDialog.open()
+                onActivated: if (!section.vm.busy) Dialogs.open("Auth/DeleteAccountDialog.qml", { vm: section.vm }, function() {})
             }
         }
     }
@@ -244,64 +249,6 @@ Column {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: row.activated()
-        }
-    }
-
-    AccountAuthDialog {
-        id: authDialog
-        onFinished: function(result) { if (result) section.vm.connected() }
-    }
-    ChangePasswordDialog {
-        id: passwordDialog
-        onFinished: function(result) { if (result) section.vm.passwordSaved(hadPassword) }
-    }
-    AccountDialogFrame {
-        id: deleteDialog
-        objectName: "deleteAccountDialog"
-        title: L10n.tr("deleteAccountTitle")
-        titleColor: section.destructive
-        veil: 0.55
-        property string mismatch: ""
-        onAboutToShow: { confirmField.text = ""; mismatch = ""; cancelDelete.forceActiveFocus() }
-        Text {
-            width: parent.width
-            text: L10n.tr("deleteAccountMessage")
-            color: Theme.textMuted
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontSizeBody
-            lineHeight: 1.5
-            wrapMode: Text.Wrap
-        }
-        AuthTextField {
-            id: confirmField
-            visible: section.vm.accountEmail.length > 0
-            width: parent.width
-            placeholder: L10n.tr("deleteAccountEmailLabel")
-            accessibleName: L10n.tr("deleteAccountEmailLabel")
-            inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-            errorText: deleteDialog.mismatch
-        }
-        Row {
-            anchors.right: parent.right
-            spacing: 12
-            AuthTextButton {
-                id: cancelDelete
-                text: L10n.tr("dialogCancel")
-                onClicked: deleteDialog.finish(false)
-            }
-            AuthTextButton {
-                objectName: "confirmDelete"
-                text: L10n.tr("deleteAccountConfirmButton")
-                color: section.destructive
-                onClicked: {
-                    if (section.vm.accountEmail.length > 0 && !section.vm.deletionConfirmed(confirmField.text)) {
-                        deleteDialog.mismatch = L10n.tr("deleteAccountEmailMismatch")
-                        return
-                    }
-                    deleteDialog.finish(true)
-                    section.vm.deleteAccount()
-                }
-            }
         }
     }
 }

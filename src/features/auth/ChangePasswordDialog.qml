@@ -11,11 +11,6 @@ AccountDialogFrame {
     property bool hadPassword: true
     property ChangePasswordDialogViewModel vm: null
 
-    function openFor(hasPassword) {
-        hadPassword = hasPassword
-        open()
-    }
-
     objectName: "changePasswordDialog"
     implicitWidth: 460
     title: L10n.tr(hadPassword ? "changePasswordTitle" : "setPasswordTitle")

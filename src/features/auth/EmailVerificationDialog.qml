@@ -5,8 +5,8 @@ import TavoroTV.Shared
 import TavoroTV.L10n
 
 // After a sign-up: asks to confirm the address, resends the e-mail, and closes by itself once
-// the backend reports the address confirmed (checked every 5 s while open).
-Popup {
+// the backend reports the address confirmed (checked every 5 s while open). Opened through Dialogs.
+HostedDialog {
     id: dialog
 
     property EmailVerificationViewModel vm: EmailVerificationViewModel {}
@@ -14,13 +14,11 @@ Popup {
 
     objectName: "emailVerificationDialog"
     parent: Overlay.overlay
-    modal: true
-    focus: true
+    anchors.centerIn: undefined
     width: parent ? Math.min(450, parent.width - 40) : 450
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? Math.max(24, (parent.height - height) / 2) : 0
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     onOpened: { vm.dialogOpened(); primary.forceActiveFocus() }
     onClosed: vm.dialogClosed()

@@ -5,16 +5,16 @@ import TavoroTV.Shared
 import TavoroTV.L10n
 
 // Asks the backend to e-mail a password-reset link. Slides up from the bottom; after the
-// request is accepted it only confirms, without telling whether the account exists.
-Popup {
+// request is accepted it only confirms, without telling whether the account exists. Opened
+// through Dialogs.
+HostedDialog {
     id: sheet
 
     property ForgotPasswordViewModel vm: null
 
     objectName: "forgotPasswordSheet"
     parent: Overlay.overlay
-    modal: true
-    focus: true
+    anchors.centerIn: undefined
     width: Math.min(parent ? parent.width : 480, 520)
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
@@ -23,7 +23,6 @@ Popup {
     leftPadding: 24
     rightPadding: 24
     bottomPadding: 28
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     Overlay.modal: Rectangle { color: Theme.scrim(0.42) }
 
     onAboutToShow: {

@@ -31,7 +31,9 @@ Rectangle {
     Connections {
         target: page.vm
         function onNavigationRequested(location) { if (page.router) page.router.go(location) }
-        function onVerificationDialogRequested() { verification.open() }
+        function onVerificationDialogRequested() {
+            Dialogs.open("Auth/EmailVerificationDialog.qml", {}, function() { page.vm.verificationDialogClosed() })
+        }
         function onLegalDocumentFailed(url) { Toasts.showText(L10n.tr("legalDocumentOpenFailed") + " " + url, "note") }
     }
 
@@ -48,7 +50,7 @@ Rectangle {
             vm: page.vm
             compact: page.compact
             entrance: page.entrance
-            onForgotPasswordRequested: forgot.open()
+            onForgotPasswordRequested: Dialogs.open("Auth/ForgotPasswordSheet.qml", {}, function() {})
             // on top of this page, so that back returns here
             onDownloadsRequested: if (page.router) page.router.push(page.vm.offlineLibraryLocation)
         }
@@ -211,9 +213,4 @@ Rectangle {
         }
     }
 
-    ForgotPasswordSheet { id: forgot }
-    EmailVerificationDialog {
-        id: verification
-        onClosed: page.vm.verificationDialogClosed()
-    }
 }

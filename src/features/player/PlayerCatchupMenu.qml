@@ -13,8 +13,6 @@ MediaPanelDialog {
     property PlayerLiveBar bar
     property string channelTitle
 
-    signal locationChosen(string location)
-
     objectName: "playerCatchupMenu"
     requestedWidth: 440
 
@@ -47,9 +45,8 @@ MediaPanelDialog {
             ignoreUnknownSignals: true
             function onProgrammeChosen(startMs, stopMs, title) {
                 const location = menu.bar.catchupLocation(startMs, stopMs, title)
-                menu.close()
-                if (location.length > 0)
-                    menu.locationChosen(location)
+                // the replay's location is the menu's answer
+                menu.finish(location.length > 0 ? location : undefined)
             }
         }
     }

@@ -1,8 +1,9 @@
 import QtQuick
 import TavoroTV.Player
+import TavoroTV.Shared
 
-// The player's menus, opened by name from the chrome: sources, tracks, picture format and a live
-// channel's replays.
+// The player's menus, opened by name from the chrome through the dialog host: sources, tracks,
+// picture format and a live channel's replays (which answers the replay's location).
 Item {
     id: root
 
@@ -14,31 +15,19 @@ Item {
     signal locationChosen(string location)
 
     function open(name) {
-        const menu = ({ sources: sourcesMenu, tracks: tracksMenu, aspect: aspectMenu, catchup: catchupMenu })[name]
-        if (menu)
-            menu.open()
-    }
-
-    PlayerSourcesMenu {
-        id: sourcesMenu
-        vm: root.vm
-        onClosed: root.closed()
-    }
-    PlayerTracksMenu {
-        id: tracksMenu
-        engine: root.vm.engine
-        onClosed: root.closed()
-    }
-    PlayerAspectMenu {
-        id: aspectMenu
-        vm: root.vm.framing
-        onClosed: root.closed()
-    }
-    PlayerCatchupMenu {
-        id: catchupMenu
-        bar: root.liveBar
-        channelTitle: root.channelTitle
-        onClosed: root.closed()
-        onLocationChosen: function(location) { root.locationChosen(location) }
+        const menus = {
+            sources: ["Player/PlayerSourcesMenu.qml", { vm: root.vm }],
+            tracks: ["Player/PlayerTracksMenu.qml", { player: root.vm }],
+            aspect: ["Player/PlayerAspectMenu.qml", { vm: root.vm.framing }],
+            catchup: ["Player/PlayerCatchupMenu.qml", { bar: root.liveBar, channelTitle: root.channelTitle }]
+        }
+        const menu = menus[name]
+        if (!menu)
+            return
+        Dialogs.open(menu[0], menu[1], function(result) {
+            root.closed()
+            if (typeof result === "string" && result.length > 0)
+                root.locationChosen(result)
+        })
     }
 }

@@ -9,8 +9,9 @@ import TavoroTV.Shared
 MediaPanelDialog {
     id: menu
 
-    property PlaybackEngine engine
-    readonly property PlayerTracksViewModel vm: PlayerTracksViewModel { engine: menu.engine }
+    // the player whose engine plays: the menu follows a new engine while it is open
+    property PlayerViewModel player
+    readonly property PlayerTracksViewModel vm: PlayerTracksViewModel { engine: menu.player ? menu.player.engine : null }
 
     objectName: "playerTracksMenu"
     requestedWidth: 380

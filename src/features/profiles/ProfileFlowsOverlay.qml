@@ -28,70 +28,20 @@ Item {
         }
     }
 
-    C.Popup {
-        id: confirm
-        objectName: "profileConfirmDialog"
-        readonly property string kind: overlay.flows ? overlay.flows.confirmKind : ""
-        parent: C.Overlay.overlay
-        visible: kind.length > 0
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(420, overlay.width - 48)
-        padding: 24
-        closePolicy: C.Popup.CloseOnEscape | C.Popup.CloseOnPressOutside
-        onClosed: if (overlay.flows && overlay.flows.confirmKind.length > 0) overlay.flows.answerConfirm(false)
-        C.Overlay.modal: Rectangle { color: Theme.scrim(0.6) }
-        background: ShapeSurface {
-            radius: Theme.borderRadius
-            color: Theme.surface
-            borderColor: Theme.monoOverlay(0.1)
-            borderWidth: 1
+    // a reset or delete asks through the dialog host; dismissing it answers no
+    Connections {
+        target: overlay.flows
+        function onConfirmChanged() {
+            if (overlay.flows.confirmKind.length === 0 || overlay.asking)
+                return
+            overlay.asking = true
+            const flows = overlay.flows
+            Dialogs.open("Profiles/ProfileConfirmDialog.qml", { flows: flows }, function(yes) {
+                overlay.asking = false
+                if (flows && flows.confirmKind.length > 0)
+                    flows.answerConfirm(yes === true)
+            })
         }
-        contentItem: Column {
-            spacing: 14
-            Text {
-                width: parent.width
-                text: confirm.kind === "reset" ? L10n.tr("profilesClearDataConfirmTitle") : L10n.tr("profilesDeleteConfirmTitle")
-                color: Theme.text
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSizeTitle
-                font.weight: Font.DemiBold
-                wrapMode: Text.Wrap
-            }
-            Text {
-                width: parent.width
-                text: confirm.kind === "reset"
-                      ? L10n.tr("profilesClearDataConfirmMessage", [overlay.flows ? overlay.flows.confirmProfileName : ""])
-                      : overlay.flows && overlay.flows.confirmOnAccount
-                        ? L10n.tr("profilesDeleteConfirmMessageAccount")
-                        : L10n.tr("profilesDeleteConfirmMessage")
-                color: Theme.textMuted
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSizeBody
-                lineHeight: 1.4
-                wrapMode: Text.Wrap
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-                C.Button {
-                    id: cancelButton
-                    objectName: "profileConfirmCancel"
-                    text: L10n.tr("favoriteFolderCancel")
-                    flat: true
-                    focus: true
-                    onClicked: overlay.flows.answerConfirm(false)
-                }
-                C.Button {
-                    objectName: "profileConfirmOk"
-                    text: confirm.kind === "reset" ? L10n.tr("profilesClearDataOk") : L10n.tr("profilesDeleteConfirmButton")
-                    flat: true
-                    font.weight: Font.DemiBold
-                    palette.buttonText: confirm.kind === "reset" ? Theme.danger : Theme.text
-                    onClicked: overlay.flows.answerConfirm(true)
-                }
-            }
-        }
-        onOpened: cancelButton.forceActiveFocus()
     }
+    property bool asking: false
 }

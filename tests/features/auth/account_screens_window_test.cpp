@@ -9,6 +9,7 @@
 #include "framework/clock.h"
 #include "framework/router.h"
 #include "qml_harness.h"
+#include "shared/dialog_service.h"
 #include "shared/visual_effects.h"
 #include "window_shots.h"
 
@@ -26,12 +27,15 @@ const QByteArray kHost = R"(
 import QtQuick
 import TavoroTV.Auth
 import TavoroTV.L10n
+import TavoroTV.Shared
 Item {
     width: 1280
     height: 800
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
     TavoroAccountScreen { objectName: "screen"; anchors.fill: parent }
+    // the sheets and dialogs open through the app's dialog host
+    DialogHost { anchors.fill: parent }
 }
 )";
 
@@ -131,11 +135,14 @@ TEST_F(AccountScreensWindow, ForgotPasswordSheetSendsAndConfirms)
     harness->click(visible("forgotPasswordLink"));
     settle();
     ASSERT_NE(visible("forgotPasswordForm"), nullptr);
+    EXPECT_EQ(DialogService::instance()->openCount(), 1) << "the sheet is the dialog host's";
     shoot(QStringLiteral("forgot"));
     typeText(QStringLiteral(" maria@example.com "));
     QTest::keyClick(harness->window(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return visible("forgotSuccess") != nullptr; }));
     shoot(QStringLiteral("forgot-success"));
+    QTest::keyClick(harness->window(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return DialogService::instance()->openCount() == 0 && visible("forgotSuccess") == nullptr; }));
 }
 
 TEST_F(AccountScreensWindow, SignUpOpensTheVerificationDialogThatClosesOnceConfirmed)

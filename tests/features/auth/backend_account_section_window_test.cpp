@@ -28,6 +28,8 @@ Rectangle {
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
     BackendAccountSection { objectName: "section"; x: 40; y: 32; width: parent.width - 80 }
+    // the dialogs open through the app's dialog host
+    DialogHost { anchors.fill: parent }
 }
 )";
 

@@ -38,6 +38,7 @@ const QByteArray kLiveBarHost = R"(
 import QtQuick
 import TavoroTV.Framework
 import TavoroTV.L10n
+import TavoroTV.Shared
 Item {
     property var router
     width: 1280
@@ -45,6 +46,8 @@ Item {
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
     RouterView { anchors.fill: parent; router: parent.router }
+    // the menus open through the app's dialog host
+    DialogHost { anchors.fill: parent; router: parent.router }
 }
 )";
 

@@ -9,6 +9,7 @@
 #include "core/api/xtream_providers.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
+#include "shared/dialog_service.h"
 #include "fake_cast_receiver.h"
 #include "fake_playback_engine.h"
 #include "features/player/player_catalog.h"
@@ -36,6 +37,7 @@ const QByteArray kHost = R"(
 import QtQuick
 import TavoroTV.Framework
 import TavoroTV.L10n
+import TavoroTV.Shared
 Item {
     property var router
     width: 1280
@@ -43,6 +45,8 @@ Item {
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
     RouterView { anchors.fill: parent; router: parent.router }
+    // the menus open through the app's dialog host
+    DialogHost { anchors.fill: parent; router: parent.router }
 }
 )";
 
@@ -291,6 +295,7 @@ TEST_F(PlayerScreenWindow, TracksMenuSwitchesTheAudioTrackAndRemembersIt)
     harness->click(button);
     ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerTrack_audio_2")) != nullptr; },
                           std::chrono::seconds(5)));
+    EXPECT_EQ(DialogService::instance()->openCount(), 1) << "the menu is the dialog host's";
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTrack_subtitleOff_no")));
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTrack_preset_clearVoice")));
     EXPECT_TRUE(harness->read(QStringLiteral("playerTrack_audio_1"), "selected").toBool())
@@ -302,6 +307,7 @@ TEST_F(PlayerScreenWindow, TracksMenuSwitchesTheAudioTrackAndRemembersIt)
     EXPECT_EQ(container->read(preferredPlaybackTracksProvider).audio, "fr");
     EXPECT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerTrack_audio_2")); }, std::chrono::seconds(3)))
         << "a choice closes the menu";
+    EXPECT_TRUE(waitUntil([&] { return DialogService::instance()->openCount() == 0; }, std::chrono::seconds(3)));
 }
 
 TEST_F(PlayerScreenWindow, SourceMenuMovesTheChannelToTheChosenVariant)

@@ -35,6 +35,7 @@ const QByteArray kHost = R"(
 import QtQuick
 import TavoroTV.Framework
 import TavoroTV.L10n
+import TavoroTV.Shared
 Item {
     property var router
     width: 1280
@@ -42,6 +43,8 @@ Item {
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
     RouterView { anchors.fill: parent; router: parent.router }
+    // the menus open through the app's dialog host
+    DialogHost { anchors.fill: parent; router: parent.router }
 }
 )";
 
