@@ -22,6 +22,16 @@ QtObject {
     // the ink of a competition's badge on the sports pages
     readonly property color sportsBadgeInkLight: "#101418"
     readonly property color sportsBadgeInkDark: "#F0F0F0"
+    // the AI search's pastel palette: the composer's focus rim and loading glow, the loading sheen
+    readonly property color aiPastelRose: "#F2A7B8"
+    readonly property color aiPastelLilac: "#D9BEED"
+    readonly property color aiPastelBlue: "#A9C8F2"
+    readonly property color aiPastelMint: "#9EDDD2"
+    readonly property color aiPastelSand: "#F1D2AD"
+    // the violet of the composer's focus halo
+    readonly property color aiFocusHalo: "#B8A4FF"
+    readonly property color aiOrbBase: "#121218"
+    readonly property color aiOrbCore: "#0B0B10"
     readonly property color surface: AppTheme.surface
     readonly property color surface2: AppTheme.surface2
     readonly property color text: AppTheme.text
@@ -146,6 +156,22 @@ QtObject {
     readonly property int durationEase: 240
     readonly property int durationUnfold: 420
     readonly property int durationBreath: 900
+    // the AI search: its reveal and the loops and fades of its effects
+    readonly property int durationAiReveal: 760
+    readonly property int durationAiRevealBack: 480
+    readonly property int durationAiHaloDelay: 450
+    readonly property int durationAiPhaseFade: 450
+    readonly property int durationAiPresence: 600
+    readonly property int durationAiHaloLeave: 900
+    readonly property int durationAiHaloArrive: 1400
+    readonly property int durationAiGather: 1800
+    readonly property int durationAiGlowTurn: 5200
+    readonly property int durationAiSheen: 6000
+    readonly property int durationAiOrbCycle: 9000
+    readonly property int durationAiHaloLoop: 40000
+    readonly property int durationAiDrift: 60000
+    // the orb's swirl is updated about 30 times a second
+    readonly property int intervalAiOrbTick: 33
     readonly property string fontFamily: AppTheme.fontFamily
     readonly property string iconFontFamily: AppTheme.iconFontFamily
     readonly property string displayFontFamily: "Inter Display"

@@ -10,6 +10,8 @@
 #include <QQmlEngine>
 #include <QVariantList>
 
+#include <array>
+
 namespace tavoro {
 
 // The theme's text roles; other text keeps the toolkit's defaults, set in Inter.
@@ -51,6 +53,14 @@ inline constexpr int kSwipeSettle = 190;   // a detail page gliding back or on a
 inline constexpr int kSwipePreview = 140;  // the neighbouring title's preview fading
 inline constexpr int kStillFade = 250;     // an episode's TMDB still fading in over the provider's picture
 } // namespace thememotion
+
+// The AI search's identity: the halo palette that cycles (its last stop is its first) and the
+// pastel palette of rims and sheens, as 0xAARRGGBB.
+namespace themeai {
+inline constexpr std::array<quint32, 8> kHaloPalette{0xFFFFB27A, 0xFFFF7FA6, 0xFFD783FF, 0xFF8E94FF,
+                                                     0xFF72C6FF, 0xFFB8A4FF, 0xFFFF93BE, 0xFFFFB27A};
+inline constexpr std::array<quint32, 6> kPastelPalette{0xFFF2A7B8, 0xFFD9BEED, 0xFFA9C8F2, 0xFF9EDDD2, 0xFFF1D2AD, 0xFFF2A7B8};
+} // namespace themeai
 
 inline constexpr auto kThemeFontFamily = "Inter";
 inline constexpr auto kThemeIconFontFamily = "Material Icons Round";

@@ -154,7 +154,7 @@ QSGNode *HalftoneDots::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         const float tx = m_transforms[size_t(i) * 4 + 2], ty = m_transforms[size_t(i) * 4 + 3];
         const float rx = m_rects[size_t(i) * 4], ry = m_rects[size_t(i) * 4 + 1];
         const float rw = m_rects[size_t(i) * 4 + 2], rh = m_rects[size_t(i) * 4 + 3];
-        const QColor color = QColor::fromRgba(m_colors[size_t(i)]);
+        const quint32 color = m_colors[size_t(i)];
         // rotation-scale-translation: (x, y) of the sprite maps to (sc x - ss y + tx, ss x + sc y + ty)
         auto corner = [&](float x, float y, TexColorVertex &out) {
             out.set(sc * x - ss * y + tx, ss * x + sc * y + ty, (rx + x) / 64.f, (ry + y) / 64.f, color);

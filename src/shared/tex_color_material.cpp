@@ -8,6 +8,20 @@
 
 namespace tavoro {
 
+void TexColorVertex::set(float px, float py, float tu, float tv, quint32 argb)
+{
+    x = px;
+    y = py;
+    u = tu;
+    v = tv;
+    const unsigned alpha8 = argb >> 24;
+    auto premultiplied = [alpha8](unsigned c) { return static_cast<unsigned char>((c * alpha8 + 127) / 255); };
+    r = premultiplied((argb >> 16) & 0xFF);
+    g = premultiplied((argb >> 8) & 0xFF);
+    b = premultiplied(argb & 0xFF);
+    a = static_cast<unsigned char>(alpha8);
+}
+
 void TexColorVertex::set(float px, float py, float tu, float tv, const QColor &color, float alpha)
 {
     x = px;

@@ -15,6 +15,8 @@ struct TexColorVertex {
     float u, v;
     unsigned char r, g, b, a; // premultiplied
     void set(float px, float py, float tu, float tv, const QColor &color, float alpha = 1.f);
+    // the colour as 0xAARRGGBB, not premultiplied
+    void set(float px, float py, float tu, float tv, quint32 argb);
 };
 
 const QSGGeometry::AttributeSet &texColorAttributes();

@@ -1,32 +1,76 @@
 import QtQuick
 import TavoroTV.L10n
 import TavoroTV.Shared
+import TavoroTV.AiSearch
 
-// The invitation above the composer while no search has run: it folds away when one starts.
+// The invitation above the composer while no search has run: the orb landing with a bloom and
+// a widening iridescent ring as the page is revealed, the title and the message rising in after
+// it. It folds away (420 ms) when a search starts.
 Item {
     id: header
+    objectName: "aiSearchHeader"
 
     property real topGap: 24
     property bool shown: true
+    // the page route's value: the arrival and the entrances follow it
+    property real routeValue: 1
+    readonly property bool entering: VisualEffects.particlesEnabled
+    readonly property real bloom: AiSearchMotion.arrivalBloom(routeValue)
+    readonly property real ring: AiSearchMotion.arrivalRing(routeValue)
+
+    function entrance(begin, end) {
+        return header.entering ? AiSearchMotion.entrance(header.routeValue, begin, end) : 1
+    }
 
     height: shown ? content.implicitHeight + topGap + 14 : 0
-    clip: true
+    clip: height < content.implicitHeight + topGap + 14
     opacity: shown ? 1 : 0
-    Behavior on height { enabled: !VisualEffects.reducedMotion; NumberAnimation { duration: Theme.durationUnfold; easing.type: Easing.OutCubic } }
-    Behavior on opacity { enabled: !VisualEffects.reducedMotion; NumberAnimation { duration: Theme.durationUnfold; easing.type: Easing.OutCubic } }
+    Behavior on height { enabled: header.entering; NumberAnimation { duration: Theme.durationUnfold; easing.type: header.shown ? Easing.OutCubic : Easing.InCubic } }
+    Behavior on opacity { enabled: header.entering; NumberAnimation { duration: Theme.durationUnfold; easing.type: Easing.OutCubic } }
 
     Column {
         id: content
         y: header.topGap
         width: parent.width - 48
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 8
-        AiSearchOrb {
+        spacing: 0
+        Item {
+            id: arrival
             anchors.horizontalCenter: parent.horizontalCenter
-            size: 96
+            width: orb.size
+            height: orb.size
+            ShaderEffect {
+                objectName: "aiSearchArrival"
+                visible: header.entering && GraphicsInfo.api !== GraphicsInfo.Software && (header.bloom > 0 || header.ring > 0)
+                anchors.centerIn: parent
+                width: 3 * orb.size
+                height: width
+                property real side: width
+                property real orbRadius: orb.size / 2
+                property real e: header.bloom
+                property real k: header.ring
+                property color bloomInner: Theme.aiOrchid
+                property color bloomOuter: Theme.aiSky
+                property color h0: Theme.aiPeach
+                property color h1: Theme.aiPink
+                property color h2: Theme.aiOrchid
+                property color h3: Theme.aiPeriwinkle
+                property color h4: Theme.aiSky
+                property color h5: Theme.aiLavender
+                property color h6: Theme.aiRose
+                property color h7: Theme.aiPeach
+                fragmentShader: "qrc:/TavoroTV/AiSearch/shaders/aiarrival.frag.qsb"
+            }
+            AiSearchOrb {
+                id: orb
+                anchors.centerIn: parent
+                size: 96
+            }
         }
-        Item { width: 1; height: 14 }
+        Item { width: 1; height: 22 }
         ThemedText {
+            id: title
+            readonly property real entered: header.entrance(0.4, 0.85)
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -36,14 +80,21 @@ Item {
             font.letterSpacing: -0.6
             lineHeight: 1.15
             color: Theme.text
+            opacity: entered
+            transform: Translate { y: 14 * (1 - title.entered) }
         }
+        Item { width: 1; height: 8 }
         ThemedText {
+            id: message
+            readonly property real entered: header.entrance(0.48, 0.92)
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: L10n.tr("aiSearchIdleMessage")
             font.pixelSize: Theme.fontSizeBodyLarge
-            color: Theme.textDim
+            color: Theme.textMuted
+            opacity: entered
+            transform: Translate { y: 14 * (1 - message.entered) }
         }
     }
 }

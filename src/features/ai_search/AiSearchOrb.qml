@@ -1,51 +1,69 @@
 import QtQuick
 import TavoroTV.Shared
+import TavoroTV.AiSearch
 
-// The AI orb: the halo palette swirling once every 9 s at the wall clock's phase, so every orb
-// on screen shows the same swirl; a still picture under reduced motion or the lightest mode.
+// The AI orb: a dark glass ball with three halo-coloured blobs circling, an inner glow and a
+// turning rim, at the wall clock's phase so that every orb on screen swirls together. It ticks
+// about 30 times a second while shown, and stands still under reduced motion and the lighter
+// performance modes. Without shaders (the software renderer) a plain halo disc stands in.
 Item {
     id: orb
+    objectName: "aiSearchOrb"
 
     property real size: 96
     property bool highlighted: false
-    readonly property bool moving: visible && !VisualEffects.reducedMotion && VisualEffects.effectsEnabled
-    property real phase: (Date.now() % 9000) / 9000
+    readonly property bool moving: visible && VisualEffects.particlesEnabled
+    property real phase: AiSearchMotion.wallClockPhase()
+    property real highlight: highlighted ? 1 : 0
+    Behavior on highlight { NumberAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic } }
 
     width: size
     height: size
 
     Timer {
-        interval: 33
+        interval: Theme.intervalAiOrbTick
         repeat: true
         running: orb.moving
-        onTriggered: orb.phase = (Date.now() % 9000) / 9000
+        triggeredOnStart: true
+        onTriggered: orb.phase = AiSearchMotion.wallClockPhase()
     }
 
-    Rectangle {
-        id: disc
+    ShaderEffect {
         anchors.fill: parent
+        visible: orb.size > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+        property real side: width
+        property real t: orb.phase
+        property real c: orb.highlight
+        property color base: Theme.aiOrbBase
+        property color core: Theme.aiOrbCore
+        property color h0: Theme.aiPeach
+        property color h1: Theme.aiPink
+        property color h2: Theme.aiOrchid
+        property color h3: Theme.aiPeriwinkle
+        property color h4: Theme.aiSky
+        property color h5: Theme.aiLavender
+        property color h6: Theme.aiRose
+        property color h7: Theme.aiPeach
+        fragmentShader: "qrc:/TavoroTV/AiSearch/shaders/aiorb.frag.qsb"
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: GraphicsInfo.api === GraphicsInfo.Software
         radius: width / 2
         rotation: orb.phase * 360
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0.0; color: Theme.aiPeach }
-            GradientStop { position: 0.17; color: Theme.aiPink }
             GradientStop { position: 0.33; color: Theme.aiOrchid }
-            GradientStop { position: 0.5; color: Theme.aiPeriwinkle }
-            GradientStop { position: 0.67; color: Theme.aiSky }
-            GradientStop { position: 0.83; color: Theme.aiLavender }
+            GradientStop { position: 0.66; color: Theme.aiSky }
             GradientStop { position: 1.0; color: Theme.aiRose }
         }
     }
-    Rectangle {
-        // the glassy sheen over the swirl
-        anchors.fill: parent
-        radius: width / 2
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.mediaOverlay(orb.highlighted ? 0.55 : 0.4) }
-            GradientStop { position: 0.55; color: Theme.mediaOverlay(0) }
-        }
-        border.width: Math.max(1, orb.size / 48)
-        border.color: Theme.mediaOverlay(0.5)
+    MaterialIcon {
+        anchors.centerIn: parent
+        name: "auto_awesome"
+        size: orb.size * 0.46
+        color: Theme.mediaTextBright
+        visible: orb.size > 0
     }
 }

@@ -8,10 +8,15 @@ import TavoroTV.AiSearch
 // clear button while there is text, and Search that turns to Stop while a search runs.
 Item {
     id: bar
+    objectName: "aiSearchPromptBar"
 
     property AiSearchViewModel vm
     readonly property bool hasText: field.text.length > 0
     readonly property alias field: field
+    readonly property alias submitButton: submit
+
+    // Down from the prompt: the screen moves on to what is below the composer
+    signal leftDown()
 
     function setPrompt(text) {
         field.text = vm.limitPrompt(text)
@@ -25,6 +30,22 @@ Item {
 
     height: 64
 
+    // the focus rim's amount: towards 1 while the field has focus
+    property real focusAmount: field.activeFocus ? 1 : 0
+    Behavior on focusAmount { NumberAnimation { duration: Theme.durationEase; easing.type: Easing.OutCubic } }
+    // the loading glow turns once per 5.2 s and stands still (at its phase) under reduced motion
+    property real glowPhase: 0
+    NumberAnimation {
+        id: glowTurn
+        target: bar; property: "glowPhase"
+        from: 0; to: 1
+        duration: Theme.durationAiGlowTurn
+        loops: Animation.Infinite
+        running: true
+        paused: !bar.vm.loading || !VisualEffects.particlesEnabled || !bar.visible
+    }
+    readonly property bool shaded: GraphicsInfo.api !== GraphicsInfo.Software
+
     Rectangle {
         id: surface
         objectName: "aiSearchComposer"
@@ -32,13 +53,37 @@ Item {
         height: 64
         anchors.horizontalCenter: parent.horizontalCenter
         radius: Theme.borderRadiusPrompt
-        color: Qt.tint(Theme.isLight ? Theme.aiComposerLight : Theme.aiComposerDark, Theme.monoOverlay(0.045))
-        border.width: field.activeFocus ? 1.5 : 1
+        // drawn by the shader below where shaders run; a plain pill on the software renderer
+        color: bar.shaded ? "transparent" : Qt.tint(Theme.isLight ? Theme.aiComposerLight : Theme.aiComposerDark, Theme.monoOverlay(0.045))
+        border.width: bar.shaded ? 0 : field.activeFocus ? 1.5 : 1
         border.color: field.activeFocus ? Theme.aiOrchid : Theme.monoOverlay(0.12)
-        Behavior on border.color { ColorAnimation { duration: Theme.durationEase; easing.type: Easing.OutCubic } }
 
+        ShaderEffect {
+            objectName: "aiSearchComposerRim"
+            visible: bar.shaded
+            readonly property real margin: 56
+            x: -margin; y: -margin
+            width: parent.width + 2 * margin
+            height: parent.height + 2 * margin
+            property size size: Qt.size(width, height)
+            property real radius: surface.radius
+            property real rimFocus: bar.focusAmount
+            property real loading: bar.vm.loading ? 1 : 0
+            property real phase: bar.glowPhase
+            property color surface: Theme.isLight ? Theme.aiComposerLight : Theme.aiComposerDark
+            property color mono: Theme.monoOverlay(1)
+            property color focusHalo: Theme.aiFocusHalo
+            property color p0: Theme.aiPastelRose
+            property color p1: Theme.aiPastelLilac
+            property color p2: Theme.aiPastelBlue
+            property color p3: Theme.aiPastelMint
+            property color p4: Theme.aiPastelSand
+            property color p5: Theme.aiPastelRose
+            fragmentShader: "qrc:/TavoroTV/AiSearch/shaders/aicomposer.frag.qsb"
+        }
         Rectangle {
-            // the glow while a search runs
+            // the loading glow where no shader draws it
+            visible: !bar.shaded && bar.vm.loading
             anchors.fill: parent
             anchors.margins: -4
             radius: parent.radius + Theme.borderRadiusDot
@@ -46,7 +91,6 @@ Item {
             border.width: 3
             border.color: Theme.aiLavender
             opacity: 0.55
-            visible: bar.vm.loading
         }
 
         Row {
@@ -71,7 +115,7 @@ Item {
                 font: Theme.inter(Theme.fontSizeBodyLarge)
                 color: Theme.text
                 placeholderText: L10n.tr("aiSearchPromptHint")
-                placeholderTextColor: Qt.alpha(Theme.textDim, 0.75)
+                placeholderTextColor: Qt.alpha(Theme.textMuted, 0.75)
                 readOnly: bar.vm.loading
                 topPadding: 16; bottomPadding: 16
                 background: null
@@ -82,6 +126,7 @@ Item {
                     cursorPosition = kept.length
                 }
                 onAccepted: bar.submit()
+                Keys.onDownPressed: bar.leftDown()
             }
             C.ToolButton {
                 objectName: "aiSearchClear"
@@ -89,8 +134,11 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 44; height: 44
                 Accessible.name: L10n.tr("searchClearField")
-                contentItem: MaterialIcon { name: "close"; size: 18; color: Theme.isLight ? Theme.aiHintLight : Theme.aiHintDark }
+                contentItem: MaterialIcon { name: "close"; size: 18; color: Theme.textDim }
                 background: null
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                DialogActionFocusRing {}
                 onClicked: { field.text = ""; field.forceActiveFocus() }
             }
             Item { width: 10; height: 1 }
@@ -113,10 +161,13 @@ Item {
                         anchors.centerIn: parent
                         name: bar.vm.loading ? "stop" : "arrow_upward"
                         size: bar.vm.loading ? 19 : 21
-                        color: bar.vm.loading ? Theme.background : bar.hasText ? Theme.mediaOverlay(1) : Theme.textDim
+                        color: bar.vm.loading ? Theme.background : bar.hasText ? Theme.mediaOverlay(1) : Theme.textMuted
                     }
                 }
                 ToolTipArea { text: submit.label; hovered: submit.hovered }
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                DialogActionFocusRing {}
                 onClicked: bar.vm.loading ? bar.vm.cancel() : bar.submit()
             }
         }

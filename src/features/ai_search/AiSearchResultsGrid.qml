@@ -34,6 +34,47 @@ Flickable {
             DetailOpener.showMovie(grid.router, detail.request, grid)
     }
 
+    // Up from the first row of tiles: back to the prompt
+    signal leftUp()
+
+    function tiles() {
+        const out = []
+        for (const group of [movieRepeater, seriesRepeater, channelRepeater])
+            for (let i = 0; i < group.count; ++i)
+                out.push(group.itemAt(i))
+        return out
+    }
+    function focusFirst() {
+        const all = grid.tiles()
+        if (all.length > 0)
+            all[0].forceActiveFocus()
+    }
+    // Arrows move between tiles: a step sideways, a row up or down; up from the top row leaves
+    function moveFrom(tile, event) {
+        const rtl = LayoutMirroring.enabled
+        const step = event.key === Qt.Key_Right ? (rtl ? -1 : 1) : event.key === Qt.Key_Left ? (rtl ? 1 : -1)
+                   : event.key === Qt.Key_Down ? grid.columns : event.key === Qt.Key_Up ? -grid.columns : 0
+        if (step === 0)
+            return
+        event.accepted = true
+        const all = grid.tiles()
+        const at = all.indexOf(tile) + step
+        if (at < 0 && event.key === Qt.Key_Up)
+            grid.leftUp()
+        else if (at >= 0 && at < all.length)
+            all[at].forceActiveFocus()
+        else if (event.key === Qt.Key_Down && all.length > 0)
+            all[all.length - 1].forceActiveFocus()
+    }
+    // the focused tile is scrolled into view
+    function reveal(tile) {
+        const top = tile.mapToItem(sections, 0, 0).y
+        if (top < grid.contentY)
+            grid.contentY = Math.max(0, top - 12)
+        else if (top + tile.height > grid.contentY + grid.height)
+            grid.contentY = Math.min(grid.contentHeight - grid.height, top + tile.height - grid.height + 12)
+    }
+
     component SectionHeader: ThemedText {
         x: grid.inset
         width: grid.usable
@@ -58,6 +99,7 @@ Flickable {
             columnSpacing: 14
             rowSpacing: 18
             Repeater {
+                id: movieRepeater
                 model: grid.vm.movies
                 delegate: Item {
                     id: tile
@@ -69,6 +111,14 @@ Flickable {
                     objectName: "ai-movie-" + tileId
                     width: grid.tileWidth
                     height: grid.tileHeight
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: title
+                    Keys.onReturnPressed: grid.openDetail(grid.vm.movies, tile.index, false)
+                    Keys.onEnterPressed: grid.openDetail(grid.vm.movies, tile.index, false)
+                    Keys.onPressed: function(event) { grid.moveFrom(tile, event) }
+                    onActiveFocusChanged: if (activeFocus) grid.reveal(tile)
+                    DialogActionFocusRing { anchors.margins: -3; ringRadius: Theme.borderRadius; z: 1 }
                     ContentCard {
                         cardWidth: grid.tileWidth
                         compactHeight: grid.tileHeight
@@ -96,6 +146,7 @@ Flickable {
             columnSpacing: 14
             rowSpacing: 18
             Repeater {
+                id: seriesRepeater
                 model: grid.vm.series
                 delegate: Item {
                     id: tile
@@ -107,6 +158,14 @@ Flickable {
                     objectName: "ai-series-" + tileId
                     width: grid.tileWidth
                     height: grid.tileHeight
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: title
+                    Keys.onReturnPressed: grid.openDetail(grid.vm.series, tile.index, true)
+                    Keys.onEnterPressed: grid.openDetail(grid.vm.series, tile.index, true)
+                    Keys.onPressed: function(event) { grid.moveFrom(tile, event) }
+                    onActiveFocusChanged: if (activeFocus) grid.reveal(tile)
+                    DialogActionFocusRing { anchors.margins: -3; ringRadius: Theme.borderRadius; z: 1 }
                     ContentCard {
                         cardWidth: grid.tileWidth
                         compactHeight: grid.tileHeight
@@ -134,6 +193,7 @@ Flickable {
             columnSpacing: 14
             rowSpacing: 18
             Repeater {
+                id: channelRepeater
                 model: grid.vm.channels
                 delegate: GlassCard {
                     id: tile
@@ -141,6 +201,14 @@ Flickable {
                     objectName: "ai-live-" + modelData.streamId
                     width: grid.tileWidth
                     height: grid.tileWidth * 0.75
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.name
+                    Keys.onReturnPressed: if (grid.router) grid.router.push(tile.modelData.location)
+                    Keys.onEnterPressed: if (grid.router) grid.router.push(tile.modelData.location)
+                    Keys.onPressed: function(event) { grid.moveFrom(tile, event) }
+                    onActiveFocusChanged: if (activeFocus) grid.reveal(tile)
+                    DialogActionFocusRing { control: tile; ringRadius: Theme.borderRadius; z: 1 }
                     hoverScale: 1.045
                     tappable: true
                     onTapped: if (grid.router) grid.router.push(tile.modelData.location)

@@ -13,7 +13,27 @@ Item {
     property var router: null
     readonly property string status: vm ? vm.status : "nothing"
 
+    // the page route's value, for the examples' staggered entrance
+    property real routeValue: 1
+    readonly property bool entering: VisualEffects.particlesEnabled
+
     signal exampleChosen(string text)
+    // Up from the first example: back to the prompt
+    signal leftUp()
+
+    // The first thing below the composer that takes the keyboard: the first example, or the
+    // no-playlist notice's action.
+    function focusFirst() {
+        if (examples.visible && exampleRepeater.count > 0) {
+            exampleRepeater.itemAt(0).button.forceActiveFocus()
+            return true
+        }
+        if (notice.visible) {
+            notice.button.forceActiveFocus()
+            return true
+        }
+        return false
+    }
 
     // status: [icon, title key, message key, message values]
     readonly property var cards: ({
@@ -65,6 +85,7 @@ Item {
                 id: loadingLabel
                 visible: view.status === "loading"
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width - 48
                 y: 24
                 text: view.vm && view.vm.phaseKey.length > 0 ? L10n.tr(view.vm.phaseKey) : ""
             }
@@ -75,12 +96,18 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width - 36, 760)
                 Repeater {
+                    id: exampleRepeater
                     model: ["aiSearchExample1", "aiSearchExample2", "aiSearchExample3", "aiSearchExample4"]
                     delegate: Column {
                         id: row
                         required property int index
                         required property string modelData
+                        readonly property alias button: button
+                        readonly property real entered: view.entering
+                            ? AiSearchMotion.entrance(view.routeValue, 0.5 + 0.06 * index, Math.min(1, 0.85 + 0.05 * index)) : 1
                         width: examples.width
+                        opacity: entered
+                        transform: Translate { y: 10 * (1 - row.entered) }
                         Rectangle {
                             visible: row.index > 0
                             width: parent.width; height: 1
@@ -107,7 +134,7 @@ Item {
                                     anchors.right: arrow.left
                                     text: L10n.tr(row.modelData)
                                     font.pixelSize: Theme.fontSizeBodyLarge
-                                    color: button.active ? Theme.text : Theme.textDim
+                                    color: button.active ? Theme.text : Theme.textMuted
                                     elide: Text.ElideRight
                                 }
                                 MaterialIcon {
@@ -123,6 +150,10 @@ Item {
                                 }
                             }
                             onClicked: view.exampleChosen(label.text)
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
+                            Keys.onUpPressed: row.index === 0 ? view.leftUp() : exampleRepeater.itemAt(row.index - 1).button.forceActiveFocus()
+                            Keys.onDownPressed: if (row.index < exampleRepeater.count - 1) exampleRepeater.itemAt(row.index + 1).button.forceActiveFocus()
                         }
                     }
                 }

@@ -1,0 +1,38 @@
+// The timing rules of the AI search's effects for its views: the reveal's curve and disc, and
+// the wall-clock phase that every orb shares.
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+#include <QSizeF>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace tavoro {
+
+class AiSearchMotion : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static AiSearchMotion *create(QQmlEngine *, QJSEngine *) { return new AiSearchMotion; }
+
+    // The eased reveal progress of the route's value a.
+    Q_INVOKABLE double revealEase(double a) const;
+    // {x, y, startRadius, endRadius} of the reveal in an area of this size from the origin
+    // rectangle (window coordinates), or from above the middle without one.
+    Q_INVOKABLE QVariantMap revealDisc(double width, double height, const QVariant &origin) const;
+    // The staggered entrance at the route's value a: ease-out cubic over begin … end.
+    Q_INVOKABLE double entrance(double a, double begin, double end) const;
+    // The arrival bloom's strength (ease-out over 0.55 … 1) and ring (ease-out cubic over 0.72 … 1).
+    Q_INVOKABLE double arrivalBloom(double a) const;
+    Q_INVOKABLE double arrivalRing(double a) const;
+    // (ms since the epoch mod 9,000) / 9,000: orbs on screen swirl together.
+    Q_INVOKABLE double wallClockPhase() const;
+};
+
+} // namespace tavoro
