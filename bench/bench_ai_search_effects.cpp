@@ -48,17 +48,7 @@ EffectsPage &effectsPage()
 {
     static EffectsPage *page = [] {
         auto *p = new EffectsPage;
-        tavoro::prepareViews();
-        p->engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&p->engine);
-        component.setData(kEffectsQml, QUrl(QStringLiteral("qrc:/bench/AiEffects.qml")));
-        p->window = qobject_cast<QQuickWindow *>(component.create());
-        if (!p->window) {
-            std::fprintf(stderr, "bench_ai_search_effects: %s\n", qPrintable(component.errorString()));
-            std::exit(2);
-        }
-        if (!QTest::qWaitForWindowExposed(p->window))
-            std::exit(2);
+        p->window = openBenchWindow(p->engine, kEffectsQml, "AiEffects.qml");
         p->halo = p->window->property("halo").value<QQuickItem *>();
         p->motes = p->window->property("motes").value<QQuickItem *>();
         return p;

@@ -98,17 +98,7 @@ GlassPage &glassPage()
 {
     static GlassPage *page = [] {
         auto *p = new GlassPage;
-        tavoro::prepareViews();
-        p->engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&p->engine);
-        component.setData(kGlassPageQml, QUrl(QStringLiteral("qrc:/bench/GlassPage.qml")));
-        p->window = qobject_cast<QQuickWindow *>(component.create());
-        if (!p->window) {
-            std::fprintf(stderr, "bench_shared: %s\n", qPrintable(component.errorString()));
-            std::exit(2);
-        }
-        if (!QTest::qWaitForWindowExposed(p->window))
-            std::exit(2);
+        p->window = openBenchWindow(p->engine, kGlassPageQml, "GlassPage.qml");
         p->effects = p->engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.Shared", 1, 0, "VisualEffects"));
         p->flick = p->window->property("flick").value<QQuickItem *>();
         return p;

@@ -5,10 +5,16 @@
 #include "app/app_entry.h"
 
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickWindow>
 #include <QSurfaceFormat>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 // Runs the registered benchmarks; afterRun sees the results before the application goes.
@@ -26,4 +32,22 @@ inline int runWindowBenchmarks(int argc, char **argv, const std::function<void()
     if (afterRun)
         afterRun();
     return 0;
+}
+
+// The shown window made from a benchmark's QML (a Window), with the app's views ready; the
+// program ends when it cannot be made. name is the file name it is known by in messages.
+inline QQuickWindow *openBenchWindow(QQmlApplicationEngine &engine, const char *qml, const char *name)
+{
+    tavoro::prepareViews();
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/") + QLatin1String(name)));
+    auto *window = qobject_cast<QQuickWindow *>(component.create());
+    if (!window) {
+        std::fprintf(stderr, "%s: %s\n", name, qPrintable(component.errorString()));
+        std::exit(2);
+    }
+    if (!QTest::qWaitForWindowExposed(window))
+        std::exit(2);
+    return window;
 }

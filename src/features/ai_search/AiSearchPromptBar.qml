@@ -101,10 +101,13 @@ Item {
             layoutDirection: LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
 
             MaterialIcon {
+                objectName: "aiSearchEmblem"
                 anchors.verticalCenter: parent.verticalCenter
                 name: "auto_awesome"
                 size: 22
-                color: Theme.aiOrchid
+                color: bar.shaded ? Theme.mediaTextBright : Theme.aiOrchid
+                layer.enabled: bar.shaded
+                layer.effect: AiGradientFill {}
             }
             Item { width: 12; height: 1 }
             C.TextField {
@@ -150,11 +153,24 @@ Item {
                 readonly property string label: bar.vm.loading ? L10n.tr("aiSearchStopAction") : L10n.tr("aiSearchAction")
                 Accessible.name: label
                 Accessible.role: Accessible.Button
-                background: Rectangle {
-                    radius: Theme.borderRadius
-                    color: bar.vm.loading ? Theme.text : bar.hasText ? Theme.aiPink : Theme.monoOverlay(0.1)
-                    gradient: !bar.vm.loading && bar.hasText ? aiGradient : null
-                    Behavior on color { ColorAnimation { duration: Theme.durationEaseQuick; easing.type: Easing.OutCubic } }
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: bar.vm.loading ? Theme.text : Theme.monoOverlay(0.1)
+                        Behavior on color { ColorAnimation { duration: Theme.durationEaseQuick; easing.type: Easing.OutCubic } }
+                    }
+                    Rectangle {
+                        // the AI gradient while there is text, faded in over the plain fill
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: Theme.mediaTextBright
+                        gradient: bar.shaded ? null : aiGradient
+                        opacity: !bar.vm.loading && bar.hasText ? 1 : 0
+                        Behavior on opacity { NumberAnimation { duration: Theme.durationEaseQuick; easing.type: Easing.OutCubic } }
+                        layer.enabled: bar.shaded
+                        layer.effect: AiGradientFill {}
+                    }
                 }
                 contentItem: Item {
                     MaterialIcon {

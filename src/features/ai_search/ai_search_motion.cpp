@@ -2,7 +2,6 @@
 
 #include "ai_halo_geometry.h"
 
-#include <QDateTime>
 #include <QEasingCurve>
 
 #include <algorithm>
@@ -56,11 +55,6 @@ double AiSearchMotion::arrivalBloom(double a) const
 double AiSearchMotion::arrivalRing(double a) const
 {
     return curve(QEasingCurve::OutCubic, span(a, 0.72, 1));
-}
-
-double AiSearchMotion::wallClockPhase() const
-{
-    return double(QDateTime::currentMSecsSinceEpoch() % 9000) / 9000.0;
 }
 
 } // namespace tavoro

@@ -1,5 +1,5 @@
-// The timing rules of the AI search's effects for its views: the reveal's curve and disc, and
-// the wall-clock phase that every orb shares.
+// The timing rules of the AI search's effects for its views: the reveal's curve and disc, the
+// staggered entrances and the orb's arrival.
 #pragma once
 
 #include <QObject>
@@ -31,8 +31,6 @@ public:
     // The arrival bloom's strength (ease-out over 0.55 … 1) and ring (ease-out cubic over 0.72 … 1).
     Q_INVOKABLE double arrivalBloom(double a) const;
     Q_INVOKABLE double arrivalRing(double a) const;
-    // (ms since the epoch mod 9,000) / 9,000: orbs on screen swirl together.
-    Q_INVOKABLE double wallClockPhase() const;
 };
 
 } // namespace tavoro

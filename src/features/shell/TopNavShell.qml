@@ -162,10 +162,7 @@ FocusScope {
                     objectName: "navAiSearch"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36; height: 36; radius: width / 2
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: Theme.aiGradientStart }
-                        GradientStop { position: 1; color: Theme.aiGradientEnd }
-                    }
+                    color: "transparent"
                     scale: aiMouse.containsMouse || activeFocus ? 1.06 : 1
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
@@ -178,7 +175,8 @@ FocusScope {
                     }
                     DialogActionFocusRing { anchors.margins: -3; color: "transparent" }
                     Behavior on scale { NumberAnimation { duration: Theme.durationBase } }
-                    MaterialIcon { anchors.centerIn: parent; name: "auto_awesome"; size: 18; color: Theme.mediaTextBright }
+                    // the AI search's face, swirling with the orb of the page it opens
+                    AiSearchOrb { anchors.fill: parent; size: parent.width; highlighted: aiMouse.containsMouse || aiSearch.activeFocus }
                     MouseArea {
                         id: aiMouse
                         anchors.fill: parent

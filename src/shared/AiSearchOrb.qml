@@ -1,9 +1,9 @@
 import QtQuick
 import TavoroTV.Shared
-import TavoroTV.AiSearch
 
-// The AI orb: a dark glass ball with three halo-coloured blobs circling, an inner glow and a
-// turning rim, at the wall clock's phase so that every orb on screen swirls together. It ticks
+// The AI orb, the AI search's face (the top bar's AI button, the AI search page): a dark glass
+// ball with three halo-coloured blobs circling, an inner glow and a turning rim, at the wall
+// clock's phase so that every orb on screen swirls together. It ticks
 // about 30 times a second while shown, and stands still under reduced motion and the lighter
 // performance modes. Without shaders (the software renderer) a plain halo disc stands in.
 Item {
@@ -13,9 +13,12 @@ Item {
     property real size: 96
     property bool highlighted: false
     readonly property bool moving: visible && VisualEffects.particlesEnabled
-    property real phase: AiSearchMotion.wallClockPhase()
+    property real phase: orb.wallClockPhase()
     property real highlight: highlighted ? 1 : 0
     Behavior on highlight { NumberAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic } }
+
+    // a full swirl every 9 s of the wall clock
+    function wallClockPhase() { return (Date.now() % Theme.durationAiOrbCycle) / Theme.durationAiOrbCycle }
 
     width: size
     height: size
@@ -25,7 +28,7 @@ Item {
         repeat: true
         running: orb.moving
         triggeredOnStart: true
-        onTriggered: orb.phase = AiSearchMotion.wallClockPhase()
+        onTriggered: orb.phase = orb.wallClockPhase()
     }
 
     ShaderEffect {
@@ -44,7 +47,7 @@ Item {
         property color h5: Theme.aiLavender
         property color h6: Theme.aiRose
         property color h7: Theme.aiPeach
-        fragmentShader: "qrc:/TavoroTV/AiSearch/shaders/aiorb.frag.qsb"
+        fragmentShader: "qrc:/TavoroTV/Shared/shaders/aiorb.frag.qsb"
     }
     Rectangle {
         anchors.fill: parent
