@@ -67,12 +67,12 @@ Item {
             }
         }
 
+        // the loader's width sizes its content
         Loader {
             id: loader
             width: parent.width
             active: false
             sourceComponent: switcher.content
-            onLoaded: item.width = Qt.binding(function() { return loader.width })
         }
         SequentialAnimation {
             id: anim

@@ -95,14 +95,13 @@ Item {
             root.cardOpened(entry)
     }
 
-    // the sports hub's own sections (the hub is another screen family)
+    // the sports hub's own sections (the hub is another screen family); the loader's width sizes
+    // them (a Qt.binding on their width as well, two writers of one bindable property, leaked
+    // the binding with Qt 6.4)
     Loader {
         id: sports
         width: root.width
-        onLoaded: {
-            item.width = Qt.binding(function() { return root.width })
-            item.keyboardActive = Qt.binding(function() { return root.keyboardActive })
-        }
+        onLoaded: item.keyboardActive = Qt.binding(function() { return root.keyboardActive })
     }
     // the section is built knowing its part, so it never shows the other one meanwhile
     Component.onCompleted: if (root.sportsKind && root.sportsSectionsPage.toString().length > 0) sports.setSource(root.sportsSectionsPage, { part: root.kind })

@@ -22,11 +22,15 @@ Item {
     readonly property bool hasCloseControl: typeof closeAction === "function"
 
     function placeActions() {
-        for (let i = 0; i < actions.length; ++i) {
-            const action = actions[i]
-            action.parent = actionsColumn
-            action.width = Qt.binding(() => actionsColumn.width)
-        }
+        for (let i = 0; i < actions.length; ++i)
+            actions[i].parent = actionsColumn
+        sizeActions()
+    }
+    // plain widths kept in step with the column: a Qt.binding on an item's geometry leaks once
+    // anything else writes it too (see scripts/check-geometry-bindings)
+    function sizeActions() {
+        for (let i = 0; i < actions.length; ++i)
+            actions[i].width = actionsColumn.width
     }
     onActionsChanged: placeActions()
     Component.onCompleted: placeActions()
@@ -148,6 +152,7 @@ Item {
                 objectName: "settingsDialogActions"
                 width: parent.width
                 spacing: 10
+                onWidthChanged: frame.sizeActions()
                 visible: frame.actions.length > 0
             }
         }
