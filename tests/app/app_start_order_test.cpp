@@ -3,6 +3,7 @@
 #include "app/app_bootstrap.h"
 #include "app/app_entry.h"
 #include "framework/secret_store.h"
+#include "qml_harness.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -60,6 +61,8 @@ TEST(AppStartOrder, TheSessionIsRestoredAfterTheFirstFrame)
     const int exitCode = tavoro::appMain(*qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
     look.stop();
     tavoro::fw::SecretStore::setInstance(nullptr);
+    // an image the intro had just drawn is still cached, its texture with it
+    tavoro::testing::freeLeftoverTextures();
 
     EXPECT_EQ(exitCode, 0);
     ASSERT_TRUE(readyAtFirstFrame.has_value()) << "no frame drawn";

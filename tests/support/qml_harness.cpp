@@ -44,10 +44,7 @@ static void releaseEngineObjects(QQmlApplicationEngine &engine)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Qt 6.4's software scene graph (the offscreen platform's) keeps an image's texture past its
-// window while the image is still cached, and frees it only once the image has left the cache
-// and a window syncs again: the cache is emptied and a small window drawn.
-static void freeLeftoverTextures()
+void freeLeftoverTextures()
 {
     if (QGuiApplication::platformName() != u"offscreen")
         return;

@@ -19,6 +19,12 @@ class QQuickItem;
 
 namespace tavoro::testing {
 
+// Qt 6.4's software scene graph (the offscreen platform's) keeps an image's texture past its
+// window while the image is still cached, and frees it only once the image has left the cache
+// and a window syncs again: the cache is emptied and a small window drawn. For a test whose
+// windows are gone.
+void freeLeftoverTextures();
+
 class QmlHarness {
 public:
     QmlHarness();
