@@ -1,12 +1,14 @@
 import QtQuick
 import TavoroTV.Shared
 
-// A one-line status pill over a light backdrop blur.
+// A one-line status pill over a light backdrop blur. On a surface that stays dark in both
+// appearances (the player's trays) `onMedia` draws it in the media colours.
 Item {
     id: root
 
     property string icon: "info_outline"
     property string text
+    property bool onMedia: false
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 18
@@ -21,19 +23,19 @@ Item {
         anchors.fill: parent
         squircle: false
         radius: height / 2
-        color: Theme.monoOverlay(0.07)
+        color: root.onMedia ? Theme.mediaOverlay(0.07) : Theme.monoOverlay(0.07)
         borderWidth: 1
-        borderColor: Theme.monoOverlay(0.12)
+        borderColor: root.onMedia ? Theme.mediaOverlay(0.12) : Theme.monoOverlay(0.12)
     }
     Row {
         id: row
         anchors.centerIn: parent
         spacing: 7
-        MaterialIcon { name: root.icon; size: 15; color: Theme.textDim; anchors.verticalCenter: parent.verticalCenter }
+        MaterialIcon { name: root.icon; size: 15; color: root.onMedia ? Theme.mediaTextDim : Theme.textDim; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: root.text
             font: Theme.inter(11.5, Font.Medium)
-            color: Theme.textMuted
+            color: root.onMedia ? Theme.mediaTextMuted : Theme.textMuted
             elide: Text.ElideRight
             maximumLineCount: 1
             anchors.verticalCenter: parent.verticalCenter

@@ -141,6 +141,7 @@ Item {
                 anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                 icon: "category"
                 text: L10n.tr("liveTrayCategoriesUnavailable")
+                onMedia: true
             }
             ListView {
                 id: chips

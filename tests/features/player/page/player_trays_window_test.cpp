@@ -25,6 +25,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <stdexcept>
+
 namespace tavoro::testing {
 // named: the page tests share one unity source
 namespace traywindow {
@@ -113,7 +115,11 @@ protected:
             playerChannelTrayPageProvider.overrideWithValue(QStringLiteral("Live/LiveChannelTray.qml")),
             liveStreamsCatalogRawProvider.overrideWithValue(liveChannels()),
             liveStreamsCatalogProvider.overrideWithValue(liveChannels()),
-            liveCategoriesProvider.overrideWithValue({Category{"fr", "France", {}}, Category{"sport", "Sport", {}}}),
+            liveCategoriesProvider.overrideWith([this](fw::Ref &) -> QCoro::Task<QList<Category>> {
+                if (categoriesFail)
+                    throw std::runtime_error("the categories could not be read");
+                co_return QList<Category>{Category{"fr", "France", {}}, Category{"sport", "Sport", {}}};
+            }),
             streamConnectivityCheckProvider.overrideWithValue(
                 [](QString) -> QCoro::Task<StreamConnectivity> { co_return StreamConnectivity::online; }),
             playbackEngineFactoryProvider.overrideWithValue([this](AudioPreset, SubtitleSize, const PlaybackEngineOptions &) {
@@ -192,6 +198,8 @@ protected:
     QPointer<FakePlaybackEngine> engine;
     fw::Router *router{nullptr};
     bool holdOpens{false};
+    // set before open(): the live categories cannot be read
+    bool categoriesFail{false};
     QList<QPointer<FakePlaybackEngine>> made;
     // held opens complete before anything they belong to goes
     void releaseOpens()
@@ -355,6 +363,21 @@ TEST_F(PlayerTraysWindow, LiveTrayShowsTheChannelsCategoryAndPlaysTheChosenChann
     ASSERT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/live/2"); }, 3s))
         << router->locationText().toStdString();
     EXPECT_FALSE(chrome()->property("channelTrayVisible").toBool()) << "a choice closes the tray";
+}
+
+TEST_F(PlayerTraysWindow, LiveTraySaysInAStatusPillWhenTheCategoriesCannotBeRead)
+{
+    categoriesFail = true;
+    ASSERT_TRUE(open(playerLocation(QStringLiteral("live"), QStringLiteral("12")) + QStringLiteral("?title=Sport%203")));
+    picture();
+    harness->sendKey(Qt::Key_Down);
+    QQuickItem *status = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (status = harness->findVisible(QStringLiteral("liveTrayCategoriesFailed"))) != nullptr; }, 3s));
+    EXPECT_EQ(status->property("text").toString(), QStringLiteral("Categories unavailable"));
+    EXPECT_EQ(status->property("icon").toString(), QStringLiteral("category"));
+    EXPECT_TRUE(status->property("onMedia").toBool()) << "the tray is dark in both appearances";
+    EXPECT_EQ(harness->findVisible(QStringLiteral("liveTrayChips")), nullptr);
+    shootBoth(QStringLiteral("live-tray-categories-failed"));
 }
 
 // last: the recovery it sets off runs on the real clock
