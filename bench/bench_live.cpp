@@ -14,8 +14,10 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
+#include "frame_monitor.h"
 #include "features/live/live_channel_cells.h"
 #include "features/live/short_epg_cells.h"
+#include "core/models/fuzzy_search.h"
 #include "framework/cell_list_model.h"
 #include "framework/secret_store.h"
 #include "shared/app_theme.h"
@@ -1154,6 +1156,28 @@ void BM_LiveGuideRequestsWhileScrolling(benchmark::State &state)
 }
 BENCHMARK(BM_LiveGuideRequestsWhileScrolling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The typing's and the clearing's frames over all the runs, printed and as counters: the worst
+// frame and UI-thread gap of each, and its share of frames on time.
+void reportSearchFrames(benchmark::State &state, const tavoro::testing::FrameMonitor &monitor, const QString &subject)
+{
+    for (const char *action : {"typing", "cleared"}) {
+        tavoro::testing::FrameReport all{.action = subject + QStringLiteral(": ") + QLatin1String(action)};
+        for (const tavoro::testing::FrameReport &r : monitor.reports()) {
+            if (r.action != all.action)
+                continue;
+            all.frames += r.frames;
+            all.lateFrames += r.lateFrames;
+            all.worstFrameMs = std::max(all.worstFrameMs, r.worstFrameMs);
+            all.longestGapMs = std::max(all.longestGapMs, r.longestGapMs);
+        }
+        std::fprintf(stderr, "%s\n", qPrintable(all.line()));
+        const std::string prefix(action);
+        state.counters[prefix + "_worst_frame_ms"] = all.worstFrameMs;
+        state.counters[prefix + "_longest_ui_gap_ms"] = all.longestGapMs;
+        state.counters[prefix + "_frames_on_time"] = all.onTimeShare();
+    }
+}
+
 void BM_LiveSearchKeystroke(benchmark::State &state)
 {
     LiveBench &b = bench();
@@ -1166,7 +1190,10 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
     const bool framesBetween = !qEnvironmentVariableIsSet("BENCH_LIVE_TYPE_AHEAD");
     std::vector<double> times;
     std::vector<double> frames;
+    // the UI thread's gaps and the frames while typing and when the field is cleared
+    tavoro::testing::FrameMonitor monitor(b.window);
     for (auto _ : state) {
+        monitor.begin(QStringLiteral("live search: typing"));
         for (int n = 1; n <= typed.size(); ++n) {
             QElapsedTimer timer;
             timer.start();
@@ -1193,10 +1220,14 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
                              endMono - ms / 1e3 - double(timer.nsecsElapsed()) / 1e9, endMono);
             }
         }
+        monitor.end();
+        monitor.begin(QStringLiteral("live search: cleared"));
         query.set(QString());
         debounced.flushNow();
         b.frameWith(kBig);
+        monitor.end();
     }
+    reportSearchFrames(state, monitor, QStringLiteral("live search"));
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     state.counters["median_keystroke_ms"] = median;
@@ -1211,6 +1242,108 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
     over("a keystroke of the live search (slowest)", times.back(), kKeystrokeTargetMs);
 }
 BENCHMARK(BM_LiveSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same typing over a plain GridView of the big category's names (a Rectangle and a Text a
+// tile, no logos, guide lines or shared components), its rows swapped for each letter's matches as
+// the live grid's are: the floor for the frames and the UI thread's gaps of the live search.
+const QByteArray kSearchFloorQml = R"(
+import QtQuick
+Window {
+    id: win
+    property real cellWidth
+    property real cellHeight
+    property var rows
+    width: 1920; height: 1080; visible: true
+    color: "#07080a"
+    GridView {
+        anchors.fill: parent
+        model: win.rows
+        reuseItems: true
+        cellWidth: win.cellWidth
+        cellHeight: win.cellHeight
+        delegate: Rectangle {
+            required property string name
+            width: win.cellWidth - 12
+            height: win.cellHeight - 12
+            radius: 14
+            color: "#1b1d22"
+            Text { anchors.centerIn: parent; width: parent.width - 20; text: parent.name; color: "white"; elide: Text.ElideRight }
+        }
+    }
+}
+)";
+
+void BM_LiveSearchKeystrokeFloor(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.select(QStringLiteral("big"), kBig);
+    b.frameWith(kBig);
+    auto *shown = qobject_cast<QAbstractItemModel *>(b.vm->property("channels").value<QObject *>());
+    const int nameRole = shown->roleNames().key("name");
+    struct Row {
+        int at;
+        QString name;
+    };
+    QList<Row> all;
+    QStringList names;
+    for (int i = 0; i < shown->rowCount(); ++i) {
+        names.append(shown->data(shown->index(i, 0), nameRole).toString());
+        all.append({i, names.last()});
+    }
+    const FuzzySearchIndex index = FuzzySearchIndex::fromRawTexts(names);
+    fw::CellListModel rows;
+    rows.keyRows<QList<Row>>([](const Row &r) { return r.at; }, {{"name", [](const Row &r) { return QVariant(r.name); }}});
+    rows.setRows(all);
+    QQuickItem *grid = b.view();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(kSearchFloorQml, QUrl(QStringLiteral("qrc:/bench/LiveSearchFloor.qml")));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties({
+        {QStringLiteral("cellWidth"), grid->property("cellWidth")},
+        {QStringLiteral("cellHeight"), grid->property("cellHeight")},
+        {QStringLiteral("rows"), QVariant::fromValue(static_cast<QObject *>(&rows))},
+    }));
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    if (!window) {
+        std::fprintf(stderr, "bench_live: %s\n", qPrintable(component.errorString()));
+        std::exit(2);
+    }
+    b.window->hide();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::exit(2);
+    QTest::qWait(1000);
+    const auto frame = [window] {
+        bool swapped = false;
+        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        window->update();
+        while (!swapped)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QObject::disconnect(c);
+    };
+    const QString typed = QStringLiteral("cinema travel 1234");
+    tavoro::testing::FrameMonitor monitor(window);
+    for (auto _ : state) {
+        monitor.begin(QStringLiteral("plain grid search: typing"));
+        for (int n = 1; n <= typed.size(); ++n) {
+            QList<Row> matches;
+            for (const FuzzyScanHit &hit : index.search(typed.left(n), 600))
+                matches.append(all.at(hit.index));
+            rows.swapRows(matches);
+            frame();
+        }
+        monitor.end();
+        monitor.begin(QStringLiteral("plain grid search: cleared"));
+        rows.swapRows(all);
+        frame();
+        monitor.end();
+    }
+    reportSearchFrames(state, monitor, QStringLiteral("plain grid search"));
+    made.reset();
+    b.window->show();
+    QTest::qWaitForWindowExposed(b.window);
+}
+BENCHMARK(BM_LiveSearchKeystrokeFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // With BENCH_LIVE_SHOTS=<folder>: the grid of the last category and the guide rows in both
 // appearances, English and Arabic, and the grid in two window sizes, to compare the look before
