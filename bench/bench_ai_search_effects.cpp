@@ -69,13 +69,16 @@ void effectsFrame(EffectsPage &page, int frame)
     QObject::disconnect(connection);
 }
 
-// 0: halo and motes, 1: the halo alone, 2: the motes alone, 3: neither (the bare window's frame)
+// 0: halo and motes, 1: the halo alone, 2: the motes alone, 3: neither (the bare window's frame),
+// 4: the halo's wash alone (without its dots)
 void BM_AiEffectsFrame(benchmark::State &state)
 {
     EffectsPage &page = effectsPage();
     const int which = int(state.range(0));
-    page.halo->setVisible(which == 0 || which == 1);
+    page.halo->setVisible(which == 0 || which == 1 || which == 4);
     page.motes->setVisible(which == 0 || which == 2);
+    for (QQuickItem *dots : page.halo->childItems())
+        dots->setVisible(which != 4);
     int frame = 0;
     for (int i = 0; i < 20; ++i)
         effectsFrame(page, ++frame);
@@ -87,7 +90,7 @@ void BM_AiEffectsFrame(benchmark::State &state)
     state.counters["halo_dots"] = page.halo->property("dotCount").toDouble();
     state.counters["motes"] = page.motes->property("dotCount").toDouble();
 }
-BENCHMARK(BM_AiEffectsFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AiEffectsFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The geometry of one frame of both effects, without drawing: what the GUI thread computes.
 void BM_AiEffectsGeometry(benchmark::State &state)

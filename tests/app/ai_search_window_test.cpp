@@ -6,9 +6,12 @@
 // 1024×640 and 1920×1080.
 #include "app_window_test.h"
 #include "core/prefs/appearance_preferences.h"
+#include "fake_film_library.h"
 #include "shared/visual_effects.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -24,6 +27,13 @@ protected:
         panel.useFilmLibrary(60);
         panel.useShowLibrary(20);
         backend.setAiLibrary(60, 20);
+        // three films of the panel's library answer every prompt, so the grid is known
+        QJsonArray reply;
+        const QList<fakes::FakeFilm> films = fakes::fakeFilmLibrary(60);
+        for (int i : {3, 7, 12})
+            reply.append(QJsonObject{{"kind", "movie"}, {"title_local", films[i].title}, {"title_original", films[i].title},
+                                     {"year", films[i].year}});
+        backend.setAiReply(reply);
         seedDemoAccount();
         shotSettle = 900ms;
         openWindow(QStringLiteral("ai_search"));

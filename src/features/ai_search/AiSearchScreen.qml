@@ -46,7 +46,13 @@ FocusScope {
         composer.setPrompt(text)
     }
 
-    Component.onCompleted: opening.start()
+    // the router's page key: a page built anew under a new appearance does not open again
+    Component.onCompleted: {
+        if (AiSearchMotion.firstOpening(screen.parent ? screen.parent.objectName : ""))
+            opening.start()
+        else
+            screen.reveal = 1
+    }
     NumberAnimation { id: opening; target: screen; property: "reveal"; to: 1; duration: Theme.durationAiReveal }
     NumberAnimation { id: closingAnimation; target: screen; property: "reveal"; to: 0; onFinished: screen.leave() }
 

@@ -3,6 +3,7 @@
 #include "ai_halo_geometry.h"
 
 #include <QEasingCurve>
+#include <QSet>
 
 #include <algorithm>
 
@@ -41,6 +42,17 @@ double curve(QEasingCurve::Type type, double x)
 }
 
 } // namespace
+
+bool AiSearchMotion::firstOpening(const QString &pageKey) const
+{
+    static QSet<QString> opened;
+    if (pageKey.isEmpty())
+        return true;
+    if (opened.contains(pageKey))
+        return false;
+    opened.insert(pageKey);
+    return true;
+}
 
 double AiSearchMotion::entrance(double a, double begin, double end) const
 {

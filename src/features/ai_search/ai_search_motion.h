@@ -26,6 +26,9 @@ public:
     // {x, y, startRadius, endRadius} of the reveal in an area of this size from the origin
     // rectangle (window coordinates), or from above the middle without one.
     Q_INVOKABLE QVariantMap revealDisc(double width, double height, const QVariant &origin) const;
+    // True the first time a page of this key asks (an empty key: always): a page built anew,
+    // as a new appearance does, shows at once instead of opening again.
+    Q_INVOKABLE bool firstOpening(const QString &pageKey) const;
     // The staggered entrance at the route's value a: ease-out cubic over begin … end.
     Q_INVOKABLE double entrance(double a, double begin, double end) const;
     // The arrival bloom's strength (ease-out over 0.55 … 1) and ring (ease-out cubic over 0.72 … 1).

@@ -1,4 +1,5 @@
 #include "features/ai_search/ai_halo_geometry.h"
+#include "features/ai_search/ai_search_motion.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,16 @@ TEST(AiReveal, TheDiscGrowsFromTheButtonToTheFarthestCorner)
     EXPECT_EQ(aiRevealEase(1), 1);
     EXPECT_LT(aiRevealEase(0.3), 0.3) << "it starts slowly";
     EXPECT_GT(aiRevealEase(0.7), 0.7) << "and lands softly";
+}
+
+TEST(AiReveal, APageBuiltAnewUnderItsKeyDoesNotOpenAgain)
+{
+    AiSearchMotion motion;
+    EXPECT_TRUE(motion.firstOpening(QStringLiteral("routerPage-41")));
+    EXPECT_FALSE(motion.firstOpening(QStringLiteral("routerPage-41"))) << "the same page rebuilt";
+    EXPECT_TRUE(motion.firstOpening(QStringLiteral("routerPage-42"))) << "the page opened again";
+    EXPECT_TRUE(motion.firstOpening(QString()));
+    EXPECT_TRUE(motion.firstOpening(QString()));
 }
 
 } // namespace
