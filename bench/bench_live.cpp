@@ -1050,6 +1050,23 @@ Window {
 }
 )";
 
+// A plain Qt window of the bench's own in place of the app's, shown and exposed.
+std::unique_ptr<QObject> openPlainWindow(QQmlEngine &engine, const QByteArray &qml, const QString &name, const QVariantMap &properties)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/") + name));
+    std::unique_ptr<QObject> made(component.isReady() ? component.createWithInitialProperties(properties) : nullptr);
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    if (!window) {
+        std::fprintf(stderr, "bench_live: %s\n", qPrintable(component.errorString()));
+        std::exit(2);
+    }
+    bench().window->hide();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::exit(2);
+    return made;
+}
+
 void BM_LiveLogoGridFloorScroll(benchmark::State &state)
 {
     LiveBench &b = bench();
@@ -1061,13 +1078,7 @@ void BM_LiveLogoGridFloorScroll(benchmark::State &state)
     // the tiles as the live grid's: a cell less its spacing
     const qreal spacing = grid->property("leftMargin").toReal() - grid->property("rightMargin").toReal();
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(kFloorQml, QUrl(QStringLiteral("qrc:/bench/LiveFloor.qml")));
-    if (!component.isReady()) {
-        std::fprintf(stderr, "bench_live: %s\n", qPrintable(component.errorString()));
-        std::exit(2);
-    }
-    std::unique_ptr<QObject> made(component.createWithInitialProperties({
+    std::unique_ptr<QObject> made = openPlainWindow(engine, kFloorQml, QStringLiteral("LiveFloor.qml"), {
         {QStringLiteral("cellWidth"), cellWidth},
         {QStringLiteral("cellHeight"), cellHeight},
         {QStringLiteral("tileWidth"), cellWidth - spacing},
@@ -1077,15 +1088,8 @@ void BM_LiveLogoGridFloorScroll(benchmark::State &state)
         {QStringLiteral("logoBase"), b.panel.baseUrl() + QStringLiteral("/bench-logos/")},
         {QStringLiteral("pictures"), kLogoPictures},
         {QStringLiteral("count"), kLogos},
-    }));
+    });
     auto *window = qobject_cast<QQuickWindow *>(made.get());
-    if (!window) {
-        std::fprintf(stderr, "bench_live: %s\n", qPrintable(component.errorString()));
-        std::exit(2);
-    }
-    b.window->hide();
-    if (!QTest::qWaitForWindowExposed(window))
-        std::exit(2);
     QTest::qWait(2000);
     const std::function<void(bool)> appHook = g_swapHook;
     FrameSteps steps;
@@ -1297,21 +1301,12 @@ void BM_LiveSearchKeystrokeFloor(benchmark::State &state)
     rows.setRows(all);
     QQuickItem *grid = b.view();
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(kSearchFloorQml, QUrl(QStringLiteral("qrc:/bench/LiveSearchFloor.qml")));
-    std::unique_ptr<QObject> made(component.createWithInitialProperties({
+    std::unique_ptr<QObject> made = openPlainWindow(engine, kSearchFloorQml, QStringLiteral("LiveSearchFloor.qml"), {
         {QStringLiteral("cellWidth"), grid->property("cellWidth")},
         {QStringLiteral("cellHeight"), grid->property("cellHeight")},
         {QStringLiteral("rows"), QVariant::fromValue(static_cast<QObject *>(&rows))},
-    }));
+    });
     auto *window = qobject_cast<QQuickWindow *>(made.get());
-    if (!window) {
-        std::fprintf(stderr, "bench_live: %s\n", qPrintable(component.errorString()));
-        std::exit(2);
-    }
-    b.window->hide();
-    if (!QTest::qWaitForWindowExposed(window))
-        std::exit(2);
     QTest::qWait(1000);
     const auto frame = [window] {
         bool swapped = false;

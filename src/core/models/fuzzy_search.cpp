@@ -316,6 +316,26 @@ void sortFuzzyHits(std::vector<FuzzyScanHit> &hits, qsizetype limit)
     }
 }
 
+// Whether a text holds one half of a long query (the rescue of a search with only weak hits).
+bool fuzzyHoldsHalf(const FuzzyQuerySpec &spec, U16View t, const FuzzyTextMasks &mask)
+{
+    return (mask.mayContain(spec.firstHalfMask) && fuzzyContains(t, *spec.firstHalf))
+        || (mask.mayContain(spec.secondHalfMask) && fuzzyContains(t, *spec.secondHalf));
+}
+
+// The fast hits with the candidates' edit-distance hits, best `limit` first.
+std::vector<FuzzyScanHit> withTypoHits(const FuzzySearchIndex &index, const FuzzyQuerySpec &spec, std::vector<FuzzyScanHit> hits,
+                                       const std::vector<qsizetype> &candidates, qsizetype limit)
+{
+    for (const qsizetype i : candidates) {
+        const double score = fuzzySlowScore(spec, index.text(i));
+        if (score >= fuzzy::kScoreThreshold)
+            hits.push_back({i, score});
+    }
+    sortFuzzyHits(hits, limit);
+    return hits;
+}
+
 }  // namespace
 
 QString fuzzy::removeDiacritics(QStringView text)
@@ -467,9 +487,7 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
         } else if (hitCount < limit && typo.size() < size_t(fuzzy::kTypoCandidateCap)
                    && isFuzzyTypoCandidate(spec, t, mask)) {
             typo.push_back(i);
-        } else if (mayRescue && rescue.size() < size_t(fuzzy::kRescueCap)
-                   && ((mask.mayContain(spec.firstHalfMask) && fuzzyContains(t, *spec.firstHalf))
-                       || (mask.mayContain(spec.secondHalfMask) && fuzzyContains(t, *spec.secondHalf)))) {
+        } else if (mayRescue && rescue.size() < size_t(fuzzy::kRescueCap) && fuzzyHoldsHalf(spec, t, mask)) {
             rescue.push_back(i);
         }
     }
@@ -478,13 +496,7 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
         return hits;
     if (mayRescue)
         typo.insert(typo.end(), rescue.begin(), rescue.end());
-    for (const qsizetype i : typo) {
-        const double score = fuzzySlowScore(spec, text(i));
-        if (score >= fuzzy::kScoreThreshold)
-            hits.push_back({i, score});
-    }
-    sortFuzzyHits(hits, limit);
-    return hits;
+    return withTypoHits(*this, spec, std::move(hits), typo, limit);
 }
 
 namespace {
@@ -667,23 +679,13 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
         else
             uniteWith(*candidates, *second);
         candidates->forEach([&](qsizetype i) {
-            const U16View t = text(i);
-            const FuzzyTextMasks &mask = m_masks[size_t(i)];
-            if (!hitSet.contains(i) && !typoSet.contains(i)
-                && ((mask.mayContain(spec.firstHalfMask) && fuzzyContains(t, *spec.firstHalf))
-                    || (mask.mayContain(spec.secondHalfMask) && fuzzyContains(t, *spec.secondHalf))))
+            if (!hitSet.contains(i) && !typoSet.contains(i) && fuzzyHoldsHalf(spec, text(i), m_masks[size_t(i)]))
                 rescue.push_back(i);
             return rescue.size() < size_t(fuzzy::kRescueCap);
         });
         typo.insert(typo.end(), rescue.begin(), rescue.end());
     }
-    for (const qsizetype i : typo) {
-        const double s = fuzzySlowScore(spec, text(i));
-        if (s >= fuzzy::kScoreThreshold)
-            hits.push_back({i, s});
-    }
-    sortFuzzyHits(hits, limit);
-    return hits;
+    return withTypoHits(*this, spec, std::move(hits), typo, limit);
 }
 
 std::vector<FuzzyScanHit> fuzzyFilterPrenormalized(QStringView query, const QStringList &normalizedTexts,
