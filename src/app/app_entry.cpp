@@ -214,6 +214,9 @@ void letWebEngineRunAsRoot()
 // the loopback-only mode is on. Stateless, so one serves every engine.
 void installGuardedNetworkAccess(QQmlEngine &engine)
 {
+    // the demo stack's https servers, before the first request
+    static const int trusted = fw::trustLoopbackCertificates();
+    Q_UNUSED(trusted)
     static fw::LoopbackGuardedNetworkAccessManagerFactory factory;
     engine.setNetworkAccessManagerFactory(&factory);
 }

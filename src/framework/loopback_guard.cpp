@@ -1,9 +1,12 @@
 #include "loopback_guard.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QtDebug>
 
 namespace tavoro::fw {
@@ -49,6 +52,28 @@ bool redirectKeepsPolicy(QNetworkRequest::RedirectPolicy policy, const QUrl &fro
 bool loopbackOnly()
 {
     return qEnvironmentVariableIntValue(kLoopbackOnlyVariable) != 0;
+}
+
+int trustLoopbackCertificates()
+{
+    const QString path = qEnvironmentVariable(kLoopbackCertificatesVariable);
+    if (path.isEmpty())
+        return 0;
+    if (!loopbackOnly()) {
+        qWarning().noquote() << kLoopbackCertificatesVariable << "is ignored outside the loopback-only mode";
+        return 0;
+    }
+    QFile file(path);
+    const QList<QSslCertificate> certificates =
+        file.open(QIODevice::ReadOnly) ? QSslCertificate::fromData(file.read(1 << 20), QSsl::Pem) : QList<QSslCertificate>();
+    if (certificates.isEmpty()) {
+        qWarning().noquote() << kLoopbackCertificatesVariable << "names no certificate:" << path;
+        return 0;
+    }
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(certificates);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return int(certificates.size());
 }
 
 bool isLoopbackUrl(const QUrl &url)

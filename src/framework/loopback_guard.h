@@ -16,6 +16,12 @@ inline constexpr char kLoopbackRefusalTag[] = "[Loopback] refused";
 
 // Whether the mode is on (read each time: tests switch it).
 bool loopbackOnly();
+// In the mode, the certificates of the PEM file this variable names are trusted as well: the
+// demo stack's https servers on this machine. Outside the mode the variable is ignored, so it can
+// never make a host off the machine trusted.
+inline constexpr char kLoopbackCertificatesVariable[] = "TAVORO_LOOPBACK_CERTIFICATES";
+// Adds them to the default TLS configuration; returns how many (0 outside the mode).
+int trustLoopbackCertificates();
 // Whether url names this machine (127.0.0.0/8, ::1, localhost) or is no network address at all
 // (qrc:, file:, data:, an image provider's image:).
 bool isLoopbackUrl(const QUrl &url);

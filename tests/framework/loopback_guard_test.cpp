@@ -2,14 +2,18 @@
 // the views' managers refuse (and log, by host alone) a request or a redirect for another host
 // while they still reach this one.
 #include "fake_server.h"
+#include "fake_tls_identity.h"
 #include "framework/http_network_client.h"
 #include "framework/loopback_guard.h"
 #include "log_capture.h"
 #include "test_support.h"
 
+#include <QFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QQmlEngine>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,38 @@ TEST_F(LoopbackOnly, TheViewsManagersAreGuardedAndOffTheModeNothingIsRefused)
     qunsetenv(fw::kLoopbackOnlyVariable);
     EXPECT_TRUE(fw::allowedRequest(QUrl(QStringLiteral("https://image.tmdb.org/x.jpg")), "a test"));
     EXPECT_EQ(refusals().size(), 1) << "outside the mode nothing is refused";
+}
+
+// The demo stack's https servers: their certificate is trusted in the mode only, so the variable
+// can never make a host off the machine trusted.
+TEST(LoopbackCertificates, TrustedInTheModeOnly)
+{
+    fakes::FakeServer tls(fakes::FakeServer::Options{.tls = true});
+    tls.route("GET", "/crest.png", fakes::FakeReply::text("crest"));
+    QTemporaryDir dir;
+    const QString pem = dir.filePath(QStringLiteral("demo.pem"));
+    QFile file(pem);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fakes::fakeTlsCertificatePem());
+    file.close();
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    qputenv(fw::kLoopbackCertificatesVariable, QFile::encodeName(pem));
+    qunsetenv(fw::kLoopbackOnlyVariable);
+    EXPECT_EQ(fw::trustLoopbackCertificates(), 0) << "ignored outside the mode";
+    EXPECT_EQ(QSslConfiguration::defaultConfiguration().caCertificates(), before.caCertificates());
+
+    qputenv(fw::kLoopbackOnlyVariable, "1");
+    qputenv(fw::kLoopbackCertificatesVariable, QFile::encodeName(dir.filePath(QStringLiteral("missing.pem"))));
+    EXPECT_EQ(fw::trustLoopbackCertificates(), 0) << "a file without a certificate adds none";
+    qputenv(fw::kLoopbackCertificatesVariable, QFile::encodeName(pem));
+    EXPECT_EQ(fw::trustLoopbackCertificates(), 1);
+    fw::HttpNetworkClient client;
+    const fw::HttpResponse r = runTask(client.get(tls.url(QStringLiteral("/crest.png"))));
+    EXPECT_EQ(r.body, QByteArray("crest"));
+
+    QSslConfiguration::setDefaultConfiguration(before);
+    qunsetenv(fw::kLoopbackCertificatesVariable);
+    qunsetenv(fw::kLoopbackOnlyVariable);
 }
 
 } // namespace

@@ -34,6 +34,20 @@ if [ ! -f "$token_file" ]; then
     -d '{"name":"Noor","avatar":"a03","accent_color":4283215696}' "$TAVORO_BACKEND_URL/profiles" >/dev/null
 fi
 curl -fsS -H "Authorization: Bearer $(cat "$token_file")" "$TAVORO_BACKEND_URL/profiles" >"$DEMO_TEST_OUT/profiles.$DEMO_TEST_RUN"
+if [ "$DEMO_TEST_RUN" = 1 ]; then
+  # what the screens show: a cast photo, a club's crest over https, a film's and a channel's tracks
+  media=$DEMO_TEST_OUT/media
+  mkdir -p "$media"
+  curl -fsS -o "$media/person.bmp" "$TAVORO_TMDB_URL/t/p/w185/person-9100.bmp"
+  crest=$(curl -fsS -H "Authorization: Bearer $(cat "$token_file")" "$TAVORO_BACKEND_URL/sports/fixtures?country=fr" \
+    | grep -o '"home_crest":"[^"]*"' | head -n1 | sed 's/"home_crest":"\(.*\)"/\1/')
+  echo "$crest" >"$media/crest.url"
+  curl -fsS --cacert "$TAVORO_LOOPBACK_CERTIFICATES" -o "$media/crest.bmp" "$crest"
+  panel=http://127.0.0.1:$(sed -n 's/^panel=//p' "$DEMO_TEST_PORTS")
+  curl -fsS -o "$media/film.mkv" "$panel/movie/anna.k/s3cret-pass/20000.mkv"
+  curl -fsS -o "$media/film.mp4" "$panel/movie/anna.k/s3cret-pass/5000.mp4"
+  curl -fsS -o "$media/channel.ts" "$panel/live/anna.k/s3cret-pass/101.ts"
+fi
 echo "$$ $(ps -o pgid= -p $$ | tr -d ' ')" >"$DEMO_TEST_OUT/app.$DEMO_TEST_RUN"
 touch "$DEMO_TEST_OUT/ready.$DEMO_TEST_RUN"
 [ "$DEMO_TEST_MODE" = wait ] && exec sleep 60
@@ -41,7 +55,7 @@ exit 0
 APP
 chmod +x "$work/app"
 mkdir -p "$work/out"
-export TAVORO_DEMO_APP=$work/app DEMO_TEST_OUT=$work/out DISPLAY=${DISPLAY:-:0}
+export TAVORO_DEMO_APP=$work/app DEMO_TEST_OUT=$work/out DEMO_TEST_PORTS=$build/demo/ports DISPLAY=${DISPLAY:-:0}
 unset TAVORO_BACKEND_URL
 export XDG_CONFIG_HOME=$work/config
 
@@ -59,6 +73,23 @@ grep -q '^TAVORO_CAST_TARGETS=127\.0\.0\.1:[0-9]*:[0-9]*$' "$work/out/env.1" || 
 grep -q '^TAVORO_KEYRING=off$' "$work/out/env.1" || fail "the demo's secrets would reach the keyring"
 grep -q '^TAVORO_LOOPBACK_ONLY=1$' "$work/out/env.1" || fail "the app may ask hosts off the machine"
 grep -q '"Noor"' "$work/out/profiles.1" || fail "the profile was not made: $(cat "$work/out/profiles.1")"
+# cast photos and crests are pictures served on this machine, the crests over https with a
+# certificate the app is told to trust
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+[ "$(size_of "$work/out/media/person.bmp")" -gt 10000 ] || fail "a cast photo is no picture"
+grep -q '^https://127\.0\.0\.1:[0-9]*/crests/' "$work/out/media/crest.url" || fail "crests are not served here: $(cat "$work/out/media/crest.url")"
+grep -q '^https://127\.0\.0\.1:9/' "$work/out/media/crest.url" && fail "crests still name the closed port"
+[ "$(size_of "$work/out/media/crest.bmp")" -gt 10000 ] || fail "a crest is no picture"
+grep -q "^TAVORO_LOOPBACK_CERTIFICATES=$build/demo/" "$work/out/env.1" || fail "the app is not told the crests' certificate"
+# films and channels as providers serve them: H.264 and AAC, two audio languages, subtitles
+# (a transport stream lists its streams once more under its program)
+streams() { ffprobe -v error -show_entries stream=index,codec_name,codec_type -of csv=p=0 "$1" | sort -u | cut -d, -f2- | grep . | sort | tr '\n' ' '; }
+for f in film.mkv film.mp4; do
+  got=$(streams "$work/out/media/$f")
+  [ "$got" = "aac,audio aac,audio h264,video $( [ $f = film.mkv ] && echo subrip || echo mov_text),subtitle $( [ $f = film.mkv ] && echo subrip || echo mov_text),subtitle " ] \
+    || fail "$f has $got"
+done
+[ "$(streams "$work/out/media/channel.ts")" = "aac,audio aac,audio h264,video " ] || fail "the two-language channel has $(streams "$work/out/media/channel.ts")"
 ports1=$(cat "$build/demo/ports")
 
 # 2: Ctrl-C while the app runs (the terminal sends SIGINT to the whole foreground process group).
@@ -111,4 +142,22 @@ kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null || true
 [ "$(port_of tmdb)" != "$busy" ] || fail "the taken port was given to the fake TMDB"
 [ "$(port_of backend)" = "$(echo "$ports1" | sed -n 's/^backend=//p')" ] || fail "the backend's port changed"
 [ -z "$(stack_left)" ] || fail "the stack runs on after the third run"
+# 4: each fake started by hand ends on SIGTERM at once, also while it still makes its media
+for fake in "tavoro_fake_panel --media-dir $work/fresh-media" tavoro_fake_backend tavoro_fake_tmdb \
+            "tavoro_fake_video_site --media-dir $work/fresh-media" tavoro_fake_tv; do
+  # shellcheck disable=SC2086
+  "$build/bin/"$fake >"$work/fake.out" 2>&1 &
+  pid=$!
+  sleep 1
+  kill -TERM "$pid"
+  for _ in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "$fake did not end on SIGTERM"; }
+  wait "$pid" 2>/dev/null || true
+done
+# nothing half made is kept under a finished name
+for f in "$work"/fresh-media/*.ts "$work"/fresh-media/*.mp4 "$work"/fresh-media/*.mkv "$work"/fresh-media/*.webm; do
+  [ -e "$f" ] || continue
+  ffprobe -v error "$f" || fail "$f was left half made"
+done
+pgrep -f "ffmpeg.*$work/fresh-media" >/dev/null && fail "ffmpeg runs on after its fake ended"
 echo "ok"

@@ -7,15 +7,19 @@
 //   --release V        the published release (default: this build's version, so no update is offered)
 //   --state-file F     keeps accounts, tokens and profiles in F across runs (loaded when present)
 //   --log-requests     writes each request served to standard error: method, path, profile, status
+//   --sports-images F  serves drawn crests and emblems over https on a port of their own, names
+//                      them in the sports answers, and writes the certificate to trust to F
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_BACKEND url=http://127.0.0.1:<port> port=<port>
 // With --demo a second one names the account:
 //   TAVORO_DEMO_ACCOUNT email=<e-mail> password=<password>
 #include "fake_process.h"
 #include "fake_tavoro_backend.h"
+#include "fake_tls_identity.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -43,7 +47,10 @@ int main(int argc, char **argv)
     const QCommandLineOption aiDailySearches(QStringLiteral("ai-daily-searches"),
                                              QStringLiteral("AI searches answered before the day's quota is over (0: no limit)."),
                                              QStringLiteral("count"), QStringLiteral("0"));
-    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword, release, stateFile, logRequests, aiDailySearches});
+    const QCommandLineOption sportsImages(QStringLiteral("sports-images"),
+                                          QStringLiteral("Serve crests and emblems over https; write the certificate to trust to this file."),
+                                          QStringLiteral("file"));
+    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword, release, stateFile, logRequests, aiDailySearches, sportsImages});
     parser.process(app);
 
     tavoro::fakes::FakeServer::Options options;
@@ -61,6 +68,23 @@ int main(int argc, char **argv)
     if (parser.isSet(stateFile) && !backend->keepStateIn(parser.value(stateFile))) {
         std::fprintf(stderr, "tavoro_fake_backend: %s is not a state file\n", qPrintable(parser.value(stateFile)));
         return 1;
+    }
+    std::unique_ptr<tavoro::fakes::FakeServer> images;
+    if (parser.isSet(sportsImages)) {
+        QFile certificate(parser.value(sportsImages));
+        const QByteArray pem = tavoro::fakes::fakeTlsCertificatePem();
+        try {
+            images = std::make_unique<tavoro::fakes::FakeServer>(tavoro::fakes::FakeServer::Options{.tls = true});
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "tavoro_fake_backend: %s\n", e.what());
+            return 1;
+        }
+        if (!certificate.open(QIODevice::WriteOnly) || certificate.write(pem) != pem.size()) {
+            std::fprintf(stderr, "tavoro_fake_backend: cannot write %s\n", qPrintable(certificate.fileName()));
+            return 1;
+        }
+        tavoro::fakes::fakeSportsImageRoutes(*images);
+        backend->setSportsImageBase(images->baseUrl());
     }
     std::printf("TAVORO_FAKE_BACKEND url=%s port=%d\n", qPrintable(backend->baseUrl()), int(backend->port()));
     if (parser.isSet(demo)) {

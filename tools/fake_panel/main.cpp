@@ -1,6 +1,7 @@
 // tavoro_fake_panel: serves the fake Xtream-Codes panel on 127.0.0.1 (a free port) until interrupted, with
 // its sample catalogue (the demo's live channels with logos and a running guide), a real
-// MPEG-TS clip for the channels and an MP4 film for films and episodes, made once with ffmpeg.
+// MPEG-TS clip for the channels (H.264 with two audio languages on two of them), an MP4 film for
+// films and episodes and a Matroska one for their ".mkv" copies, made once with ffmpeg.
 //   --media-dir DIR    where the clip and the film are made (kept for later runs; default: a temporary folder)
 //   --username U, --password P   the panel account (default: the demo playlist's)
 //   --family classic|xui         the answer shapes (default classic)
@@ -66,6 +67,18 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "tavoro_fake_panel: ffmpeg could not make the sample film: films play the clip\n");
     }
 
+    // the high-definition copies of films in Matroska, and two channels with two audio languages
+    QString matroska = QDir(folder).filePath(QStringLiteral("sample-film.mkv"));
+    if (!QFileInfo(matroska).isFile() || QFileInfo(matroska).size() == 0) {
+        std::fprintf(stderr, "tavoro_fake_panel: making the Matroska film with ffmpeg...\n");
+        matroska = tavoro::fakes::FakeXtreamPanel::makeSampleFilm(folder, 30, QStringLiteral("mkv"));
+    }
+    QString bilingual = QDir(folder).filePath(QStringLiteral("sample-bilingual.ts"));
+    if (!QFileInfo(bilingual).isFile() || QFileInfo(bilingual).size() == 0) {
+        std::fprintf(stderr, "tavoro_fake_panel: making the two-language channel clip with ffmpeg...\n");
+        bilingual = tavoro::fakes::FakeXtreamPanel::makeBilingualTransportStream(folder, 20);
+    }
+
     tavoro::fakes::FakeServer::Options options;
     options.port = parser.value(port).toInt();
     std::unique_ptr<tavoro::fakes::FakeXtreamPanel> served;
@@ -82,6 +95,9 @@ int main(int argc, char **argv)
     panel.setAccount(parser.value(user), parser.value(password));
     panel.setMediaFile(clip);
     panel.setFilmMediaFile(film);
+    panel.setFilmMatroskaFile(matroska);
+    // France 2 and Arte, as their French and English (original version) audio
+    panel.setBilingualLiveMediaFile(bilingual, {101, 1004});
     if (const int count = parser.value(films).toInt(); count > 0)
         panel.useFilmLibrary(count);
     if (const int count = parser.value(shows).toInt(); count > 0)

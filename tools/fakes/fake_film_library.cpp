@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonObject>
 
+#include <array>
 #include <cmath>
 
 namespace tavoro::fakes {
@@ -96,6 +97,9 @@ QList<FakeFilm> secondSources(const QList<FakeFilm> &films)
         f.streamId = 20000 + i;
         f.name = QString::fromLatin1(kSecond[(i / 4) % std::size(kSecond)]).arg(f.title).arg(f.year);
         f.categoryId = QLatin1String(kCategories[(i / 4 + 3) % std::size(kCategories)].id);
+        // the high-definition copies in Matroska, as panels often keep them
+        if (f.name.endsWith(QLatin1String("1080p")) || f.name.endsWith(QLatin1String("4K")))
+            f.extension = QStringLiteral("mkv");
         out.append(f);
     }
     return out;
@@ -120,7 +124,7 @@ QJsonArray fakeFilmStreams(const QList<FakeFilm> &films, const QString &posterBa
                                {"genre", f.genre},
                                {"year", QString::number(f.year)},
                                {"tmdb_id", QString::number(f.tmdbId)},
-                               {"container_extension", "mp4"},
+                               {"container_extension", f.extension},
                                {"custom_sid", ""},
                                {"direct_source", ""}});
     }
@@ -239,10 +243,12 @@ void addFakeFilmForeignTitles(FakeTmdb &tmdb, const QList<FakeFilm> &films)
     }
 }
 
-QByteArray fakePosterImage(const QString &seed, int width, int height)
+namespace {
+
+// A 24-bit BMP of width x height whose pixel at (x, y), y from the top, is colour(x, y) as RGB.
+template<typename Colour>
+QByteArray fakeBitmap(int width, int height, Colour colour)
 {
-    const QByteArray hash = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Sha1);
-    const auto channel = [&hash](int i) { return quint8(hash.at(i)); };
     const int rowBytes = (width * 3 + 3) & ~3;
     const int imageBytes = rowBytes * height;
     QByteArray bmp;
@@ -266,25 +272,83 @@ QByteArray fakePosterImage(const QString &seed, int width, int height)
     put32(2835);
     put32(0);
     put32(0);
-    // a diagonal blend of two colours with a band, so posters differ at a glance
-    const int bandAt = 30 + channel(6) % (height - 60);
-    for (int y = 0; y < height; ++y) {
+    // rows bottom up, pixels as blue, green, red
+    for (int y = height - 1; y >= 0; --y) {
         QByteArray row(rowBytes, '\0');
         for (int x = 0; x < width; ++x) {
-            const double t = double(x + (height - y)) / double(width + height);
-            double mix[3];
-            for (int c = 0; c < 3; ++c)
-                mix[c] = (1 - t) * channel(c) * 0.7 + t * channel(c + 3) * 0.35;
-            if (std::abs((height - 1 - y) - bandAt) < 6)
-                for (double &m : mix)
-                    m = 235;
-            row[x * 3] = char(int(mix[2]));
-            row[x * 3 + 1] = char(int(mix[1]));
-            row[x * 3 + 2] = char(int(mix[0]));
+            const std::array<int, 3> rgb = colour(x, y);
+            row[x * 3] = char(std::clamp(rgb[2], 0, 255));
+            row[x * 3 + 1] = char(std::clamp(rgb[1], 0, 255));
+            row[x * 3 + 2] = char(std::clamp(rgb[0], 0, 255));
         }
         bmp.append(row);
     }
     return bmp;
+}
+
+QByteArray seedHash(const QString &seed)
+{
+    return QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+QByteArray fakePosterImage(const QString &seed, int width, int height)
+{
+    const QByteArray hash = seedHash(seed);
+    const auto channel = [&hash](int i) { return quint8(hash.at(i)); };
+    // a diagonal blend of two colours with a band, so posters differ at a glance
+    const int bandAt = 30 + channel(6) % (height - 60);
+    return fakeBitmap(width, height, [&](int x, int y) {
+        if (std::abs(y - bandAt) < 6)
+            return std::array<int, 3>{235, 235, 235};
+        const double t = double(x + y + 1) / double(width + height);
+        std::array<int, 3> mix{};
+        for (int c = 0; c < 3; ++c)
+            mix[c] = int((1 - t) * channel(c) * 0.7 + t * channel(c + 3) * 0.35);
+        return mix;
+    });
+}
+
+QByteArray fakePortraitImage(const QString &seed, int width, int height)
+{
+    const QByteArray hash = seedHash(seed);
+    const auto channel = [&hash](int i) { return int(quint8(hash.at(i))); };
+    const std::array<int, 3> back{40 + channel(0) / 3, 40 + channel(1) / 3, 40 + channel(2) / 3};
+    const std::array<int, 3> skin{150 + channel(3) / 3, 110 + channel(4) / 4, 90 + channel(5) / 5};
+    const std::array<int, 3> cloth{channel(6) / 2, channel(7) / 2, channel(8) / 2};
+    const double cx = width / 2.0;
+    const double headY = height * 0.38;
+    const double headR = width * 0.22;
+    return fakeBitmap(width, height, [&](int x, int y) {
+        const double dx = x - cx;
+        if (dx * dx + (y - headY) * (y - headY) <= headR * headR)
+            return skin;
+        // shoulders: the top half of an ellipse under the head
+        const double sy = y - height * 0.95;
+        if (y > headY + headR * 0.9 && (dx * dx) / (width * width * 0.16) + (sy * sy) / (height * height * 0.16) <= 1)
+            return cloth;
+        return back;
+    });
+}
+
+QByteArray fakeCrestImage(const QString &seed, int size)
+{
+    const QByteArray hash = seedHash(seed);
+    const auto channel = [&hash](int i) { return int(quint8(hash.at(i))); };
+    const std::array<int, 3> first{channel(0), channel(1), channel(2)};
+    const std::array<int, 3> second{255 - channel(0) / 2, 255 - channel(1) / 2, 255 - channel(2) / 2};
+    const bool stripes = channel(3) % 2 == 0;
+    // a shield: a square top narrowing to a point, halved or striped in the club's two colours;
+    // outside it white (the image has no transparency)
+    return fakeBitmap(size, size, [&](int x, int y) {
+        const double half = size / 2.0;
+        const double taper = y < size * 0.55 ? half * 0.9 : half * 0.9 * (1.0 - (y - size * 0.55) / (size * 0.45));
+        if (std::abs(x - half) > taper || y < size * 0.08)
+            return std::array<int, 3>{255, 255, 255};
+        const bool firstColour = stripes ? (x * 6 / size) % 2 == 0 : x < half;
+        return firstColour ? first : second;
+    });
 }
 
 } // namespace tavoro::fakes

@@ -23,6 +23,7 @@ struct FakeFilm {
     double rating{0};
     qint64 added{0};
     qint64 tmdbId{0};
+    QString extension{QStringLiteral("mp4")};
 };
 
 // count films, the same for the same count.
@@ -48,5 +49,9 @@ QString fakeFilmFrenchTitle(int filmIndex);
 void addFakeFilmForeignTitles(FakeTmdb &tmdb, const QList<FakeFilm> &films);
 // A poster picture (BMP) whose colours and pattern follow the seed.
 QByteArray fakePosterImage(const QString &seed, int width = 120, int height = 180);
+// A head-and-shoulders portrait (BMP) in colours that follow the seed, for cast photos.
+QByteArray fakePortraitImage(const QString &seed, int width = 120, int height = 180);
+// A club crest or competition emblem (BMP): a shield in two colours that follow the seed.
+QByteArray fakeCrestImage(const QString &seed, int size = 96);
 
 } // namespace tavoro::fakes

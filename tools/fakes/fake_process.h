@@ -5,13 +5,26 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 namespace tavoro::fakes {
 
 namespace detail {
 inline volatile std::sig_atomic_t g_stopRequested = 0;
-inline void requestStop(int) { g_stopRequested = 1; }
+inline volatile std::sig_atomic_t g_serving = 0;
+// Before the loop runs (while ffmpeg makes the media, say) nothing would look at the flag: the
+// process ends at once, as a signalled process does; ffmpeg children end with it
+// (fakeRunFfmpeg), and their half-made files never take the finished file's name.
+inline void requestStop(int signal)
+{
+    if (!g_serving)
+        _exit(128 + signal);
+    g_stopRequested = 1;
+}
 } // namespace detail
 
 // Called before the program announces its address: whoever reads it may ask it to stop at once,
@@ -34,7 +47,15 @@ int serveUntilSignalled(QCoreApplication &app, Server &server)
             app.quit();
     });
     poll.start(200);
+    detail::g_serving = 1;
     const int rc = app.exec();
+    // the stop waits for requests in flight, a client's idle keep-alive connection among them
+    // (seconds); whatever is still open by then the process's end closes
+    std::thread([rc] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::fflush(nullptr);
+        _exit(rc);
+    }).detach();
     server.stop();
     return rc;
 }

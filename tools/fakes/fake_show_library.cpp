@@ -46,6 +46,10 @@ QList<FakeShow> fakeShowLibrary(int count)
         const int title = base % distinct;
         s.title = QStringLiteral("%1 %2").arg(QLatin1String(kPlaces[title % std::size(kPlaces)]),
                                              QLatin1String(kKinds[(title / std::size(kPlaces)) % std::size(kKinds)]));
+        // past the word tables a show keeps a number: two shows of one title, years and ratings
+        // apart, would be one show to TMDB and the catalogue
+        if (base >= distinct)
+            s.title += QStringLiteral(" %1").arg(base / distinct + 1);
         s.year = 1995 + (base * 11) % 31;
         s.name = QLatin1String(kLanguagePrefix[((i % 5 == 4 ? 1 : 0) + (base % 7 == 0 ? 2 : 0)) % 3]) + s.title;
         const ShowCategory &row = kShowCategories[base % categories];

@@ -128,6 +128,9 @@ public:
     // standings and rankings. Other countries answer "covered": false without fixtures. Codes in
     // queries that are not [a-z0-9-]+ get 400.
     void setSportsCovered(const QString &country, bool covered);
+    // Crests and emblems point at imageBase ("https://127.0.0.1:<port>", an image server of
+    // fakeSportsImageRoutes) instead of the closed port they name by default (a load fails at once).
+    void setSportsImageBase(const QString &imageBase);
     // Replaces the generated answer of one path ("/sports/fixtures", ...) for every query.
     void setSportsReply(const QString &path, const QJsonObject &reply);
     // The generated "/sports/fixtures" answer of a country.
@@ -296,6 +299,7 @@ private:
     FakeReply oauthRoute(const FakeRequest &request);
     FakeReply infoRoute(const FakeRequest &request);
     FakeReply sportsRoute(const FakeRequest &request);
+    FakeReply sportsAnswer(const FakeRequest &request);
     FakeReply answer(const FakeRequest &request);
 
     mutable std::recursive_mutex m_stateMutex;
@@ -338,6 +342,11 @@ private:
     int m_aiDailySearches{0};
     std::optional<QJsonArray> m_aiReply;
     QMap<QString, QJsonObject> m_sportsReplies;
+    QString m_sportsImageBase;
 };
+
+// Serves the drawn crests and emblems that setSportsImageBase points at (on a TLS server: the
+// app takes only https images for them).
+void fakeSportsImageRoutes(FakeServer &server);
 
 } // namespace tavoro::fakes

@@ -2,6 +2,8 @@
 // that "today" always has matches, with real-looking clubs, competitions and the broadcasters
 // of each market.
 #include "fake_tavoro_backend.h"
+
+#include "fake_film_library.h"
 #include "fake_tavoro_backend_util.h"
 
 #include <QRegularExpression>
@@ -72,10 +74,12 @@ QJsonArray fakeBroadcasterList(const QStringList &brands, const QString &country
 }
 
 // https as the backend's are, on the loopback address with a closed port: an image load fails at
-// once and nothing leaves the machine.
+// once and nothing leaves the machine (setSportsImageBase names a server that answers).
+constexpr char kFakeClosedImageBase[] = "https://127.0.0.1:9";
+
 QString fakeCrest(const QString &team)
 {
-    return QStringLiteral("https://127.0.0.1:9/crests/teams/%1.png").arg(qHash(team) % 100000);
+    return QStringLiteral("%1/crests/teams/%2.png").arg(QLatin1String(kFakeClosedImageBase)).arg(qHash(team) % 100000);
 }
 
 // Kick-off slots of a football day, UTC.
@@ -143,7 +147,7 @@ QJsonArray fakeFootballCompetitionList()
     for (const FakeCompetition &c : fakeFootballCompetitions())
         out.append(QJsonObject{{"code", QLatin1String(c.code)},
                                {"name", QString::fromUtf8(c.name)},
-                               {"emblem", QStringLiteral("https://127.0.0.1:9/crests/competitions/%1.png").arg(QLatin1String(c.code))}});
+                               {"emblem", QStringLiteral("%1/crests/competitions/%2.png").arg(QLatin1String(kFakeClosedImageBase), QLatin1String(c.code))}});
     return out;
 }
 
@@ -270,7 +274,30 @@ QJsonObject FakeTavoroBackend::sportsFixtures(const QString &country, int pastDa
     return answer;
 }
 
+void FakeTavoroBackend::setSportsImageBase(const QString &imageBase)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_sportsImageBase = imageBase;
+}
+
+void fakeSportsImageRoutes(FakeServer &server)
+{
+    // "/crests/teams/<n>.png", "/crests/competitions/<code>.png": a drawn shield per name (a BMP,
+    // whatever the name says, as the panel's posters are)
+    server.routeRegex("GET", QRegularExpression(QStringLiteral("^/crests/(teams|competitions)/[A-Za-z0-9_-]+\\.png$")),
+                      [](const FakeRequest &r) { return FakeReply::bytes(fakeCrestImage(r.path), "image/bmp"); });
+}
+
 FakeReply FakeTavoroBackend::sportsRoute(const FakeRequest &request)
+{
+    FakeReply reply = sportsAnswer(request);
+    std::lock_guard lock(m_stateMutex);
+    if (!m_sportsImageBase.isEmpty() && reply.status == 200)
+        reply.body.replace(QByteArray(kFakeClosedImageBase) + "/crests/", m_sportsImageBase.toUtf8() + "/crests/");
+    return reply;
+}
+
+FakeReply FakeTavoroBackend::sportsAnswer(const FakeRequest &request)
 {
     FakeReply refusal;
     if (!authorised(request, refusal))

@@ -1,13 +1,12 @@
 #include "fake_tmdb.h"
 
 #include "fake_film_library.h"
+#include "fake_media.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <thread>
@@ -107,10 +106,14 @@ FakeTmdb::FakeTmdb(Options options) : FakeServer(options)
 {
     routeRegex("GET", QRegularExpression(QStringLiteral("/3/(.*)")), [this](const FakeRequest &r) { return handle(r); });
     // the image host's artwork addresses, "/t/p/<size>/<file>": a drawn poster for the film and
-    // show libraries' files ("film-...", "show-..."), one small plain picture for all others
+    // show libraries' files ("film-...", "show-..."), a portrait for their cast ("person-..."),
+    // one small plain picture for all others
     routeRegex("GET", QRegularExpression(QStringLiteral("^/t/p/[^/]+/[^/]+$")), [](const FakeRequest &r) {
-        if (r.path.contains(QLatin1String("/film-")) || r.path.contains(QLatin1String("/show-")))
-            return FakeReply::bytes(fakePosterImage(r.path.section(QLatin1Char('/'), -1) + QStringLiteral("tmdb")), "image/bmp");
+        const QString file = r.path.section(QLatin1Char('/'), -1);
+        if (file.startsWith(QLatin1String("film-")) || file.startsWith(QLatin1String("show-")))
+            return FakeReply::bytes(fakePosterImage(file + QStringLiteral("tmdb")), "image/bmp");
+        if (file.startsWith(QLatin1String("person-")))
+            return FakeReply::bytes(fakePortraitImage(file), "image/bmp");
         static const QByteArray png = QByteArray::fromBase64(
             "iVBORw0KGgoAAAANSUhEUgAAAAIAAAADCAIAAAA2iEnWAAAAEElEQVR4nGPQ0rMCIgYUCgAjowNt6+aOqgAAAABJRU5ErkJggg==");
         return FakeReply::bytes(png, "image/png");
@@ -611,30 +614,15 @@ void FakeVideoSite::setTrailerClip(QByteArray webm)
 
 QString FakeVideoSite::makeTrailerClip(const QString &folder, int seconds)
 {
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty())
-        return {};
-    const QString out = QDir(folder).filePath(QStringLiteral("trailer.webm"));
-    // made under another name: a run cut short leaves no half clip that the next one would keep
-    const QString part = out + QStringLiteral(".part");
     // moving colour bars with a clock and a tone: a picture that is plainly not black
-    QProcess p;
-    p.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("testsrc2=duration=%1:size=640x360:rate=25").arg(seconds), QStringLiteral("-f"),
-                     QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
-                     QStringLiteral("-c:v"), QStringLiteral("libvpx"), QStringLiteral("-b:v"), QStringLiteral("600k"),
-                     QStringLiteral("-deadline"), QStringLiteral("realtime"), QStringLiteral("-cpu-used"), QStringLiteral("8"),
-                     // libvpx's own thread count spins on a loaded machine: 60 s instead of 4
-                     QStringLiteral("-threads"), QStringLiteral("2"),
-                     QStringLiteral("-c:a"), QStringLiteral("libopus"), QStringLiteral("-f"), QStringLiteral("webm"), part});
-    // made once per folder; on a busy machine it takes minutes
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFile::exists(part))
-        return {};
-    QFile::remove(out);
-    if (!QFile::rename(part, out))
-        return {};
-    return out;
+    return fakeRunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("testsrc2=duration=%1:size=640x360:rate=25").arg(seconds), QStringLiteral("-f"),
+                          QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
+                          QStringLiteral("-c:v"), QStringLiteral("libvpx"), QStringLiteral("-b:v"), QStringLiteral("600k"),
+                          QStringLiteral("-deadline"), QStringLiteral("realtime"), QStringLiteral("-cpu-used"), QStringLiteral("8"),
+                          // libvpx's own thread count spins on a loaded machine: 60 s instead of 4
+                          QStringLiteral("-threads"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("libopus")},
+                         QStringLiteral("webm"), QDir(folder).filePath(QStringLiteral("trailer.webm")));
 }
 
 void FakeVideoSite::setResults(const QString &query, const QList<std::pair<QString, QString>> &idAndTitle)

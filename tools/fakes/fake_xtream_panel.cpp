@@ -1,14 +1,14 @@
 #include "fake_xtream_panel.h"
 
 #include "fake_film_library.h"
+#include "fake_media.h"
 #include "fake_show_library.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QTime>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -70,8 +70,28 @@ FakeXtreamPanel::~FakeXtreamPanel()
 
 void FakeXtreamPanel::useFilmLibrary(int count)
 {
+    const QList<FakeFilm> films = fakeFilmLibrary(count);
     setCategories(QStringLiteral("vod"), fakeFilmCategories());
-    setStreams(QStringLiteral("vod"), fakeFilmStreams(fakeFilmLibrary(count), baseUrl()));
+    setStreams(QStringLiteral("vod"), fakeFilmStreams(films, baseUrl()));
+    // each film's details name its own cast, the one TMDB lists for it (a second copy of a film
+    // shares them)
+    const QJsonArray streams = streamsOf(QStringLiteral("vod"), {});
+    for (const QJsonValue &v : streams) {
+        const QJsonObject entry = v.toObject();
+        const qint64 id = fakePanelId(entry, "stream_id");
+        const int i = id >= 20000 ? int(id - 20000) : int(id - 5000);
+        if (i < 0 || i >= films.size())
+            continue;
+        const FakeFilm &f = films.at(i);
+        const int seconds = 5400 + (i % 7) * 600;
+        setVodInfo(id, QJsonObject{{"plot", QStringLiteral("%1 follows a small group of people through one long year.").arg(f.title)},
+                                   {"cast", fakeFilmCast(i).join(QStringLiteral(", "))},
+                                   {"genre", f.genre},
+                                   {"releasedate", QStringLiteral("%1-06-15").arg(f.year)},
+                                   {"duration_secs", seconds},
+                                   {"duration", QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"))},
+                                   {"tmdb_id", QString::number(f.tmdbId)}});
+    }
 }
 
 void FakeXtreamPanel::useShowLibrary(int count)
@@ -207,6 +227,19 @@ void FakeXtreamPanel::setFilmMediaFile(const QString &path)
 {
     std::lock_guard lock(m_panelMutex);
     m_filmMediaFile = path;
+}
+
+void FakeXtreamPanel::setFilmMatroskaFile(const QString &path)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_filmMatroskaFile = path;
+}
+
+void FakeXtreamPanel::setBilingualLiveMediaFile(const QString &path, const QSet<qint64> &streamIds)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_bilingualLiveFile = path;
+    m_bilingualLiveIds = path.isEmpty() ? QSet<qint64>() : streamIds;
 }
 
 void FakeXtreamPanel::setGeneratedCatalog(const FakeCatalogShape &shape)
@@ -414,43 +447,68 @@ QJsonObject FakeXtreamPanel::epgListing(const QString &title, const QDateTime &s
 
 QString FakeXtreamPanel::makeSampleTransportStream(const QString &folder, int seconds)
 {
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty())
-        return {};
-    const QString out = QDir(folder).filePath(QStringLiteral("sample.ts"));
-    QProcess p;
-    p.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                     QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("testsrc=duration=%1:size=160x90:rate=10").arg(seconds), QStringLiteral("-f"),
-                     QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=%1").arg(seconds),
-                     QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-c:a"),
-                     QStringLiteral("mp2"), QStringLiteral("-f"), QStringLiteral("mpegts"), out});
-    // on a busy machine it takes minutes
-    if (!p.waitForFinished(300000) || p.exitCode() != 0 || !QFile::exists(out))
-        return {};
-    return out;
+    return fakeRunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("testsrc=duration=%1:size=160x90:rate=10").arg(seconds), QStringLiteral("-f"),
+                          QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=%1").arg(seconds),
+                          QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-c:a"), QStringLiteral("mp2")},
+                         QStringLiteral("mpegts"), QDir(folder).filePath(QStringLiteral("sample.ts")));
 }
 
-QString FakeXtreamPanel::makeSampleFilm(const QString &folder, int seconds)
+namespace {
+
+struct SampleTrack {
+    const char *language;
+    const char *name;
+    const char *line;
+    const char *tone;
+};
+constexpr SampleTrack kSampleTracks[] = {{"eng", "English", "Hello", "440"}, {"fra", "Français", "Bonjour", "660"}};
+
+// ffmpeg's inputs: a moving test picture of the given size, then one tone per sample track.
+QStringList sampleInputs(int seconds, const char *size)
 {
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty())
-        return {};
-    const QDir dir(folder);
     const QString length = QString::number(seconds);
-    const struct {
-        const char *language;
-        const char *name;
-        const char *line;
-        const char *tone;
-    } tracks[] = {{"eng", "English", "Hello", "440"}, {"fra", "Français", "Bonjour", "660"}};
-    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("testsrc2=duration=%1:size=320x180:rate=25").arg(length)};
-    for (const auto &t : tracks)
+    QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc2=duration=%1:size=%2:rate=25").arg(length, QLatin1String(size))};
+    for (const auto &t : kSampleTracks)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("sine=frequency=%1:duration=%2").arg(QLatin1String(t.tone), length);
-    for (const auto &t : tracks) {
+    return args;
+}
+
+// The picture and every audio track, each audio track with its language and name.
+QStringList sampleAudioMaps()
+{
+    QStringList args{QStringLiteral("-map"), QStringLiteral("0:v")};
+    for (int i = 0; i < int(std::size(kSampleTracks)); ++i) {
+        args << QStringLiteral("-map") << QStringLiteral("%1:a").arg(i + 1);
+        args << QStringLiteral("-metadata:s:a:%1").arg(i) << QStringLiteral("language=") + QLatin1String(kSampleTracks[i].language)
+             << QStringLiteral("-metadata:s:a:%1").arg(i) << QStringLiteral("title=") + QString::fromUtf8(kSampleTracks[i].name);
+    }
+    return args;
+}
+
+QStringList h264AacCodecs()
+{
+    return {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+            QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+            QStringLiteral("-b:a"), QStringLiteral("96k")};
+}
+
+} // namespace
+
+QString FakeXtreamPanel::makeBilingualTransportStream(const QString &folder, int seconds)
+{
+    return fakeRunFfmpeg(sampleInputs(seconds, "320x180") + sampleAudioMaps() + h264AacCodecs(), QStringLiteral("mpegts"),
+                         QDir(folder).filePath(QStringLiteral("sample-bilingual.ts")));
+}
+
+QString FakeXtreamPanel::makeSampleFilm(const QString &folder, int seconds, const QString &container)
+{
+    const QDir dir(folder);
+    QStringList args = sampleInputs(seconds, "320x180");
+    // the subtitles are also left beside the film, as files a player can load
+    for (const auto &t : kSampleTracks) {
         const QString srt = dir.filePath(QStringLiteral("sample-film.%1.srt").arg(QLatin1String(t.language)));
         QFile f(srt);
         if (!f.open(QIODevice::WriteOnly))
@@ -461,26 +519,19 @@ QString FakeXtreamPanel::makeSampleFilm(const QString &folder, int seconds)
                     .toUtf8());
         args << QStringLiteral("-i") << srt;
     }
-    args << QStringLiteral("-map") << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("1:a") << QStringLiteral("-map")
-         << QStringLiteral("2:a") << QStringLiteral("-map") << QStringLiteral("3:s") << QStringLiteral("-map") << QStringLiteral("4:s");
-    for (int i = 0; i < 2; ++i) {
-        const QString language = QStringLiteral("language=") + QLatin1String(tracks[i].language);
-        args << QStringLiteral("-metadata:s:a:%1").arg(i) << language << QStringLiteral("-metadata:s:a:%1").arg(i)
-             << QStringLiteral("title=") + QString::fromUtf8(tracks[i].name) << QStringLiteral("-metadata:s:s:%1").arg(i)
-             << language;
-    }
-    const QString out = dir.filePath(QStringLiteral("sample-film.mp4"));
-    args << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset") << QStringLiteral("ultrafast")
-         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-c:a") << QStringLiteral("aac")
-         << QStringLiteral("-b:a") << QStringLiteral("96k") << QStringLiteral("-c:s") << QStringLiteral("mov_text")
-         // the index first: the film can play while it downloads
-         << QStringLiteral("-movflags") << QStringLiteral("+faststart") << out;
-    QProcess p;
-    p.start(ffmpeg, args);
-    // on a busy machine it takes minutes
-    if (!p.waitForFinished(300000) || p.exitCode() != 0 || !QFile::exists(out))
-        return {};
-    return out;
+    args << sampleAudioMaps();
+    const int audioTracks = int(std::size(kSampleTracks));
+    for (int i = 0; i < int(std::size(kSampleTracks)); ++i)
+        args << QStringLiteral("-map") << QStringLiteral("%1:s").arg(1 + audioTracks + i) << QStringLiteral("-metadata:s:s:%1").arg(i)
+             << QStringLiteral("language=") + QLatin1String(kSampleTracks[i].language);
+    args << h264AacCodecs();
+    const bool matroska = container == QLatin1String("mkv");
+    args << QStringLiteral("-c:s") << (matroska ? QStringLiteral("srt") : QStringLiteral("mov_text"));
+    // the index first: the film can play while it downloads
+    if (!matroska)
+        args << QStringLiteral("-movflags") << QStringLiteral("+faststart");
+    return fakeRunFfmpeg(args, matroska ? QStringLiteral("matroska") : QStringLiteral("mp4"),
+                         dir.filePath(QStringLiteral("sample-film.") + (matroska ? QStringLiteral("mkv") : QStringLiteral("mp4"))));
 }
 
 bool FakeXtreamPanel::accountMatches(const FakeRequest &request) const
@@ -839,6 +890,7 @@ FakeReply FakeXtreamPanel::playerApiAnswer(const FakeRequest &request)
 FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind)
 {
     QString user, pass, file;
+    QByteArray contentType = "video/mp2t";
     bool film = false;
     qint64 chunk = 0;
     std::chrono::milliseconds pause{0};
@@ -848,6 +900,15 @@ FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind
         pass = m_password;
         film = (kind == QLatin1String("movie") || kind == QLatin1String("series")) && !m_filmMediaFile.isEmpty();
         file = film ? m_filmMediaFile : m_mediaFile;
+        const QString rest = request.path.section(QLatin1Char('/'), -1);
+        if (film && rest.endsWith(QLatin1String(".mkv")) && !m_filmMatroskaFile.isEmpty()) {
+            file = m_filmMatroskaFile;
+            contentType = "video/x-matroska";
+        } else if (film) {
+            contentType = "video/mp4";
+        } else if (kind == QLatin1String("live") && m_bilingualLiveIds.contains(rest.section(QLatin1Char('.'), 0, 0).toLongLong())) {
+            file = m_bilingualLiveFile;
+        }
         chunk = m_mediaChunk;
         pause = m_mediaPause;
     }
@@ -872,7 +933,7 @@ FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind
     QFile f(file);
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
         return notFound();
-    FakeReply reply = FakeReply::ranged(request, f.readAll(), film ? "video/mp4" : "video/mp2t");
+    FakeReply reply = FakeReply::ranged(request, f.readAll(), contentType);
     if (chunk > 0 && reply.status / 100 == 2) {
         reply.inChunks(chunk, pause);
         reply.chunksHeld = m_mediaHeld;

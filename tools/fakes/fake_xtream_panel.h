@@ -83,6 +83,10 @@ public:
     void setMediaFile(const QString &path);
     // The file film and episode paths serve instead, as MP4 (the media file when none is set).
     void setFilmMediaFile(const QString &path);
+    // Films and episodes asked for as ".mkv" are served from this file (when set).
+    void setFilmMatroskaFile(const QString &path);
+    // These live channels are served from this file (two audio languages) instead of the clip.
+    void setBilingualLiveMediaFile(const QString &path, const QSet<qint64> &streamIds);
     // Media bodies go out in pieces of this size with this pause before each (slow links).
     void setMediaPace(qint64 chunkSize, std::chrono::milliseconds pause);
     // While held, paced media bodies stop between pieces (a download kept running for a test).
@@ -150,9 +154,13 @@ public:
 
     // A small MPEG-TS (video and audio) made with ffmpeg; empty on failure.
     static QString makeSampleTransportStream(const QString &folder, int seconds = 2);
+    // A channel as providers serve those with two languages: H.264 and two AAC tracks (English,
+    // French) in MPEG-TS, made with ffmpeg ("sample-bilingual.ts"); empty on failure.
+    static QString makeBilingualTransportStream(const QString &folder, int seconds = 2);
     // A film as providers serve them, made with ffmpeg: H.264 and AAC in MP4 that can play
-    // while it arrives, English and French audio and subtitles. Empty on failure.
-    static QString makeSampleFilm(const QString &folder, int seconds = 2);
+    // while it arrives (container "mp4") or in Matroska ("mkv"), English and French audio and
+    // subtitles. Empty on failure.
+    static QString makeSampleFilm(const QString &folder, int seconds = 2, const QString &container = QStringLiteral("mp4"));
 
 protected:
     FakeReply unmatched(const FakeRequest &request) override;
@@ -197,6 +205,9 @@ private:
     QByteArray m_xmltv;
     QString m_mediaFile;
     QString m_filmMediaFile;
+    QString m_filmMatroskaFile;
+    QString m_bilingualLiveFile;
+    QSet<qint64> m_bilingualLiveIds;
     qint64 m_mediaChunk{0};
     std::chrono::milliseconds m_mediaPause{0};
     std::shared_ptr<std::atomic<bool>> m_mediaHeld{std::make_shared<std::atomic<bool>>(false)};
