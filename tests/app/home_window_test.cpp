@@ -22,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -90,15 +91,42 @@ protected:
     fakes::FakeTmdb tmdb;
 };
 
+// The first open of a profile downloads its playlist: meanwhile the hero says so, never that the
+// playlist holds nothing to show.
+TEST_F(HomeWindow, FirstOpenWhileThePlaylistLoadsNeverSaysNothingMatches)
+{
+    QStringList said;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+        QQuickItem *callout = window ? item(QStringLiteral("homeNoMovies")) : nullptr;
+        if (callout && callout->isVisible()) {
+            const QString title = callout->property("title").toString();
+            if (said.isEmpty() || said.last() != title)
+                said.append(title);
+        }
+    });
+    sample.start(5);
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    ASSERT_TRUE(waitUntil([&] { return vm()->property("heroState").toString() == u"slides"; }, 120s))
+        << vm()->property("heroState").toString().toStdString();
+    sample.stop();
+    EXPECT_FALSE(said.contains(QStringLiteral("No matching movie or series in your playlist."))) << said.join(u" | ").toStdString();
+}
+
 TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
 {
     ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
     cells().read(homeSectionLayoutProvider.notifier()).setVisible(HomeSection::favorites, true);
     ASSERT_NE(waitForItem(QStringLiteral("homeScreen")), nullptr);
 
-    // the week's trending films that the catalogue holds lead the hero
-    ASSERT_TRUE(waitUntil([&] { return vm()->property("heroState").toString() == u"slides"; }, 120s))
-        << vm()->property("heroState").toString().toStdString();
+    // the week's trending films that the catalogue holds lead the hero (TMDB's own stand in while
+    // the first download of the playlist runs)
+    const auto firstSlideKind = [&] {
+        const QVariantList shown = vm()->property("heroSlides").toList();
+        return shown.isEmpty() ? QString() : shown.first().toMap().value("kind").toString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return vm()->property("heroState").toString() == u"slides" && firstSlideKind() == u"matched"; }, 120s))
+        << vm()->property("heroState").toString().toStdString() << " " << firstSlideKind().toStdString();
     const QVariantList slides = vm()->property("heroSlides").toList();
     ASSERT_GE(slides.size(), 2);
     EXPECT_EQ(slides.first().toMap().value("kind").toString(), QStringLiteral("matched"));

@@ -230,17 +230,34 @@ FocusScope {
             }
         }
     }
+    // the playlist refresh callout: the refresh under way, or no film to show in the catalogue on
+    // disk, or no catalogue on disk yet; the last two with the way to refresh now
     Component {
         id: heroNoMovies
         Item {
-            height: 90 + 160
+            height: 90 + callout.height + 24
             AppStatusMessage {
+                id: callout
                 objectName: "homeNoMovies"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 90
                 width: Math.min(parent.width - 56, 520)
-                icon: "movie"
-                title: L10n.tr("noMatchingInPlaylist")
+                icon: screen.vm.refreshing ? "sync" : "movie"
+                title: L10n.tr(screen.vm.refreshing ? "playlistRefreshing"
+                               : screen.vm.moviesOnDisk ? "noMatchingInPlaylist" : "catalogNotLoadedTitle")
+                message: screen.vm.refreshing ? screen.vm.refreshLabel
+                         : screen.vm.moviesOnDisk ? "" : L10n.tr("catalogNotLoadedMessage")
+                actionLabel: L10n.tr("refreshPlaylistNow")
+                hasAction: !screen.vm.refreshing
+                onActionTriggered: screen.vm.refreshPlaylist()
+            }
+            ProgressLine {
+                objectName: "homeRefreshProgress"
+                visible: screen.vm.refreshing
+                anchors { horizontalCenter: callout.horizontalCenter; top: callout.bottom; topMargin: 12 }
+                width: Math.min(callout.width, 320)
+                value: screen.vm.refreshProgress
+                indeterminate: screen.vm.refreshProgress <= 0
             }
         }
     }

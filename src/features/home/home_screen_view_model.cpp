@@ -132,6 +132,17 @@ void HomeScreenViewModel::init()
     m_subscriptions.push_back(m_cells.listen(cachedMatchedTrendingMoviesProvider, changed));
     m_subscriptions.push_back(m_cells.listen(catalogColdWindowProvider, changed));
     m_subscriptions.push_back(m_cells.listen(watchHistoryProvider, changed));
+    // the hero's choice only follows whether a refresh runs; its callout follows the progress too
+    m_refresh = m_cells.read(playlistBackgroundRefreshProvider);
+    m_subscriptions.push_back(m_cells.listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &run) {
+        const bool wasRefreshing = refreshing();
+        if (run == m_refresh)
+            return;
+        m_refresh = run;
+        Q_EMIT refreshChanged();
+        if (refreshing() != wasRefreshing)
+            scheduleRebuild();
+    }));
     // rails
     m_subscriptions.push_back(m_cells.listen(homeSectionLayoutProvider, changed));
     m_subscriptions.push_back(m_cells.listen(homeContinueWatchingProvider, changed));
@@ -188,6 +199,7 @@ void HomeScreenViewModel::rebuildHero()
     HomeHeroInputs in;
     in.hasCredential = m_cells.read(credentialProvider).has_value();
     in.moviesOnDisk = m_cells.read(catalogKindOnDiskProvider(QStringLiteral("movies")));
+    in.refreshing = refreshing();
     const auto &hasMovies = m_cells.read(homeHasMoviesProvider);
     if (hasMovies.hasValue() && !hasMovies.isLoading())
         in.hasMovies = *hasMovies.valueOrNull();
@@ -259,8 +271,10 @@ void HomeScreenViewModel::rebuildHero()
                 break;
             }
     }
-    if (state == m_heroState && slides == m_heroSlides && key == m_heroKey)
+    const bool onDisk = in.moviesOnDisk.value_or(true);
+    if (state == m_heroState && slides == m_heroSlides && key == m_heroKey && onDisk == m_moviesOnDisk)
         return;
+    m_moviesOnDisk = onDisk;
     m_heroState = state;
     m_heroSlides = slides;
     m_heroKey = key;
@@ -546,6 +560,11 @@ QVariant HomeScreenViewModel::slideDetailRequest(qint64 streamId) const
         if (m_heroMovies.at(i).streamId == streamId)
             return QVariant::fromValue(MovieDetailRequest{m_heroMovies.at(i), MovieDetailSequence(m_heroMovies, i)});
     return {};
+}
+
+void HomeScreenViewModel::refreshPlaylist()
+{
+    m_cells.read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
 }
 
 bool HomeScreenViewModel::moviesPageReady() const

@@ -17,6 +17,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/playlist_refresh/playlist_background_refresh.h"
+
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,12 @@ class HomeScreenViewModel : public QObject {
     // the window's width and the strip thumbnail's, for the number of hero slides
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY heroChanged)
     Q_PROPERTY(double thumbWidth READ thumbWidth WRITE setThumbWidth NOTIFY heroChanged)
+    // the hero's refresh callout: a playlist refresh runs (its label and progress), and whether
+    // the movie catalogue file exists
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshChanged)
+    Q_PROPERTY(QString refreshLabel READ refreshLabel NOTIFY refreshChanged)
+    Q_PROPERTY(double refreshProgress READ refreshProgress NOTIFY refreshChanged)
+    Q_PROPERTY(bool moviesOnDisk READ moviesOnDisk NOTIFY heroChanged)
 
 public:
     explicit HomeScreenViewModel(QObject *parent = nullptr);
@@ -55,6 +63,10 @@ public:
     void setWindowWidth(double width);
     double thumbWidth() const { return m_thumbWidth; }
     void setThumbWidth(double width);
+    bool refreshing() const { return m_refresh.phase == PlaylistRefreshPhase::refreshing; }
+    QString refreshLabel() const { return m_refresh.message.trimmed(); }
+    double refreshProgress() const { return m_refresh.progress; }
+    bool moviesOnDisk() const { return m_moviesOnDisk; }
 
     // The page is on screen: starts the search worker's warm-up once, a few seconds later.
     Q_INVOKABLE void pageShown();
@@ -66,11 +78,14 @@ public:
     // What opens the detail page of a slide's catalogue film (the slides are its list); invalid
     // for a slide without one.
     Q_INVOKABLE QVariant slideDetailRequest(qint64 streamId) const;
+    // The callout's action: the playlist refresh at once, forced.
+    Q_INVOKABLE void refreshPlaylist();
 
 Q_SIGNALS:
     void searchActiveChanged();
     void heroChanged();
     void railsChanged();
+    void refreshChanged();
 
 private:
     void init();
@@ -98,6 +113,8 @@ private:
     QList<Movie> m_heroMovies;
     QString m_heroKey;
     bool m_railsSettledEmpty{false};
+    PlaylistRefreshRunState m_refresh;
+    bool m_moviesOnDisk{true};
     double m_windowWidth{1280};
     double m_thumbWidth{100};
     WatchHistoryEntries m_continueWatching;
