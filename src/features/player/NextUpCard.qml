@@ -5,12 +5,15 @@ import TavoroTV.Shared
 
 // The next-up card in an episode's last minute: the next episode with its countdown, or the
 // end of a season with a button to start the next one. At the bottom corner on the trailing
-// side; centred above the bar in a compact window.
+// side (above the bottom bar while the controls show); centred above the bar in a compact window.
 Item {
     id: root
 
     property NextUpMonitor monitor
     property bool compact: false
+    // with the controls up the card stands above the bottom bar, clear of its remaining time
+    property bool controlsVisible: false
+    property real bottomChrome: 0
     readonly property bool autoNext: monitor && monitor.kind === "autoNext"
     readonly property string still: monitor ? monitor.stillUrl.trim().toLowerCase() : ""
     readonly property bool thumbShown: !compact && (still.startsWith("http://") || still.startsWith("https://")) && thumb.status !== Image.Error
@@ -21,12 +24,15 @@ Item {
 
     Item {
         id: card
+        objectName: "nextUpPanel"
         readonly property real pad: root.compact ? 12 : 16
         readonly property real maxWidth: root.compact ? 560 : 440
         width: Math.min(maxWidth, root.width - (root.compact ? 24 : 56))
         height: content.implicitHeight + 2 * pad
         x: root.compact ? (root.width - width) / 2 : (L10n.mirrored ? 28 : root.width - width - 28)
-        y: root.height - height - (root.compact ? 96 : 28)
+        readonly property real bottomMargin: root.compact ? 96 : (root.controlsVisible ? Math.max(28, root.bottomChrome + 12) : 28)
+        y: root.height - height - bottomMargin
+        Behavior on y { NumberAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic } }
 
         Rectangle {
             anchors.fill: parent

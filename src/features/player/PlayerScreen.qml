@@ -339,6 +339,8 @@ Rectangle {
     NextUpCard {
         monitor: nextUp
         compact: page.compact
+        controlsVisible: page.controlsVisible
+        bottomChrome: page.bottomChrome
         visible: nextUp.shown && page.type === "series" && !chromeState.miniPlayer
     }
 

@@ -314,6 +314,25 @@ TEST_F(PlayerTraysWindow, NextUpCardCountsDownOnTheClockAndPlaysTheNextEpisode)
         << router->locationText().toStdString();
 }
 
+TEST_F(PlayerTraysWindow, NextUpCardStandsClearOfTheRemainingTimeWhileTheControlsShow)
+{
+    ASSERT_TRUE(open(episodeLocation(101)));
+    picture();
+    ASSERT_TRUE(queueReady());
+    engine->setPosition(44min + 9s);
+    engine->setPosition(44min + 10s);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("nextUpCard")) != nullptr; }, 2s));
+    QMetaObject::invokeMethod(chrome(), "showControlsBriefly");
+    ASSERT_TRUE(waitUntil([&] { return screen->property("controlsVisible").toBool(); }, 2s));
+    QQuickItem *panel = harness->findVisible(QStringLiteral("nextUpPanel"));
+    QQuickItem *remaining = harness->findVisible(QStringLiteral("playerRemaining"));
+    ASSERT_TRUE(panel && remaining);
+    const auto cardBottom = [&] { return panel->mapToScene(QPointF(0, panel->height())).y(); };
+    const double remainingTop = remaining->mapToScene(QPointF(0, 0)).y();
+    EXPECT_TRUE(waitUntil([&] { return cardBottom() <= remainingTop; }, 2s))
+        << "card bottom " << cardBottom() << ", remaining time's top " << remainingTop;
+}
+
 TEST_F(PlayerTraysWindow, SeasonEndCardOffersTheNextSeason)
 {
     ASSERT_TRUE(open(episodeLocation(104)));
