@@ -19,6 +19,10 @@ QString soundOutputsOffered()
     for (const QString &socket : sockets)
         if (QFileInfo::exists(socket))
             names << socket;
+    // a sound server named elsewhere (another machine, another socket)
+    for (const char *variable : {"PULSE_SERVER", "PIPEWIRE_REMOTE"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            names << QString::fromLatin1(variable) + QLatin1Char('=') + qEnvironmentVariable(variable);
     return names.join(QLatin1Char('\n'));
 }
 

@@ -1,5 +1,6 @@
 // What the system offers to play sound on, read cheaply enough to ask every few seconds: the
-// ALSA playback devices and the PulseAudio and PipeWire server sockets.
+// ALSA playback devices, the PulseAudio and PipeWire server sockets and a server named by the
+// environment.
 #pragma once
 
 #include <QString>

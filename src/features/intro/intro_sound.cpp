@@ -1,5 +1,7 @@
 #include "intro_sound.h"
 
+#include "core/platform/sound_outputs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,15 +77,36 @@ mpv_handle *IntroSound::openPlayer(const QByteArray &audioOutput)
     return mpv;
 }
 
+namespace {
+std::function<QString()> &soundOutputProbe()
+{
+    static std::function<QString()> probe = &soundOutputsOffered;
+    return probe;
+}
+} // namespace
+
+void IntroSound::setSoundOutputProbe(std::function<QString()> probe)
+{
+    soundOutputProbe() = probe ? std::move(probe) : std::function<QString()>(&soundOutputsOffered);
+}
+
 void IntroSound::preload()
 {
     if (m_preloaded)
         return;
     m_preloaded = true;
+    // Without any sound output the player could only fail, and each of the sound libraries it
+    // tries would print its own failure: the intro then goes without its sound. An output chosen
+    // by name is always tried.
+    const QByteArray audioOutput = qgetenv("TAVORO_AUDIO_OUTPUT");
+    if (audioOutput.isEmpty() && soundOutputProbe()().isEmpty()) {
+        qInfo().noquote() << "[INTRO] no sound output on this machine: the intro plays without its sound";
+        return;
+    }
     auto opening = std::make_shared<Opening>();
     m_opening = opening;
     // a thread of its own rather than the background pool: mpv's audio thread inherits its priority
-    std::thread([opening, self = this, audioOutput = qgetenv("TAVORO_AUDIO_OUTPUT")] {
+    std::thread([opening, self = this, audioOutput] {
         mpv_handle *handle = openPlayer(audioOutput);
         {
             std::lock_guard lock(opening->mutex);

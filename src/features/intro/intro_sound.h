@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 struct mpv_handle;
@@ -40,6 +41,8 @@ public:
 
     // Reads libmpv's pending events (its wake-ups call it on this object's thread).
     void drainEvents();
+    // What tells whether the machine has a sound output (soundOutputsOffered); tests replace it.
+    static void setSoundOutputProbe(std::function<QString()> probe);
 
 Q_SIGNALS:
     void stateChanged();

@@ -61,6 +61,26 @@ TEST(IntroSound, PlaysOnceAndLetsGoOfItsPlayer)
     EXPECT_FALSE(sound.playing());
 }
 
+// Without a sound output the intro opens no player at all: each sound library libmpv would try
+// prints its own failure, for nothing. The intro still ends as one with its sound does.
+TEST(IntroSound, NoSoundOutputOpensNoPlayer)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    qunsetenv("TAVORO_AUDIO_OUTPUT");
+    IntroSound::setSoundOutputProbe([] { return QString(); });
+    IntroSound sound;
+    bool everOpened = false;
+    QObject::connect(&sound, &IntroSound::stateChanged, [&] { everOpened = everOpened || sound.opened(); });
+    QSignalSpy finished(&sound, &IntroSound::finished);
+    sound.preload();
+    sound.play();
+    EXPECT_TRUE(sound.playing());
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, kPlayed));
+    EXPECT_FALSE(everOpened);
+    EXPECT_FALSE(sound.opened());
+    IntroSound::setSoundOutputProbe({});
+}
+
 TEST(IntroSound, PlayAskedBeforeThePlayerIsOpenPlaysOnceItIs)
 {
     quietAudio();

@@ -10,7 +10,7 @@
 #include "mpv_properties.h"
 #include "mpv_stall_resume_policy.h"
 #include "mpv_video_item.h"
-#include "sound_outputs.h"
+#include "core/platform/sound_outputs.h"
 
 #include <mpv/client.h>
 
