@@ -69,6 +69,16 @@ TEST(Catalogue, NumbersPrintAsPlainDigitsInEveryLanguage)
     }
 }
 
+// The live tab, and what names it elsewhere, reads as the player's Live in each language.
+TEST(Catalogue, TheLiveTabReadsLive)
+{
+    for (const QString &code : kAppLocalizationsSupportedLocales) {
+        const auto catalogue = lookupAppLocalizations(code);
+        EXPECT_EQ(catalogue->navLive(), catalogue->playerLiveNow()) << code.toStdString();
+    }
+    EXPECT_EQ(lookupAppLocalizations(QStringLiteral("en"))->navLive(), u"Live");
+}
+
 TEST(Catalogue, FixedTextsOfOtherLanguagesAreUsed)
 {
     EXPECT_EQ(AppLocalizationsFr().errorWithMessage(QStringLiteral("x")), u"Erreur : x");

@@ -62,7 +62,7 @@ MANUAL_ENGLISH = {
 IMPLEMENTER_KEYS = {
     "liveTvTitle": ("3.103", "Live TV", "liveTvSettings"),
     "seasonEndDismiss": ("3.103", "Close", "closeAction"),
-    "navLiveTv": ("3.112", "Live TV", "liveTvSettings"),
+    "navLive": ("3.112", "Live", "playerLiveNow"),
     "failureGeneric": ("3.102", "Something went wrong. Try again.", "tvPairErrorGeneric"),
     "failureNoConnection": ("3.102", "Can't connect. Check your network and try again.", "tvPairErrorNetwork"),
 }

@@ -27,14 +27,14 @@ QString labelWordOfKind(const QString &kind)
 QString kindWord(const AppLocalizations &l10n, QStringView kind)
 {
     if (kind == catalogkind::live)
-        return l10n.navLiveTv();
+        return l10n.navLive();
     return kind == catalogkind::movies ? l10n.navMovies() : l10n.navSeries();
 }
 
 QString kindWordOfLabel(const AppLocalizations &l10n, QStringView labelWord)
 {
     if (labelWord == u"live TV")
-        return l10n.navLiveTv();
+        return l10n.navLive();
     return labelWord == u"movies" ? l10n.navMovies() : l10n.navSeries();
 }
 

@@ -183,7 +183,7 @@ Flickable {
                 }
             }
         }
-        SectionHeader { visible: grid.vm.channels.length > 0; text: L10n.tr("navLiveTv") }
+        SectionHeader { visible: grid.vm.channels.length > 0; text: L10n.tr("navLive") }
         Grid {
             objectName: "aiSearchChannels"
             visible: grid.vm.channels.length > 0

@@ -17,7 +17,7 @@ FocusScope {
 
     readonly property var tabs: [
         { key: "navHome", icon: "home", index: 0 },
-        { key: "navLiveTv", icon: "live_tv", index: 1 },
+        { key: "navLive", icon: "live_tv", index: 1 },
         { key: "navMovies", icon: "movie", index: 2 },
         { key: "navSeries", icon: "video_library", index: 3 }
     ]

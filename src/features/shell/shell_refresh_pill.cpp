@@ -7,7 +7,7 @@ QString tabKeyOfKind(const QString &kind)
 {
     const QString k = kind.trimmed().toLower();
     if (k == QLatin1String("live"))
-        return QStringLiteral("navLiveTv");
+        return QStringLiteral("navLive");
     if (k == QLatin1String("vod") || k == QLatin1String("movies") || k == QLatin1String("movie"))
         return QStringLiteral("navMovies");
     if (k == QLatin1String("series"))

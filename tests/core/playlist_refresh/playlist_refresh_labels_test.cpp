@@ -25,7 +25,7 @@ TEST_P(LabelsTest, FixedLabelsProgressAndRateLimit)
     EXPECT_EQ(compactPlaylistRefreshLabel(m, QStringLiteral("Loading movies 12/340...")),
               m.navMovies() + QStringLiteral(" 12/340"));
     EXPECT_EQ(compactPlaylistRefreshLabel(m, QStringLiteral("Loading live TV 3/9...")),
-              m.navLiveTv() + QStringLiteral(" 3/9"));
+              m.navLive() + QStringLiteral(" 3/9"));
     for (const QString &other : {QStringLiteral("Loading films 12/340..."), QStringLiteral("Something else")}) {
         EXPECT_EQ(localizedPlaylistRefreshLabel(m, other), other);
         EXPECT_EQ(compactPlaylistRefreshLabel(m, other), other);
@@ -42,7 +42,7 @@ TEST_P(LabelsTest, UndeliveredKindsTravelInTheIncompleteLabel)
     const QString label = incompletePlaylistRefreshLabel({QStringLiteral("live"), QStringLiteral("series")});
     EXPECT_EQ(label, QStringLiteral("Playlist refresh incomplete:live,series"));
     EXPECT_EQ(localizedPlaylistRefreshLabel(m, label),
-              m.playlistRefreshIncomplete(m.navLiveTv() + QStringLiteral(", ") + m.navSeries()));
+              m.playlistRefreshIncomplete(m.navLive() + QStringLiteral(", ") + m.navSeries()));
     EXPECT_EQ(incompletePlaylistRefreshLabel({}), QStringLiteral("Playlist refresh incomplete:"));
     EXPECT_EQ(undeliveredPlaylistKindsLabel(m, incompletePlaylistRefreshLabel({})), m.navSeries());
     EXPECT_FALSE(undeliveredPlaylistKindsLabel(m, QStringLiteral("Playlist updated")));
