@@ -25,6 +25,8 @@ MediaCardMenuRegion {
     property bool logoFit: false
     property bool live: false
     property real compactTitleSize: 0
+    // the second line's size in the compact form (0: the card's own)
+    property real compactSubtitleSize: 0
     property color compactTitleColor: "transparent"
     property bool morphingTitle: false
     // the setting that shows year and rating on catalogue cards
@@ -216,7 +218,7 @@ MediaCardMenuRegion {
         id: plainSecond
         Text {
             text: root.subtitle
-            font: Theme.inter(root.compact ? (root.tvLayout ? 8.5 : 9) : (root.tvLayout ? 8.5 : 10))
+            font: Theme.inter(root.compact ? (root.compactSubtitleSize > 0 ? root.compactSubtitleSize : (root.tvLayout ? 8.5 : 9)) : (root.tvLayout ? 8.5 : 10))
             color: Theme.textDim
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -112,6 +112,9 @@ FocusScope {
                 x: tile.LayoutMirroring.enabled ? 14 : 0
                 cardWidth: root.tileWidth
                 compactHeight: root.tileHeight
+                // a library tile's title and its year and rating line
+                compactTitleSize: Theme.fontSizeLabel
+                compactSubtitleSize: Theme.fontSizeTiny
                 posterUrl: tile.posterUrl
                 title: tile.title
                 subtitle: tile.subtitle
