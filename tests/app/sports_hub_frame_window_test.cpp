@@ -7,12 +7,14 @@
 #include "core/prefs/appearance_preferences.h"
 #include "framework/router.h"
 #include "shared/visual_effects.h"
+#include "features/sports/sports_marks_bridge.h"
 #include "test_support.h"
 
 #include <QImage>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSGRendererInterface>
 #include <QTest>
 
@@ -207,26 +209,50 @@ TEST_F(SportsHubFrameWindow, TheSportMenuChangesSportWithoutLeavingTheHub)
     EXPECT_NE(waitForItem(QStringLiteral("hubSport"), 20s), nullptr);
 }
 
-TEST_F(SportsHubFrameWindow, TheFabricFallsBackToTheStillWashNeverBlack)
+TEST_F(SportsHubFrameWindow, TheFabricMovesOnlyWhileMotionIsAllowed)
 {
-    // dark from the start: the page colour is near black there, so a wash that failed would show
+    QObject *vm = openHub();
+    ASSERT_NE(vm, nullptr);
+    QQuickItem *fabric = waitForItem(QStringLiteral("sportsFabric"));
+    ASSERT_NE(fabric, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return fabric->property("moving").toBool() && fabric->property("clockRunning").toBool(); }, 10s))
+        << "animated " << fabric->property("animated").toBool() << ", failed " << fabric->property("programFailed").toBool()
+        << ", graphics " << int(window->rendererInterface()->graphicsApi());
+    EXPECT_FALSE(fabric->property("stillShown").toBool());
+    // its clock moves it on
+    const double before = fabric->property("time").toDouble();
+    EXPECT_TRUE(waitUntil([&] { return fabric->property("time").toDouble() > before; }, 5s));
+
+    // the lightest performance mode and reduced motion stop it on the still wash
+    auto &performance = cells().read(performanceModeProvider.notifier());
+    performance.setMode(PerformanceMode::animationsAndMemory);
+    ASSERT_TRUE(waitUntil([&] { return !fabric->property("animated").toBool(); }, 5s));
+    EXPECT_TRUE(fabric->property("stillShown").toBool());
+    EXPECT_FALSE(fabric->property("clockRunning").toBool());
+    EXPECT_NE(item(QStringLiteral("sportsHubTint")), nullptr);
+    performance.setMode(PerformanceMode::off);
+    ASSERT_TRUE(waitUntil([&] { return fabric->property("moving").toBool(); }, 5s));
+    VisualEffects::instance()->setReducedMotion(true);
+    EXPECT_TRUE(waitUntil([&] { return fabric->property("stillShown").toBool() && !fabric->property("clockRunning").toBool(); }, 5s));
+    VisualEffects::instance()->setReducedMotion(false);
+    EXPECT_TRUE(waitUntil([&] { return fabric->property("moving").toBool(); }, 5s));
+}
+
+TEST_F(SportsHubFrameWindow, AFabricProgramThatCannotLoadLeavesTheStillWashNeverBlack)
+{
+    // dark: the page colour is near black there, so a missing wash would show
     cells().read(appAppearanceModeProvider.notifier()).setMode(AppAppearanceMode::dark);
+    SportsMarks::setFabricProgram(QStringLiteral("qrc:/TavoroTV/Sports/shaders/missing.frag.qsb"));
+    const auto restore = qScopeGuard([] { SportsMarks::setFabricProgram(QStringLiteral("qrc:/TavoroTV/Sports/shaders/sports_fabric.frag.qsb")); });
     QObject *vm = openHub();
     ASSERT_NE(vm, nullptr);
     QQuickItem *fabric = waitForItem(QStringLiteral("sportsFabric"));
     ASSERT_NE(fabric, nullptr);
     ASSERT_FALSE(fabric->property("light").toBool());
-    // with motion allowed the program draws once compiled; until then, the wash
-    EXPECT_TRUE(waitUntil([&] { return fabric->property("moving").toBool(); }, 10s))
-        << "animated " << fabric->property("animated").toBool() << ", ready " << fabric->property("programReady").toBool()
-        << ", failed " << fabric->property("programFailed").toBool() << ", graphics " << int(window->rendererInterface()->graphicsApi());
-    EXPECT_NE(fabric->property("moving").toBool(), fabric->property("stillShown").toBool());
-
-    // a program that cannot load: the wash, not a black page
-    fabric->setProperty("programSource", QStringLiteral("qrc:/TavoroTV/Sports/shaders/missing.frag.qsb"));
-    ASSERT_TRUE(waitUntil([&] { return fabric->property("stillShown").toBool(); }, 5s));
-    QQuickItem *wash = item(QStringLiteral("sportsHubTint"));
-    ASSERT_NE(wash, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return fabric->property("programFailed").toBool(); }, 10s));
+    EXPECT_TRUE(fabric->property("stillShown").toBool());
+    EXPECT_FALSE(fabric->property("clockRunning").toBool());
+    ASSERT_NE(item(QStringLiteral("sportsHubTint")), nullptr);
     const QColor upper = fabric->property("upper").value<QColor>();
     QImage shot;
     ASSERT_TRUE(waitUntil([&] {
@@ -237,19 +263,6 @@ TEST_F(SportsHubFrameWindow, TheFabricFallsBackToTheStillWashNeverBlack)
     const QColor top = shot.pixelColor(shot.width() / 2, 4);
     EXPECT_GT(top.red() + top.green() + top.blue(), 40) << "not black";
     shoot(QStringLiteral("hub-fabric-failed"));
-
-    // the lightest performance mode and reduced motion stop it
-    fabric->setProperty("programSource", QStringLiteral("qrc:/TavoroTV/Sports/shaders/sports_fabric.frag.qsb"));
-    auto &performance = cells().read(performanceModeProvider.notifier());
-    performance.setMode(PerformanceMode::animationsAndMemory);
-    ASSERT_TRUE(waitUntil([&] { return !fabric->property("animated").toBool(); }, 5s));
-    EXPECT_TRUE(fabric->property("stillShown").toBool());
-    EXPECT_FALSE(fabric->property("clockRunning").toBool());
-    performance.setMode(PerformanceMode::off);
-    ASSERT_TRUE(waitUntil([&] { return fabric->property("animated").toBool(); }, 5s));
-    VisualEffects::instance()->setReducedMotion(true);
-    EXPECT_TRUE(waitUntil([&] { return fabric->property("stillShown").toBool() && !fabric->property("clockRunning").toBool(); }, 5s));
-    VisualEffects::instance()->setReducedMotion(false);
 }
 
 TEST_F(SportsHubFrameWindow, TheHelpButtonOpensTheSportsHelpAndItsCloseControlClosesIt)

@@ -14,7 +14,7 @@ Item {
 
     // {upper, lower}: the tint, already pastel in light appearance
     property var tint: ({ upper: Theme.background, lower: Theme.background })
-    property url programSource: "qrc:/TavoroTV/Sports/shaders/sports_fabric.frag.qsb"
+    property url programSource: SportsMarks.fabricProgram()
 
     // the metrics of the desktop hub
     readonly property real shaderExtent: 405
@@ -72,17 +72,19 @@ Item {
         onTriggered: fabric.time = (fabric.carried + VisualEffects.motionClockMs() - fabric.runStart) / 1000
     }
 
+    // the page colour, below the fabric when it moves
     Rectangle {
-        anchors.fill: parent
+        y: fabric.moving ? Math.min(fabric.height, fabric.fabricHeight) : 0
+        width: parent.width
+        height: parent.height - y
         color: fabric.base
     }
 
-    // the still wash: upper at the top, lower at the tint's depth, the page colour at the foot;
-    // under the fabric while its program loads
+    // the still wash: upper at the top, lower at the tint's depth, the page colour at the foot
     Rectangle {
         id: wash
         objectName: "sportsHubTint"
-        visible: fabric.stillShown || !fabric.programReady
+        visible: fabric.stillShown
         width: parent.width
         height: Math.min(parent.height, fabric.fabricHeight)
         gradient: Gradient {
@@ -92,49 +94,55 @@ Item {
         }
     }
 
-    // the fabric, drawn off screen at no more than 960 across and stretched over the area
-    Item {
-        id: fabricLayer
-        readonly property real renderScale: Math.min(960 / Math.max(1, fabric.width), 1)
+    // the fabric's program, drawn small off screen: its folds are broad, so a quarter of the
+    // pixels (at most 480 across) draw it as well as all of them would
+    ShaderEffect {
+        id: effect
+        objectName: "sportsFabricProgram"
         width: fabric.width
         height: Math.min(fabric.height, fabric.fabricHeight)
         visible: fabric.moving
-        layer.enabled: visible && width > 0 && height > 0
-        layer.textureSize: Qt.size(Math.ceil(width * renderScale), Math.ceil(height * renderScale))
-        layer.smooth: true
-        ShaderEffect {
-            id: effect
-            objectName: "sportsFabricProgram"
-            anchors.fill: parent
-            fragmentShader: fabric.animated ? fabric.programSource : ""
-            property size renderSize: Qt.size(width * fabricLayer.renderScale, height * fabricLayer.renderScale)
-            property real phase0: fabric.phase(0.55)
-            property real phase1: fabric.phase(-0.8)
-            property real phase2: fabric.phase(0.62)
-            property real phase3: fabric.phase(-0.85)
-            property real phase4: fabric.phase(-0.42)
-            property real phase5: fabric.phase(0.33)
-            property real phase6: fabric.phase(1.1)
-            property real reserved: 0
-            property color upper: fabric.upper
-            property color lower: fabric.lower
-            property color base: fabric.base
-            property real extent: fabric.shaderExtent * fabricLayer.renderScale
-            property real tintDepth: fabric.tintDepth * fabricLayer.renderScale
-            property real meshFadeStart: fabric.meshFadeStart * fabricLayer.renderScale
-            property real fabricHeight: fabric.fabricHeight * fabricLayer.renderScale
-            property real sheen: fabric.light ? 0.88 : 0.52
-            property real depthGain: fabric.light ? 1.05 : 1.28
-        }
+        fragmentShader: fabric.animated ? fabric.programSource : ""
+        property size renderSize: Qt.size(width * fabricSource.renderScale, height * fabricSource.renderScale)
+        property real phase0: fabric.phase(0.55)
+        property real phase1: fabric.phase(-0.8)
+        property real phase2: fabric.phase(0.62)
+        property real phase3: fabric.phase(-0.85)
+        property real phase4: fabric.phase(-0.42)
+        property real phase5: fabric.phase(0.33)
+        property real phase6: fabric.phase(1.1)
+        property real reserved: 0
+        property color upper: fabric.upper
+        property color lower: fabric.lower
+        property color base: fabric.base
+        property real extent: fabric.shaderExtent * fabricSource.renderScale
+        property real tintDepth: fabric.tintDepth * fabricSource.renderScale
+        property real meshFadeStart: fabric.meshFadeStart * fabricSource.renderScale
+        property real fabricHeight: fabric.fabricHeight * fabricSource.renderScale
+        property real sheen: fabric.light ? 0.88 : 0.52
+        property real depthGain: fabric.light ? 1.05 : 1.28
     }
 
-    // the dot mesh, at full resolution
+    ShaderEffectSource {
+        id: fabricSource
+        objectName: "sportsFabricLayer"
+        readonly property real renderScale: Math.min(480 / Math.max(1, fabric.width), 0.5)
+        sourceItem: effect
+        hideSource: true
+        live: fabric.moving
+        smooth: true
+        visible: false
+        textureSize: Qt.size(Math.ceil(effect.width * renderScale), Math.ceil(effect.height * renderScale))
+    }
+
+    // stretched over the area with the dot mesh over it, in one pass at full resolution
     ShaderEffect {
         objectName: "sportsFabricMesh"
         visible: fabric.moving
         width: fabric.width
         height: Math.min(fabric.height, fabric.fabricHeight)
         fragmentShader: visible ? "qrc:/TavoroTV/Sports/shaders/sports_mesh.frag.qsb" : ""
+        property variant source: fabricSource
         property size areaSize: Qt.size(width, height)
         property real pitch: Math.max(4, Math.round(fabric.dotPitch * Screen.devicePixelRatio)) / Math.max(0.5, Screen.devicePixelRatio)
         property real dotRadius: 0.8
@@ -142,6 +150,4 @@ Item {
         property real fabricHeight: fabric.fabricHeight
         property color dotColor: Qt.rgba(0, 0, 0, fabric.light ? 0.12 : 0.3)
     }
-
-
 }

@@ -77,6 +77,24 @@ QVariantMap SportsMarks::sportGlyph(const QString &sport, double size)
     return {{"asset", sportsAssetUrl(glyph.asset)}, {"icon", glyph.icon}, {"width", glyph.width}, {"height", glyph.height}};
 }
 
+namespace {
+QString &fabricProgramUrl()
+{
+    static QString url = QStringLiteral("qrc:/TavoroTV/Sports/shaders/sports_fabric.frag.qsb");
+    return url;
+}
+} // namespace
+
+QString SportsMarks::fabricProgram()
+{
+    return fabricProgramUrl();
+}
+
+void SportsMarks::setFabricProgram(const QString &url)
+{
+    fabricProgramUrl() = url;
+}
+
 bool SportsMarks::spellsName(const QString &competition)
 {
     return bundledEmblemSpellsName(competition);

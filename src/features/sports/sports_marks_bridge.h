@@ -40,6 +40,9 @@ public:
     Q_INVOKABLE static QVariantMap tint(const QString &sport, const QString &competition, bool light);
     // sportsImageSource of the address.
     Q_INVOKABLE static QString crestSource(const QString &address);
+    // The fabric background's fragment program; tests name one that cannot load.
+    Q_INVOKABLE static QString fabricProgram();
+    static void setFabricProgram(const QString &url);
 };
 
 // The qrc path of one of the sports assets ("assets/icons/...").
