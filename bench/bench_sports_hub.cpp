@@ -1,0 +1,231 @@
+// The sports hub in a real window.
+// - Opening: a cricket hub of 300 fixtures whose matches carry feeds from a playlist of 100,000
+//   live channels (the matching itself runs on the feeds worker, bench_league_feeds), from the
+//   page's creation to its first swapped frame. Aim: under 150 ms.
+// - The fabric background's cost per frame: frames of a page with and without it, the fabric's
+//   clock moved every frame. Aim: under 2 ms a frame more than without it. Run it also with
+//   QT_QUICK_BACKEND=software: that renderer runs no fragment program, so the fabric draws its
+//   still wash there.
+#include "app/app_entry.h"
+#include "bench_wait.h"
+#include "core/profiles/active_profile.h"
+#include "core/sports_data/formula1_cricket_cells.h"
+#include "core/sports_data/sports_reminders.h"
+#include "core/storage/local_storage.h"
+#include "core/storage/local_storage_provider.h"
+#include "features/sports/cricket_hub_view_model.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace tavoro;
+
+const char *const kLeagues[] = {"Indian Premier League", "Big Bash League", "The Hundred", "County Championship",
+                                "Pakistan Super League", "SA20", "Caribbean Premier League"};
+
+// 300 fixtures over two days, each with three of the playlist's 100,000 channels.
+QList<SportsMatch> benchMatches()
+{
+    QList<StreamItem> channels;
+    channels.reserve(100000);
+    for (int i = 0; i < 100000; ++i) {
+        StreamItem s;
+        s.streamId = i + 1;
+        s.name = QStringLiteral("UK: Sky Sports Cricket %1 HD").arg(i);
+        channels.append(s);
+    }
+    QList<SportsMatch> matches;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (int f = 0; f < 300; ++f) {
+        SportsFixture x;
+        x.id = QStringLiteral("fx-%1").arg(f);
+        x.home = QStringLiteral("Home Side %1").arg(f);
+        x.away = QStringLiteral("Away Side %1").arg(f);
+        x.competition = QString::fromLatin1(kLeagues[f % std::size(kLeagues)]);
+        x.kickoff = start.addSecs(f * 600);
+        QList<BroadcasterFeed> feeds;
+        for (int k = 0; k < 3; ++k) {
+            const StreamItem &c = channels[(f * 331 + k * 7919) % channels.size()];
+            feeds.append(BroadcasterFeed{c.name, QStringLiteral("Sky Sports"), std::nullopt, {c}});
+        }
+        matches.append(SportsMatch{x, feeds, {}});
+    }
+    return matches;
+}
+
+struct Stage {
+    QTemporaryDir dir;
+    std::unique_ptr<LocalStorage> storage;
+    std::unique_ptr<fw::ProviderContainer> cells;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window{nullptr};
+};
+
+Stage &stage()
+{
+    static Stage *s = [] {
+        auto *p = new Stage;
+        benchWait(LocalStorage::init(p->dir.path()));
+        p->storage = std::make_unique<LocalStorage>();
+        const QList<SportsMatch> matches = benchMatches();
+        QList<SportsFixture> fixtures;
+        for (const SportsMatch &m : matches)
+            fixtures.append(m.fixture);
+        p->cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+            localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(p->storage.get(), [](auto *) {})),
+            sportsReminderServiceProvider.overrideWith([](fw::Ref &) -> std::shared_ptr<SportsReminderService> {
+                return std::make_shared<LocalSportsReminderService>(QString(), nullptr, [](const QString &) {});
+            }),
+            cricketFixturesProvider.overrideWithValue(CricketFixtures{true, {}, fixtures}),
+            cricketMatchesProvider.overrideWithValue(matches),
+            cricketScreenMatchesProvider.overrideWithValue(matches)});
+        p->cells->read(activeProfileIdProvider.notifier()).activate("p1", *p->storage);
+        tavoro::prepareViews();
+        p->engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&p->engine);
+        component.setData("import QtQuick\nimport QtQuick.Window\nWindow { width: 1280; height: 800; visible: true }",
+                          QUrl(QStringLiteral("qrc:/bench/HubWindow.qml")));
+        p->window = qobject_cast<QQuickWindow *>(component.create());
+        if (!p->window || !QTest::qWaitForWindowExposed(p->window)) {
+            std::fprintf(stderr, "bench_sports_hub: %s\n", qPrintable(component.errorString()));
+            std::exit(2);
+        }
+        return p;
+    }();
+    return *s;
+}
+
+void waitFrame(QQuickWindow *window)
+{
+    bool swapped = false;
+    const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    window->contentItem()->update();
+    window->update();
+    while (!swapped)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(c);
+}
+
+QQuickItem *createIn(Stage &s, const QByteArray &qml, QObject *vm)
+{
+    QQmlComponent component(&s.engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/Page.qml")));
+    QObject *made = component.beginCreate(s.engine.rootContext());
+    if (!made) {
+        std::fprintf(stderr, "bench_sports_hub: %s\n", qPrintable(component.errorString()));
+        std::exit(2);
+    }
+    if (vm)
+        made->setProperty("vm", QVariant::fromValue(vm));
+    component.completeCreate();
+    auto *item = qobject_cast<QQuickItem *>(made);
+    item->setParentItem(s.window->contentItem());
+    item->setSize(s.window->size());
+    return item;
+}
+
+void BM_SportsHubOpenToFirstFrame(benchmark::State &state)
+{
+    Stage &s = stage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto vm = std::make_unique<CricketHubViewModel>(*s.cells);
+        // the screen's data is in: the model is built before the page opens
+        const bool ready = QTest::qWaitFor([&] { return vm->lines().size() > 0; }, 10000);
+        if (!ready) {
+            state.SkipWithError("the hub did not fill");
+            return;
+        }
+        state.ResumeTiming();
+        QQuickItem *page = createIn(s, "import QtQuick\nimport TavoroTV.Sports\nSportsHubPage { sport: \"cricket\"; sportTitle: \"Cricket\" }",
+                                    vm.get());
+        waitFrame(s.window);
+        state.PauseTiming();
+        state.counters["lines"] = double(vm->lines().size());
+        delete page;
+        vm.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SportsHubOpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+std::map<int, double> g_msPerFrame;
+
+// 0: a page without the fabric, 1: with it
+void BM_SportsFabricFrame(benchmark::State &state)
+{
+    Stage &s = stage();
+    const bool withFabric = state.range(0) == 1;
+    QQuickItem *page = createIn(s,
+                                withFabric ? "import QtQuick\nimport TavoroTV.Shared\nimport TavoroTV.Sports\n"
+                                             "Item { SportsFabricBackground { id: f; objectName: 'fabric'; anchors.fill: parent;"
+                                             " tint: SportsMarks.tint('cricket', '', Theme.isLight) }"
+                                             " Rectangle { objectName: 'tick'; width: 4; height: 4 } }"
+                                           : "import QtQuick\nimport TavoroTV.Shared\n"
+                                             "Item { Rectangle { anchors.fill: parent; color: Theme.background }"
+                                             " Rectangle { objectName: 'tick'; width: 4; height: 4 } }",
+                                nullptr);
+    QQuickItem *fabric = page->findChild<QQuickItem *>(QStringLiteral("fabric"));
+    QQuickItem *tick = page->findChild<QQuickItem *>(QStringLiteral("tick"));
+    for (int i = 0; i < 30; ++i)
+        waitFrame(s.window);
+    if (fabric)
+        state.counters["moving"] = fabric->property("moving").toBool() ? 1 : 0;
+    int step = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        ++step;
+        // every frame the fabric's clock moves, as its 33 ms timer would move it
+        if (fabric)
+            fabric->setProperty("time", step * 0.033);
+        tick->setX(step % 2);
+        waitFrame(s.window);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+    state.counters["ms_per_frame"] = ms;
+    g_msPerFrame[int(state.range(0))] = ms;
+    delete page;
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_SportsFabricFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // TAVORO_BENCH_SOFTWARE=1: the software renderer, as on a machine without OpenGL
+    const bool software = qEnvironmentVariableIntValue("TAVORO_BENCH_SOFTWARE") == 1;
+    tavoro::prepareProcess();
+    if (software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_msPerFrame.count(0) && g_msPerFrame.count(1))
+        std::printf("fabric (%s renderer): %.3f ms a frame with it, %.3f ms without, %.3f ms its cost (aim: under 2 ms)\n",
+                    software ? "software" : "OpenGL", g_msPerFrame[1], g_msPerFrame[0], g_msPerFrame[1] - g_msPerFrame[0]);
+    return 0;
+}
