@@ -30,10 +30,15 @@ AccountDialogFrame {
         target: dialog.vm
         function onSucceeded(verify) {
             password.text = ""
-            if (verify)
-                Dialogs.open("Auth/EmailVerificationDialog.qml", {}, function() { dialog.finish(true) })
-            else
+            if (!verify) {
                 dialog.finish(true)
+                return
+            }
+            const self = dialog
+            Dialogs.open("Auth/EmailVerificationDialog.qml", {}, function() {
+                if (self && typeof self.finish === "function")
+                    self.finish(true)
+            })
         }
     }
 

@@ -68,7 +68,15 @@ Column {
                 implicitWidth: connectLabel.implicitWidth + 48
                 height: 44
                 text: L10n.tr("connectTavoroAccount")
-                onActivated: if (!section.vm.busy) Dialogs.open("Auth/AccountAuthDialog.qml", {}, function(ok) { if (ok === true) section.vm.connected() })
+                onActivated: {
+                    if (section.vm.busy)
+                        return
+                    const vm = section.vm
+                    Dialogs.open("Auth/AccountAuthDialog.qml", {}, function(ok) {
+                        if (ok === true && vm && typeof vm.connected === "function")
+                            vm.connected()
+                    })
+                }
                 Text { id: connectLabel; visible: false; text: parent.text; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.DemiBold }
             }
         }
@@ -141,7 +149,11 @@ Column {
                     if (section.vm.busy)
                         return
                     const hadPassword = section.vm.hasPassword
-                    Dialogs.open("Auth/ChangePasswordDialog.qml", { hadPassword: hadPassword }, function(ok) { if (ok === true) section.vm.passwordSaved(hadPassword) })
+                    const vm = section.vm
+                    Dialogs.open("Auth/ChangePasswordDialog.qml", { hadPassword: hadPassword }, function(ok) {
+                        if (ok === true && vm && typeof vm.passwordSaved === "function")
+                            vm.passwordSaved(hadPassword)
+                    })
                 }
             }
         }

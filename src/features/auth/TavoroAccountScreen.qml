@@ -32,7 +32,11 @@ Rectangle {
         target: page.vm
         function onNavigationRequested(location) { if (page.router) page.router.go(location) }
         function onVerificationDialogRequested() {
-            Dialogs.open("Auth/EmailVerificationDialog.qml", {}, function() { page.vm.verificationDialogClosed() })
+            const vm = page.vm
+            Dialogs.open("Auth/EmailVerificationDialog.qml", {}, function() {
+                if (vm && typeof vm.verificationDialogClosed === "function")
+                    vm.verificationDialogClosed()
+            })
         }
         function onLegalDocumentFailed(url) { Toasts.showText(L10n.tr("legalDocumentOpenFailed") + " " + url, "note") }
     }

@@ -24,10 +24,14 @@ Item {
         const menu = menus[name]
         if (!menu)
             return
+        // held here: the answer may come once the page has gone (the menu closes with it)
+        const self = root
         Dialogs.open(menu[0], menu[1], function(result) {
-            root.closed()
+            if (!self || typeof self.closed !== "function")
+                return
+            self.closed()
             if (typeof result === "string" && result.length > 0)
-                root.locationChosen(result)
+                self.locationChosen(result)
         })
     }
 }

@@ -32,16 +32,14 @@ Item {
     Connections {
         target: overlay.flows
         function onConfirmChanged() {
-            if (overlay.flows.confirmKind.length === 0 || overlay.asking)
+            // a new question only comes once the last one was answered
+            if (overlay.flows.confirmKind.length === 0)
                 return
-            overlay.asking = true
             const flows = overlay.flows
             Dialogs.open("Profiles/ProfileConfirmDialog.qml", { flows: flows }, function(yes) {
-                overlay.asking = false
-                if (flows && flows.confirmKind.length > 0)
+                if (flows && typeof flows.answerConfirm === "function" && flows.confirmKind.length > 0)
                     flows.answerConfirm(yes === true)
             })
         }
     }
-    property bool asking: false
 }
