@@ -79,6 +79,16 @@ QByteArray benchXtreamLiveList(qsizetype bytes)
     return out;
 }
 
+// The loopback panel's account, asked through the production client.
+XtreamService benchXtreamServiceOf(const fakes::FakeXtreamPanel &panel)
+{
+    Credential credential;
+    credential.serverUrl = panel.baseUrl();
+    credential.username = panel.username();
+    credential.password = panel.password();
+    return XtreamService(std::make_shared<XtreamClient>(credential.baseUrl()), credential);
+}
+
 } // namespace
 
 // Peak resident memory since the last reset, in MB (Linux: VmHWM, reset through clear_refs).
@@ -128,11 +138,7 @@ static void BM_LiveListOf50MbKeepsEventLoopResponsive(benchmark::State &state)
 {
     fakes::FakeXtreamPanel panel;
     panel.setRawAnswer(QStringLiteral("get_live_streams"), benchXtreamLiveList(benchXtreamScaled(state.range(0) * 1024 * 1024)));
-    Credential credential;
-    credential.serverUrl = panel.baseUrl();
-    credential.username = panel.username();
-    credential.password = panel.password();
-    XtreamService service(std::make_shared<XtreamClient>(credential.baseUrl()), credential);
+    XtreamService service = benchXtreamServiceOf(panel);
 
     qint64 worstBusyUs = 0;
     qint64 worstGapMs = 0;
@@ -233,11 +239,7 @@ static void BM_WholeFilmList300kFromThePanel(benchmark::State &state)
     fakes::FakeXtreamPanel panel;
     const fakes::FakeCatalogShape shape = benchXtreamFilmShape();
     panel.setGeneratedCatalog(shape);
-    Credential credential;
-    credential.serverUrl = panel.baseUrl();
-    credential.username = panel.username();
-    credential.password = panel.password();
-    XtreamService service(std::make_shared<XtreamClient>(credential.baseUrl()), credential);
+    XtreamService service = benchXtreamServiceOf(panel);
     QSet<QString> ids;
     for (int c = 0; c < shape.categories; ++c)
         ids.insert(QString::number(shape.firstCategoryId + c));
@@ -295,11 +297,7 @@ static void BM_CategoryListNearTheCap(benchmark::State &state)
                                       .toJson(QJsonDocument::Compact);
     list += ']';
     panel.setRawAnswer(QStringLiteral("get_live_categories"), list);
-    Credential credential;
-    credential.serverUrl = panel.baseUrl();
-    credential.username = panel.username();
-    credential.password = panel.password();
-    XtreamService service(std::make_shared<XtreamClient>(credential.baseUrl()), credential);
+    XtreamService service = benchXtreamServiceOf(panel);
     qsizetype count = 0;
     double peakMb = 0;
     for (auto _ : state) {
