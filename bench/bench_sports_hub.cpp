@@ -8,6 +8,7 @@
 //   still wash there.
 #include "app/app_entry.h"
 #include "bench_wait.h"
+#include "window_bench_main.h"
 #include "core/profiles/active_profile.h"
 #include "core/sports_data/formula1_cricket_cells.h"
 #include "core/sports_data/sports_reminders.h"
@@ -22,7 +23,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -213,19 +213,15 @@ int main(int argc, char **argv)
 {
     // TAVORO_BENCH_SOFTWARE=1: the software renderer, as on a machine without OpenGL
     const bool software = qEnvironmentVariableIntValue("TAVORO_BENCH_SOFTWARE") == 1;
-    tavoro::prepareProcess();
-    if (software)
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSwapInterval(0);
-    QSurfaceFormat::setDefaultFormat(format);
-    qputenv("QSG_RENDER_LOOP", "basic");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_msPerFrame.count(0) && g_msPerFrame.count(1))
-        std::printf("fabric (%s renderer): %.3f ms a frame with it, %.3f ms without, %.3f ms its cost (aim: under 2 ms)\n",
-                    software ? "software" : "OpenGL", g_msPerFrame[1], g_msPerFrame[0], g_msPerFrame[1] - g_msPerFrame[0]);
-    return 0;
+    return runWindowBenchmarks(
+        argc, argv,
+        [software] {
+            if (g_msPerFrame.count(0) && g_msPerFrame.count(1))
+                std::printf("fabric (%s renderer): %.3f ms a frame with it, %.3f ms without, %.3f ms its cost (aim: under 2 ms)\n",
+                            software ? "software" : "OpenGL", g_msPerFrame[1], g_msPerFrame[0], g_msPerFrame[1] - g_msPerFrame[0]);
+        },
+        [software] {
+            if (software)
+                QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        });
 }

@@ -18,9 +18,14 @@
 #include <functional>
 
 // Runs the registered benchmarks; afterRun sees the results before the application goes.
-inline int runWindowBenchmarks(int argc, char **argv, const std::function<void()> &afterRun = {})
+// beforeApplication runs once the process is prepared, before the application object is made
+// (a benchmark choosing another renderer).
+inline int runWindowBenchmarks(int argc, char **argv, const std::function<void()> &afterRun = {},
+                               const std::function<void()> &beforeApplication = {})
 {
     tavoro::prepareProcess();
+    if (beforeApplication)
+        beforeApplication();
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setSwapInterval(0);
     QSurfaceFormat::setDefaultFormat(format);
