@@ -228,7 +228,12 @@ TEST_F(AiSearchWindow, EffectsStandStillInTheLightestModeAndUnderReducedMotionAn
 TEST_F(AiSearchWindow, ScreenshotsIdleLoadingAndResults)
 {
     ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    // the reveal caught halfway: the disc growing from the button over the darkened home page
     ASSERT_NO_FATAL_FAILURE(openByMouse());
+    screen()->setProperty("reveal", 0.45);
+    QTest::qWait(300);
+    EXPECT_TRUE(window->grabWindow().save(shots + QStringLiteral("/reveal-halfway.png")));
+    screen()->setProperty("reveal", 1);
     ASSERT_TRUE(waitUntil([&] { return status() == QStringLiteral("examples"); }, 90s)) << status().toStdString();
     shootAcross(QStringLiteral("idle"));
 
