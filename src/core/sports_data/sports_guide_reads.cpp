@@ -91,7 +91,9 @@ void SportsGuideReads::prune()
 
 void SportsGuideReads::forgetUnfinished()
 {
-    m_entries.removeIf([](const auto &it) { return it.value()->unfinished; });
+    // a read still under way (a stalled guide) goes too: a retry must ask the panel again, not
+    // wait on the pass it is retrying; that read still ends and completes its own waiters
+    m_entries.removeIf([](const auto &it) { return it.value()->unfinished || !it.value()->result.isDone(); });
 }
 
 std::optional<StoredSportsGuide> SportsGuideReads::freshStored(const SportsGuideRequest &request, const QString &storedKey) const

@@ -99,7 +99,8 @@ public:
                                                  SportsXmltvOpener open, QString accountKey);
     QCoro::Task<> warm(QList<SportsGuideRequest> requests, std::optional<QString> buildKey, fw::CancelToken disposed,
                        const void *source, SportsXmltvOpener open, QString accountKey);
-    // The next read of an entry whose last read was partial or failed tries again at once.
+    // The next read of an entry whose last read was partial or failed, or is still under way,
+    // tries again at once.
     void forgetUnfinished();
 
     int entryCount() const { return int(m_entries.size()); }

@@ -179,6 +179,21 @@ TEST_F(SportsGuideReadsTest, PartialGuideIsReadAgainAfterTenMinutesOrOnRetry)
     EXPECT_EQ(passes(), 2u);
 }
 
+TEST_F(SportsGuideReadsTest, RetryWhileAReadIsUnderWayAsksThePanelAgain)
+{
+    // a guide that stalls: without forgetting the running read, Retry waited on the same pass
+    panel.setLatency(std::chrono::milliseconds(600));
+    auto stalled = read(request(fixture("1", "Lyon", "Nice")));
+    ASSERT_TRUE(waitUntil([&] { return passes() == 1u; }));
+    reads->forgetUnfinished();
+    EXPECT_EQ(reads->entryCount(), 0);
+    auto again = read(request(fixture("1", "Lyon", "Nice")));
+    ASSERT_TRUE(waitUntil([&] { return reads->downloadsStarted() == 2; })) << "the retry opened a pass of its own";
+    EXPECT_TRUE(runTask(std::move(again)));
+    EXPECT_TRUE(runTask(std::move(stalled))) << "the forgotten read still completes its waiter";
+    EXPECT_EQ(passes(), 2u);
+}
+
 TEST_F(SportsGuideReadsTest, EveryScreensRetryReadsAPartialGuideAgain)
 {
     // the retry pill of each sports screen: without it a league kept its partial guide for ten
