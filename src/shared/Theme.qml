@@ -60,6 +60,13 @@ QtObject {
     readonly property color warning: AppTheme.warning
     readonly property color liveBadge: AppTheme.liveBadge
     readonly property color liveDot: AppTheme.liveDot
+    // the sports screens' on-air marks: the pulsing dot and the badge's light red text
+    readonly property color sportsOnAir: "#F44336"
+    readonly property color sportsOnAirText: "#E57373"
+    // the hub's live marks (its lines' and the picker's live dot)
+    readonly property color sportsHubLive: "#FF453A"
+    // the football screen's loading ring
+    readonly property color sportsLoadingRing: isLight ? "#242A31" : "#D0D0D0"
     readonly property color aiGradientStart: AppTheme.aiGradientStart
     readonly property color aiGradientEnd: AppTheme.aiGradientEnd
     readonly property color platformsGlow: AppTheme.platformsGlow
@@ -172,6 +179,8 @@ QtObject {
     readonly property int durationAiDrift: 60000
     // the orb's swirl is updated about 30 times a second
     readonly property int intervalAiOrbTick: 33
+    // each way of the sports on-air dot's pulse
+    readonly property int durationSportsPulse: 1100
     readonly property string fontFamily: AppTheme.fontFamily
     readonly property string iconFontFamily: AppTheme.iconFontFamily
     readonly property string displayFontFamily: "Inter Display"

@@ -324,15 +324,34 @@ FakeReply FakeTavoroBackend::sportsAnswer(const FakeRequest &request)
         for (const FakeCompetition &c : fakeFootballCompetitions()) {
             if (code != QLatin1String(c.code))
                 continue;
-            QJsonArray rows;
-            for (int i = 0; i < c.teams.size(); ++i) {
-                const QString team = QString::fromUtf8(c.teams[i]);
-                rows.append(QJsonObject{{"position", i + 1}, {"team", team}, {"short_name", team.section(u' ', -1)},
-                                        {"crest", fakeCrest(team)}, {"played", 26}, {"won", 20 - i}, {"draw", 3},
-                                        {"lost", 3 + i}, {"goal_difference", 30 - 5 * i}, {"points", 63 - 3 * i}});
+            QStringList teams;
+            for (const char *t : c.teams)
+                teams.append(QString::fromUtf8(t));
+            // a league of 18, so that a team far down the table shows the card's window round it
+            if (code == QLatin1String("FL1"))
+                teams << "Le Havre AC" << "AJ Auxerre" << "Angers SCO" << "AS Saint-Étienne" << "FC Lorient" << "Paris FC";
+            const auto rowOf = [](const QString &team, int place) {
+                const int i = place - 1;
+                return QJsonObject{{"position", place}, {"team", team}, {"short_name", team},
+                                   {"crest", fakeCrest(team)}, {"played", 26}, {"won", 20 - i}, {"draw", 3},
+                                   {"lost", 3 + i}, {"goal_difference", 30 - 5 * i}, {"points", 63 - 3 * i}};
+            };
+            QJsonArray groups;
+            if (code == QLatin1String("CL")) {
+                // the cup in groups of four: the card's tabs
+                for (int g = 0; g * 4 < teams.size(); ++g) {
+                    QJsonArray rows;
+                    for (int i = 0; i < 4 && g * 4 + i < teams.size(); ++i)
+                        rows.append(rowOf(teams[g * 4 + i], i + 1));
+                    groups.append(QJsonObject{{"name", QString(QChar(u'A' + g))}, {"rows", rows}});
+                }
+            } else {
+                QJsonArray rows;
+                for (int i = 0; i < teams.size(); ++i)
+                    rows.append(rowOf(teams[i], i + 1));
+                groups.append(QJsonObject{{"name", QString::fromUtf8(c.name)}, {"rows", rows}});
             }
-            return jsonReply(QJsonObject{{"competition", code}, {"matchday", 26},
-                                         {"groups", QJsonArray{QJsonObject{{"name", QString::fromUtf8(c.name)}, {"rows", rows}}}}});
+            return jsonReply(QJsonObject{{"competition", code}, {"matchday", 26}, {"groups", groups}});
         }
         return jsonReply(QJsonObject{{"competition", code}, {"matchday", 0}, {"groups", QJsonArray()}});
     }

@@ -95,8 +95,17 @@ Item {
             Column {
                 id: content
                 width: flick.width
+                // a football competition: the column with the clubs on air
+                SportsStandingsColumn {
+                    id: football
+                    visible: standings.football.groups !== undefined
+                    width: parent.width
+                    standings: visible ? standings.football : ({})
+                    textColor: Theme.mediaTitle
+                    dimColor: Theme.mediaOverlay(0.6)
+                }
                 SportsTable {
-                    visible: !formula1.visible
+                    visible: !formula1.visible && !football.visible
                     width: parent.width
                     table: visible ? standings.table : ({})
                     // the dark panel keeps light text in either appearance

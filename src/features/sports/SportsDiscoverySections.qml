@@ -321,13 +321,16 @@ Column {
                             horizontalAlignment: Text.AlignLeft
                         }
                     }
+                    SportsLiveBadge {
+                        visible: card.modelData.live
+                    }
                     Text {
+                        visible: !card.modelData.live
                         width: parent.width
-                        text: card.modelData.live ? L10n.tr("sportsOnAir") : card.modelData.kickoff
-                        color: card.modelData.live ? Theme.liveDot : Theme.textMuted
+                        text: card.modelData.kickoff
+                        color: Theme.textMuted
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.fontSizeLabel
-                        font.weight: card.modelData.live ? Font.Bold : Font.Normal
                         horizontalAlignment: Text.AlignLeft
                     }
                     Rectangle {

@@ -81,8 +81,9 @@ Rectangle {
 
     Connections {
         target: vm
-        function onFeedsRequested(fixtureId, title, message, feeds) {
-            Dialogs.open("Sports/SportsFeedPicker.qml", { title: title, message: message, feeds: feeds, updates: vm, fixtureId: fixtureId }, function(index) {
+        function onFeedsRequested(fixtureId, title, message, feeds, subject, sorting) {
+            Dialogs.open("Sports/SportsFeedPicker.qml", { title: title, message: message, feeds: feeds, subject: subject, loading: sorting,
+                                                          updates: vm, fixtureId: fixtureId }, function(index) {
                 if (index !== undefined && index !== null && index >= 0)
                     vm.playFeed(fixtureId, index)
             })
@@ -227,82 +228,64 @@ Rectangle {
                 columns: page.tableBeside ? 2 : 1
                 columnSpacing: 20 * page.contentScale
                 rowSpacing: 16
-                SportsHubDayProgramme {
+                SportsHubProgrammeCard {
                     id: programme
-                    vm: page.vm
                     width: page.tableBeside ? body.limit - tableCard.width - body.columnSpacing
                          : page.hasTable ? body.limit : Math.min(body.limit, 860 * page.contentScale)
+                    spec: SportsHubSpecs.line(page.contentScale)
+                    days: page.vm.days
+                    lines: page.vm.lines
+                    sections: page.vm.daySections
+                    sectioned: page.vm.sections
+                    refining: page.vm.refining
+                    pending: page.vm.pending
+                    programmeTitle: page.vm.programmeTitle
+                    programmeNote: page.vm.programmeNote
+                    onDayChosen: function(day) { page.vm.selectDay(day) }
+                    onLineOpened: function(id) { page.vm.openMatch(id) }
+                    onReminderToggled: function(id) { page.vm.toggleReminder(id) }
                 }
                 // standings
-                Rectangle {
+                SportsHubTableCard {
                     id: tableCard
-                    objectName: "sportsTable"
                     visible: page.hasTable
                     width: page.tableBeside ? 420 * page.contentScale : body.limit
-                    height: tableColumn.height + 28
-                    radius: Theme.borderRadiusLg
-                    color: page.cardColor
-                    border.color: Theme.border
-                    SportsTable {
-                        id: tableColumn
-                        x: 14
-                        y: 14
-                        width: parent.width - 28
-                        table: page.vm.table
-                    }
+                    height: implicitHeight
+                    table: page.vm.table
+                    contentScale: page.contentScale
+                    onFullRequested: tablePage.open(page.vm.table)
                 }
             }
         }
     }
 
+    // ---- the whole table, over the hub
+    Loader {
+        id: tablePage
+        property var shownTable: ({})
+        function open(table) { shownTable = table; active = true }
+        anchors.fill: parent
+        z: 10
+        active: false
+        sourceComponent: SportsHubTablePage {
+            table: tablePage.shownTable
+            tint: page.tint
+            onClosed: { tablePage.active = false; page.forceActiveFocus() }
+        }
+    }
+
     // ---- empty state
-    Column {
+    SportsEmptyState {
         objectName: "sportsEmpty"
         x: (parent.width - width) / 2
         y: header.height + (parent.height - header.height - height) / 2
         width: Math.min(420, parent.width - 48)
-        spacing: 12
+        height: implicitHeight
         visible: vm.emptyReason.length > 0
-        SpinnerArc {
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: vm.emptyReason === "loading"
-            width: 36
-            height: 36
-        }
-        MaterialIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: vm.emptyReason !== "loading"
-            name: page.sportIcon
-            size: 48
-            color: Theme.textDim
-        }
-        Text {
-            width: parent.width
-            visible: vm.emptyTitle.length > 0
-            text: vm.emptyTitle
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            color: Theme.text
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontSizeTitle
-            font.weight: Font.DemiBold
-        }
-        Text {
-            width: parent.width
-            visible: vm.emptyMessage.length > 0
-            text: vm.emptyMessage
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            color: Theme.textMuted
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontSizeBody
-        }
-        OutlinedPillButton {
-            objectName: "sportsRetry"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: vm.emptyReason !== "loading"
-            text: L10n.tr("retryAction")
-            onClicked: vm.retry()
-        }
+        reason: vm.emptyReason
+        title: vm.emptyTitle
+        message: vm.emptyMessage
+        icon: page.sportIcon
+        onRetry: vm.retry()
     }
 }

@@ -15,38 +15,6 @@ Column {
     property color dimColor: Theme.textDim
     spacing: 8
 
-    component Crest: Item {
-        id: crest
-        property string source
-        property string name
-        width: 28
-        height: 28
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            visible: image.status !== Image.Ready
-            color: Theme.monoOverlay(0.08)
-            border.color: Theme.border
-            Text {
-                anchors.centerIn: parent
-                text: crest.name.length > 0 ? crest.name.charAt(0).toUpperCase() : ""
-                color: Theme.textMuted
-                font.family: Theme.fontFamily
-                font.pixelSize: Math.round(crest.height * 0.45)
-                font.weight: Font.DemiBold
-            }
-        }
-        Image {
-            id: image
-            anchors.fill: parent
-            source: SportsMarks.crestSource(crest.source)
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
-            sourceSize.width: 64
-            sourceSize.height: 64
-        }
-    }
-
     Row {
         width: parent.width
         spacing: 8
@@ -134,13 +102,12 @@ Column {
                             font.pixelSize: Theme.fontSizeLabel
                             horizontalAlignment: Text.AlignHCenter
                         }
-                        Crest {
+                        SportsCrestImage {
                             visible: tableRow.modelData.mark.length === 0
                             width: visible ? 18 : 0
-                            height: 18
+                            size: 18
                             anchors.verticalCenter: parent.verticalCenter
-                            source: tableRow.modelData.crest
-                            name: tableRow.modelData.team
+                            url: tableRow.modelData.crest
                         }
                         // a Formula 1 team's badge stands in for the crest
                         Formula1TeamBadge {

@@ -6,6 +6,7 @@
 #include "core/sports/formula1_hub.h"
 #include "core/sports/league_hub.h"
 #include "core/sports/sports_interests_notifier.h"
+#include "core/sports/sports_standings_column.h"
 #include "core/sports_data/formula1_cricket_cells.h"
 #include "core/sports_data/league_cells.h"
 #include "core/sports_data/sports_data_cells.h"
@@ -89,7 +90,12 @@ void PlayerStandingsViewModel::setCompetition(const QString &competition)
         case StandingsSource::tennis: follow(tennisRankingsProvider); break;
         case StandingsSource::formula1: follow(formula1StandingsProvider); break;
         case StandingsSource::cricket: follow(cricketStandingsProvider(choice->code)); break;
-        case StandingsSource::football: follow(sportsStandingsProvider(choice->code)); break;
+        case StandingsSource::football:
+            follow(sportsStandingsProvider(choice->code));
+            // the clubs on air: the clock's minute and the football window's fixtures
+            follow(sportsClockProvider);
+            follow(sportsFixturesProvider);
+            break;
         }
     }
     rebuild();
@@ -136,6 +142,38 @@ std::optional<SportsHubTable> PlayerStandingsViewModel::build(const StandingsCho
     return std::nullopt;
 }
 
+QVariantMap PlayerStandingsViewModel::footballColumn(const QString &code) const
+{
+    const auto standings = standingsValueOf(m_cells->read(sportsStandingsProvider(code)));
+    if (!standings || standings->isEmpty())
+        return {};
+    const auto &clock = m_cells->read(sportsClockProvider);
+    const QDateTime now = clock.hasValue() ? clock.value() : fw::Clock::instance().now().toLocalTime();
+    const auto window = standingsValueOf(m_cells->read(sportsFixturesProvider));
+    const QSet<QString> onAir = standingsClubsOnAir(window ? window->fixtures : QList<SportsFixture>{}, now);
+    const AppLocalizations &texts = LanguageController::instance()->catalogue();
+    QVariantList groups;
+    for (const StandingsGroup &g : standings->groups) {
+        QVariantList rows;
+        for (const StandingsRow &r : g.rows)
+            rows.append(QVariantMap{{"key", g.name + u'-' + QString::number(r.position) + u'-' + r.team},
+                                    {"position", QString::number(r.position)},
+                                    {"crest", r.crest},
+                                    {"label", r.shortName.isEmpty() ? r.team : r.shortName},
+                                    {"played", QString::number(r.played)},
+                                    {"won", QString::number(r.won)},
+                                    {"drawn", QString::number(r.drawn)},
+                                    {"lost", QString::number(r.lost)},
+                                    {"goalDifference", signedGoalDifference(int(r.goalDifference))},
+                                    {"points", QString::number(r.points)},
+                                    {"onAir", onAir.contains(standingsClubKey(r.team))}});
+        groups.append(QVariantMap{{"title", g.name.isEmpty() ? QString() : texts.sportsStandingsGroup(g.name)},
+                                  {"rows", rows}});
+    }
+    const qint64 round = standings->latestRound();
+    return {{"subtitle", round >= 1 ? texts.sportsStandingsMatchday(round) : QString()}, {"groups", groups}};
+}
+
 void PlayerStandingsViewModel::rebuild()
 {
     const std::optional<StandingsChoice> choice = standingsChoiceOf(m_competition);
@@ -145,6 +183,7 @@ void PlayerStandingsViewModel::rebuild()
         map.insert("emblem", standingsEmblem(table->competition.value_or(QString())));
     m_table = map;
     m_formula1 = {};
+    m_football = choice && choice->source == StandingsSource::football ? footballColumn(choice->code) : QVariantMap{};
     if (table && choice && choice->source == StandingsSource::formula1)
         if (const auto s = standingsValueOf(m_cells->read(formula1StandingsProvider)))
             m_formula1 = formula1StandingsMap(LanguageController::instance()->catalogue(), *s);

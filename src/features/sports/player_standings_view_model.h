@@ -34,6 +34,10 @@ class PlayerStandingsViewModel : public QObject {
     Q_PROPERTY(bool hasTable READ hasTable NOTIFY changed)
     // The Formula 1 championships line by line (formula1StandingsMap); empty for other tables.
     Q_PROPERTY(QVariantMap formula1 READ formula1 NOTIFY changed)
+    // A football competition's column: {subtitle, groups: [{title, rows: [{key, position, crest,
+    // label, played, won, drawn, lost, goalDifference (signed), points, onAir}]}]}; empty while
+    // the standings load, when they failed or have no rows, and for other sports.
+    Q_PROPERTY(QVariantMap football READ football NOTIFY changed)
 
 public:
     explicit PlayerStandingsViewModel(QObject *parent = nullptr);
@@ -45,6 +49,7 @@ public:
     QVariantMap table() const { return m_table; }
     bool hasTable() const { return !m_table.isEmpty(); }
     QVariantMap formula1() const { return m_formula1; }
+    QVariantMap football() const { return m_football; }
 
 Q_SIGNALS:
     void changed();
@@ -52,6 +57,7 @@ Q_SIGNALS:
 private:
     void rebuild();
     std::optional<SportsHubTable> build(const StandingsChoice &choice);
+    QVariantMap footballColumn(const QString &code) const;
     template<typename P>
     void follow(const P &provider);
 
@@ -59,6 +65,7 @@ private:
     QString m_competition;
     QVariantMap m_table;
     QVariantMap m_formula1;
+    QVariantMap m_football;
     std::vector<fw::Subscription> m_subscriptions;
 };
 

@@ -1,9 +1,12 @@
 #include "sports_hub_view_model.h"
 
+#include "sports_hub_specs.h"
+
 #include "app_localizations.h"
 #include "l10n/language_controller.h"
 #include "core/models/display_labels.h"
 #include "core/sports/competition_keys.h"
+#include "core/sports/feed_picker_subject.h"
 #include "core/sports/match_day_labels.h"
 #include "core/sports/sports_feed_order.h"
 #include "core/sports/sports_hub_model.h"
@@ -49,13 +52,28 @@ QString feedDetail(const BroadcasterFeed &feed)
     return names.join(QStringLiteral(" · "));
 }
 
-// The picker's rows.
-QVariantList feedList(const QList<BroadcasterFeed> &feeds)
+// The picker's rows: the feeds (marked when the guide confirms them), then the other feeds.
+QVariantList feedList(const QList<BroadcasterFeed> &feeds, qsizetype main, bool announced)
 {
     QVariantList list;
-    for (const BroadcasterFeed &feed : feeds)
-        list.append(QVariantMap{{"label", feed.label}, {"detail", feedDetail(feed)}, {"streamId", feed.primary().streamId}});
+    for (qsizetype i = 0; i < feeds.size(); ++i) {
+        const BroadcasterFeed &feed = feeds[i];
+        const StreamItem first = feed.primary();
+        list.append(QVariantMap{{"label", feed.label},
+                                {"detail", feedDetail(feed)},
+                                {"streamId", first.streamId},
+                                {"logo", first.streamIcon.value_or(QString())},
+                                {"programme", first.currentProgram.value_or(QString()).trimmed()},
+                                {"announced", announced && i < main},
+                                {"alternate", i >= main}});
+    }
     return list;
+}
+
+QVariantMap subjectMap(const FeedPickerSubject &s)
+{
+    return {{"title", s.title}, {"home", s.home},   {"away", s.away}, {"homeCrest", s.homeCrest}, {"awayCrest", s.awayCrest},
+            {"detail", s.detail}, {"live", s.live}, {"sided", s.sided()}};
 }
 
 
@@ -91,7 +109,9 @@ QVariantMap sportsHubTableMap(const SportsHubTable &t)
                        {"groups", groups},
                        {"initialGroup", t.initialGroup()},
                        {"footer", t.footerLabel},
-                       {"fullCard", t.fullCard}};
+                       {"fullCard", t.fullCard},
+                       // the card and the page lay the table out from the value itself
+                       {"value", QVariant::fromValue(t)}};
 }
 
 QList<SportsHubSport> watchSportsHubSports(fw::ProviderContainer &cells, const AppLocalizations &messages,
@@ -285,7 +305,9 @@ void SportsHubViewModel::publish(Shown shown)
     m_lines.clear();
     QHash<QString, QVariantMap> rowById;
     for (const SportsHubLine &l : dayLines) {
-        const QVariantMap row = rowOf(l);
+        QVariantMap row = rowOf(l);
+        // the line's place in the day (by kick-off), whatever section shows it
+        row.insert("row", int(m_lines.size()));
         rowById.insert(l.match.fixture.id, row);
         m_lines.append(row);
     }
@@ -294,7 +316,16 @@ void SportsHubViewModel::publish(Shown shown)
         QVariantList rows;
         for (const SportsHubLine &l : section.lines)
             rows.append(rowById.value(l.match.fixture.id));
-        m_daySections.append(QVariantMap{{"title", section.title}, {"lines", rows}});
+        // a competition's section carries its emblem (the first entry of that name); a section
+        // of the screen's own key is titled plainly
+        QString emblem;
+        for (const SportsCompetitionEntry &c : model.competitions)
+            if (c.name == section.title) {
+                emblem = emblemUrl(c.name, c.emblem);
+                break;
+            }
+        m_daySections.append(QVariantMap{{"title", section.title}, {"lines", rows}, {"emblem", emblem},
+                                         {"plain", bool(model.sectionOf)}, {"spelled", bundledEmblemSpellsName(section.title)}});
     }
     watchFeedGuides(dayLines, model.now);
 
@@ -455,7 +486,18 @@ void SportsHubViewModel::openMatch(const QString &fixtureId)
         const auto it = m_replays.constFind(fixtureId);
         const QList<BroadcasterFeed> replayFeeds = it == m_replays.constEnd() ? m.feeds : it->feeds;
         const QList<BroadcasterFeed> replayAlternates = it == m_replays.constEnd() ? m.alternates : it->alternates;
-        feeds = orderFeedsForPicker(replayFeeds, f.away, f.competition, f.home) + replayAlternates;
+        const QList<BroadcasterFeed> ordered = orderFeedsForPicker(replayFeeds, f.away, f.competition, f.home);
+        // without recorded feeds, the competition's channels stand as the feeds
+        feeds = ordered + replayAlternates;
+        if (feeds.isEmpty())
+            return;
+        m_pickerFeeds.insert(fixtureId, feeds);
+        const FeedPickerSubject subject = sportsFeedPickerSubject(hubTexts(), DisplayContext::system(), f, clockNow(),
+                                                                  line->label.isEmpty() ? std::nullopt : std::optional<QString>(line->label),
+                                                                  std::nullopt, true);
+        Q_EMIT feedsRequested(fixtureId, hubTexts().sportsHubReplay() + QStringLiteral(" · ") + title, QString(),
+                              feedList(feeds, ordered.isEmpty() ? feeds.size() : ordered.size(), false), subjectMap(subject), false);
+        return;
     } else {
         const SportsMatch now = sportsGuidedSelfNow(m);
         if (now.guidePending() && now.offered().isEmpty()) {
@@ -469,7 +511,9 @@ void SportsHubViewModel::openMatch(const QString &fixtureId)
             }(this, m_alive, fixtureId, now);
             return;
         }
-        openLive(*line, now);
+        openLive(*line, now, now.guidePending());
+        // the guide settles in bounded time, failed or late included: the picker's spinner
+        // always gives way to the sorted lists or to the ones it was given
         if (now.guidePending())
             now.guided->whenSettled(this, [this, fixtureId](const QList<SportsMatch> &) {
                 if (!cellsLive())
@@ -478,17 +522,11 @@ void SportsHubViewModel::openMatch(const QString &fixtureId)
                 if (!l || l->replay || !m_pickerFeeds.contains(fixtureId))
                     return;
                 const Picker picker = pickerOf(*l, sportsGuidedSelfNow(l->match));
-                if (picker.feeds.isEmpty())
-                    return;
                 m_pickerFeeds.insert(fixtureId, picker.feeds);
-                Q_EMIT feedsUpdated(fixtureId, picker.message, feedList(picker.feeds));
+                Q_EMIT feedsUpdated(fixtureId, picker.message, feedList(picker.feeds, picker.main, picker.announced));
             });
         return;
     }
-    if (feeds.isEmpty())
-        return;
-    m_pickerFeeds.insert(fixtureId, feeds);
-    Q_EMIT feedsRequested(fixtureId, hubTexts().sportsHubReplay() + QStringLiteral(" · ") + title, QString(), feedList(feeds));
 }
 
 SportsHubViewModel::Picker SportsHubViewModel::pickerOf(const Line &line, const SportsMatch &m) const
@@ -498,13 +536,14 @@ SportsHubViewModel::Picker SportsHubViewModel::pickerOf(const Line &line, const 
     if (m.guide == SportsMatchGuide::unread)
         feeds = orderFeedsForPicker(feeds, f.away, f.competition, f.home, loadedSportsFeedGuides(*m_cells, feeds), f.kickoff,
                                     fw::Clock::instance().now().toUTC());
+    const qsizetype main = feeds.size();
     feeds += m.alsoOffered();
-    const QString message = m.guide == SportsMatchGuide::announced || feeds.size() < 2 ? QString()
-                                                                                      : hubTexts().sportsPickFeedMessage(QVariant(titleOf(line)));
-    return {feeds, message};
+    const bool announced = m.guide == SportsMatchGuide::announced;
+    const QString message = announced || feeds.size() < 2 ? QString() : hubTexts().sportsPickFeedMessage(QVariant(titleOf(line)));
+    return {feeds, message, main, announced};
 }
 
-void SportsHubViewModel::openLive(const Line &line, const SportsMatch &m)
+void SportsHubViewModel::openLive(const Line &line, const SportsMatch &m, bool sorting)
 {
     if (m.offered().isEmpty()) {
         ToastService::instance()->show({.text = hubTexts().sportsNoFeedMessage()});
@@ -513,7 +552,10 @@ void SportsHubViewModel::openLive(const Line &line, const SportsMatch &m)
     m_cells->read(sportsInterestsProvider.notifier()).expect(m_sport, m);
     const Picker picker = pickerOf(line, m);
     m_pickerFeeds.insert(m.fixture.id, picker.feeds);
-    Q_EMIT feedsRequested(m.fixture.id, titleOf(line), picker.message, feedList(picker.feeds));
+    const FeedPickerSubject subject = sportsFeedPickerSubject(hubTexts(), DisplayContext::system(), m.fixture, clockNow(),
+                                                              line.label.isEmpty() ? std::nullopt : std::optional<QString>(line.label));
+    Q_EMIT feedsRequested(m.fixture.id, titleOf(line), picker.message, feedList(picker.feeds, picker.main, picker.announced),
+                          subjectMap(subject), sorting);
 }
 
 void SportsHubViewModel::playFeed(const QString &fixtureId, int feedIndex)

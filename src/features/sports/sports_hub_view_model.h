@@ -98,8 +98,11 @@ public:
 Q_SIGNALS:
     void changed();
     void sportsChanged();
-    // The page shows the feed picker: feeds are {label, detail, streamId}; it answers playFeed.
-    void feedsRequested(const QString &fixtureId, const QString &title, const QString &message, const QVariantList &feeds);
+    // The page shows the feed picker: feeds are {label, detail, streamId, logo, programme,
+    // announced, alternate}, the subject {title, home, away, homeCrest, awayCrest, detail, live,
+    // sided}; while `sorting`, the guide may still reorder them (feedsUpdated ends it). It answers playFeed.
+    void feedsRequested(const QString &fixtureId, const QString &title, const QString &message, const QVariantList &feeds,
+                        const QVariantMap &subject, bool sorting);
     // The guide came while the picker was open: the same picker with the guided feeds.
     void feedsUpdated(const QString &fixtureId, const QString &message, const QVariantList &feeds);
     void navigate(const QString &location);
@@ -171,12 +174,14 @@ private:
     // A feed as a match's channel line names it: its brand, else its label.
     static QString feedName(const BroadcasterFeed &feed);
     struct Picker {
-        QList<BroadcasterFeed> feeds;
+        QList<BroadcasterFeed> feeds; // the match's feeds, then the other feeds
         QString message;
+        qsizetype main{0};            // how many of them are the match's own
+        bool announced{false};
     };
     // The feeds a live line's picker offers for the match (its guided version when known).
     Picker pickerOf(const Line &line, const SportsMatch &match) const;
-    void openLive(const Line &line, const SportsMatch &match);
+    void openLive(const Line &line, const SportsMatch &match, bool sorting = false);
     // Lines whose guided list is still awaited show it; its end rebuilds them.
     void followPendingGuides();
     void tryOpenReminder();

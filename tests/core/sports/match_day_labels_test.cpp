@@ -1,5 +1,6 @@
 #include "app_localizations.h"
 #include "l10n/app_localizations_lookup.h"
+#include "core/sports/feed_picker_subject.h"
 #include "core/sports/match_day_labels.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,69 @@ TEST_F(MatchDayLabels, FrenchFollowsTheFrenchLocale)
     EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(14, 23), now), fr->catchupDayToday());
     EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(16, 21), now), "dimanche");
     EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(21, 21), now), "ven. 21 mars");
+}
+
+} // namespace
+
+// The feed picker's header, worded from the same labels.
+namespace {
+
+SportsFixture fixtureAt(const QDateTime &kickoff, const QString &home = QStringLiteral("Lyon"), const QString &away = QStringLiteral("Nice"))
+{
+    SportsFixture f;
+    f.id = QStringLiteral("1");
+    f.competition = QStringLiteral(" Ligue 1 ");
+    f.home = home;
+    f.away = away;
+    f.homeCrest = QStringLiteral("https://img.example/lyon.png");
+    f.kickoff = kickoff;
+    return f;
+}
+
+TEST(FeedPickerSubject, DetailLineSaysWhenOrThatItIsOnAndTheCompetition)
+{
+    const auto en = lookupAppLocalizations(QStringLiteral("en"));
+    const DisplayContext english{QLocale(QStringLiteral("en_US")), true};
+    const QDateTime now(QDate(2025, 3, 14), QTime(20, 30), Qt::LocalTime);
+    struct Case {
+        const char *name;
+        QDateTime kickoff;
+        bool replay;
+        std::optional<QString> detail;
+        const char *expected;
+        bool live;
+    };
+    const Case cases[] = {
+        {"live", now.addSecs(-1800), false, std::nullopt, "Live · since 20:00 · Ligue 1", true},
+        {"later today", now.addSecs(3600), false, std::nullopt, "Today · 21:30 · Ligue 1", false},
+        {"tomorrow with a detail", now.addDays(1), false, QStringLiteral(" Matchday 3 "), "Tomorrow · 20:30 · Matchday 3", false},
+        // a replay of a match on now is still a replay, never live
+        {"replay", now.addSecs(-1800), true, std::nullopt, "Replay · Today · 20:00 · Ligue 1", false},
+        {"yesterday's replay", now.addDays(-1), true, std::nullopt, "Replay · Yesterday · 20:30 · Ligue 1", false},
+    };
+    for (const Case &c : cases) {
+        const FeedPickerSubject s = sportsFeedPickerSubject(*en, english, fixtureAt(c.kickoff), now, std::nullopt, c.detail, c.replay);
+        EXPECT_EQ(s.detail, QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(s.live, c.live) << c.name;
+    }
+}
+
+TEST(FeedPickerSubject, TitleIsTheGivenOneElseTheSidesElseTheCompetition)
+{
+    const auto en = lookupAppLocalizations(QStringLiteral("en"));
+    const DisplayContext english{QLocale(QStringLiteral("en_US")), true};
+    const QDateTime now(QDate(2025, 3, 14), QTime(12, 0), Qt::LocalTime);
+    const SportsFixture both = fixtureAt(now.addSecs(7200));
+    const FeedPickerSubject sided = sportsFeedPickerSubject(*en, english, both, now);
+    EXPECT_EQ(sided.title, QStringLiteral("Lyon – Nice"));
+    EXPECT_TRUE(sided.sided());
+    EXPECT_EQ(sided.homeCrest, both.homeCrest);
+    EXPECT_TRUE(sided.awayCrest.isEmpty());
+    EXPECT_EQ(sportsFeedPickerSubject(*en, english, both, now, QStringLiteral("Grand Prix · Race")).title, QStringLiteral("Grand Prix · Race"));
+    // without an away side: the plain title, not the crest row
+    const FeedPickerSubject alone = sportsFeedPickerSubject(*en, english, fixtureAt(now.addSecs(7200), QStringLiteral("UFC 300"), QString()), now);
+    EXPECT_FALSE(alone.sided());
+    EXPECT_EQ(alone.title, QStringLiteral("Ligue 1"));
 }
 
 } // namespace
