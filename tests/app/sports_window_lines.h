@@ -1,6 +1,8 @@
 // What the sports window tests look up in a hub's lines.
 #pragma once
 
+#include <QByteArray>
+#include <QMetaObject>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -18,6 +20,17 @@ inline bool firstLineOfferingReminder(const QObject *hub, int &row, QString &fix
             return true;
         }
     return false;
+}
+
+// The football screen's view model among the screen's children; null without the screen.
+inline QObject *footballHubOf(const QObject *screen)
+{
+    if (!screen)
+        return nullptr;
+    for (QObject *child : screen->children())
+        if (QByteArray(child->metaObject()->className()).contains("FootballHubViewModel"))
+            return child;
+    return nullptr;
 }
 
 // Whether the day tab `day` of `hub` is the selected one.

@@ -53,16 +53,7 @@ protected:
         openWindow(QStringLiteral("sports"));
     }
     // The screen's view model (the page is built anew when the appearance changes).
-    QObject *hub()
-    {
-        QQuickItem *screen = item(QStringLiteral("sportsScreen"));
-        if (!screen)
-            return nullptr;
-        for (QObject *child : screen->children())
-            if (QByteArray(child->metaObject()->className()).contains("FootballHubViewModel"))
-                return child;
-        return nullptr;
-    }
+    QObject *hub() { return footballHubOf(item(QStringLiteral("sportsScreen"))); }
     // Whether the guide has confirmed a channel of some match on the screen.
     bool someMatchAnnounced()
     {
@@ -153,7 +144,9 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     }, 10s));
     ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay2"), [&] { return daySelected(vm, 2); }));
     ASSERT_TRUE(waitUntil([&] { return firstLineOfferingReminder(vm, upcoming, fixtureId); }));
-    click(waitForItem(QStringLiteral("sportsBell%1").arg(upcoming)));
+    // by keys: in the competitions' sections the line may lie below the fold
+    ASSERT_TRUE(tabTo(QStringLiteral("sportsBell%1").arg(upcoming)));
+    key(Qt::Key_Return);
     const QString reminderId = QStringLiteral("football:") + fixtureId;
     ASSERT_TRUE(waitUntil([&] { return cells().read(sportsRemindersProvider).contains(reminderId); }));
     shoot(QStringLiteral("football-reminder-set"));
