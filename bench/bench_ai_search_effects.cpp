@@ -119,5 +119,11 @@ BENCHMARK(BM_AiEffectsGeometry)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runWindowBenchmarks(argc, argv);
+    // TAVORO_BENCH_SOFTWARE=1: Qt's software renderer, as on a machine without OpenGL (it draws no
+    // custom geometry, so the effects then cost only what the window costs)
+    const bool software = qEnvironmentVariableIntValue("TAVORO_BENCH_SOFTWARE") == 1;
+    return runWindowBenchmarks(argc, argv, {}, [software] {
+        if (software)
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    });
 }

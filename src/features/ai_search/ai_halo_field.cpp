@@ -2,7 +2,9 @@
 
 #include "shared/halftone_dots.h"
 
+#include <QQuickWindow>
 #include <QSGGeometryNode>
+#include <QSGRendererInterface>
 #include <QSGVertexColorMaterial>
 
 namespace tavoro {
@@ -36,6 +38,14 @@ public:
 void fillToParent(QQuickItem *child, const QRectF &rect)
 {
     child->setSize(rect.size());
+}
+
+// The software renderer draws no custom geometry: nothing to compute for it.
+bool drawsGeometry(const QQuickItem *item)
+{
+    const QQuickWindow *window = item->window();
+    return !window || !window->rendererInterface()
+           || window->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
 }
 
 } // namespace
@@ -97,7 +107,7 @@ void AiHaloField::geometryChange(const QRectF &next, const QRectF &previous)
 void AiHaloField::updatePolish()
 {
     const QRectF bounds(0, 0, width(), height());
-    if (bounds.isEmpty() || m_presence <= 0) {
+    if (bounds.isEmpty() || m_presence <= 0 || !drawsGeometry(this)) {
         m_dots->setBatch(m_transforms, m_rects, m_colors, 0);
         m_washShown = false;
         update();
@@ -188,7 +198,10 @@ void AiMoteField::geometryChange(const QRectF &next, const QRectF &previous)
 
 void AiMoteField::updatePolish()
 {
-    buildAiMoteDots(size(), m_cornerRadius, m_drift, m_gather, m_presence, m_buffers);
+    if (drawsGeometry(this))
+        buildAiMoteDots(size(), m_cornerRadius, m_drift, m_gather, m_presence, m_buffers);
+    else
+        m_buffers.count = 0;
     m_glows->setBatch(m_buffers.glowTransforms, m_rects, m_buffers.glowColors, m_buffers.count);
     m_dots->setBatch(m_buffers.dotTransforms, m_rects, m_buffers.dotColors, m_buffers.count);
     Q_EMIT drawn();
