@@ -109,7 +109,8 @@ TEST_F(TvDetailLookUi, ThePageColourFillsThePageAndANewOneFadesInOver320ms)
 
     harness.root()->setProperty("pageColor", QColor(Qt::black));
     // read frame after frame until the new colour is there: a busy machine draws fewer frames in
-    // the 320 ms, but a fade shows colours between the two where a jump would show none
+    // the 320 ms, but a fade shows colours between the two where a jump would show none. Each read
+    // draws and grabs the window, which alone may take a second there: the limit only guards a hang.
     std::vector<std::string> between;
     const bool arrived = tavoro::testing::waitUntil([&] {
         const QRgb now = pixel(size.width() - 10, size.height() - 10);
@@ -118,7 +119,7 @@ TEST_F(TvDetailLookUi, ThePageColourFillsThePageAndANewOneFadesInOver320ms)
         if (!lookNear(now, pageColour))
             between.push_back(lookDescribe(now));
         return false;
-    }, 3s);
+    }, 15s);
     EXPECT_TRUE(arrived) << lookDescribe(pixel(size.width() - 10, size.height() - 10));
     EXPECT_FALSE(between.empty()) << "the new colour came without fading in";
     EXPECT_TRUE(lookNear(pixel(size.width() - 10, 10), Qt::black));

@@ -318,7 +318,9 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
     QElapsedTimer sinceMove;
     int steps = 0, stills = 0;
     QStringList lifted;
-    for (int i = 1; i <= 24; ++i) {
+    // 24 steps, more on a slow machine until enough were checked, as far as the grid goes
+    const qreal last = view->property("originY").toReal() + view->property("contentHeight").toReal() - view->height() - step;
+    for (int i = 1; i <= 24 || (steps <= 12 && i <= 96 && view->property("contentY").toReal() < last); ++i) {
         view->setProperty("contentY", view->property("contentY").toReal() + step);
         sinceMove.start();
         QTest::qWait(20);

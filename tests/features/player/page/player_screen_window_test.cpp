@@ -25,10 +25,12 @@
 #include "shared/router/player_route_arguments.h"
 #include "window_shots.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 
 namespace tavoro::testing {
 namespace {
@@ -95,6 +97,7 @@ protected:
     }
     void TearDown() override
     {
+        filmClock.stop();
         closeShotWindow(shots, harness);
         delete router;
         runTask(container->read(playerProvider.notifier()).disposePlayer());
@@ -122,6 +125,18 @@ protected:
         engine->setVideoParams({1280, 720, std::nullopt});
         engine->setDuration(std::chrono::seconds(7200));
         engine->setPosition(std::chrono::seconds(95));
+    }
+    // The film moves on while it plays: one that stands still for seconds is a stall, which
+    // recovery answers by opening it again.
+    void filmRuns()
+    {
+        filmTime.start();
+        QObject::connect(&filmClock, &QTimer::timeout, [this] {
+            const std::chrono::milliseconds passed(filmTime.restart());
+            if (engine && engine->playing() && !engine->buffering())
+                engine->setPosition(engine->position() + passed);
+        });
+        filmClock.start(250);
     }
     // Every state in both appearances, English and Arabic, in a 720p and a 1080p window.
     // An open menu keeps the place it took in the window it opened in: shoot those at 720p only.
@@ -182,6 +197,8 @@ protected:
     std::unique_ptr<WindowShots> shots;
     QQuickItem *screen{nullptr};
     QPointer<FakePlaybackEngine> engine;
+    QTimer filmClock;
+    QElapsedTimer filmTime;
     int engines{0};
     fw::Router *router{nullptr};
     bool failOpens{false};
@@ -446,6 +463,8 @@ TEST_F(PlayerScreenWindow, MouseScrubsWithAPreviewWheelsTheVolumeAndTogglesFullS
 {
     ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
     playing();
+    // the shots while dragging take long on a busy machine
+    filmRuns();
     QQuickWindow *w = harness->window();
     QQuickItem *bar = harness->findVisible(QStringLiteral("playerSeekBar"));
     ASSERT_TRUE(bar);
