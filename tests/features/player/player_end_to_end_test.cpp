@@ -289,12 +289,13 @@ TEST_F(PlayerWithoutSoundOutput, ALiveChannelPlaysOnWithoutSoundAndIsNeverReopen
     QPointer<PlaybackEngine> engine = player().engine();
     ASSERT_TRUE(engine);
     ASSERT_TRUE(waitUntil([&] { return !engine || (engine->playing() && engine->position() > 500ms); }, 15s));
-    // the clip is 8 s long: well before its end, a reopen for the sound would have come
-    waitUntil([] { return false; }, 3s);
-    ASSERT_EQ(player().engine(), engine.data()) << "the channel was opened again";
+    // the clip is 8 s long: by its middle a reopen for the sound would have come. Watched on the
+    // clip's clock: the test's waits stretch with the machine's load and would outlast the clip
+    ASSERT_TRUE(waitUntil([&] { return !engine || engine->position() > 4s; }, 15s));
+    const QStringList problems = LogCapture::lines().filter(QStringLiteral("problem="));
+    ASSERT_EQ(player().engine(), engine.data()) << "the channel was opened again\n" << problems.join('\n').toStdString();
     EXPECT_TRUE(engine->soundOutputMissing());
     EXPECT_FALSE(engine->errorSinceOpen()) << engine->errorSinceOpen().value_or(QString()).toStdString();
-    const QStringList problems = LogCapture::lines().filter(QStringLiteral("problem="));
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     EXPECT_FALSE(container->read(playerFailureProvider));
 }
