@@ -251,6 +251,10 @@ void prepareProcess()
     // opaque items are then drawn in painting order with the rest. Stencil clipping is kept.
     if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
         qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    // Glyphs are smoothed in grey, as on the desktop the screens are drawn for: an X server
+    // that reports a subpixel order (Xvfb does) gave every letter coloured fringes.
+    if (!qEnvironmentVariableIsSet("QSG_DISTANCEFIELD_ANTIALIASING"))
+        qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
     // The trailer player's web view draws through the shared OpenGL context, made while the
     // storage opens and installed before the first window (shared_gl_context.h). Web engine
     // itself (its library alone relocates ~450k pointers) loads with the trailer dialog's

@@ -59,6 +59,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qgetenv("QT_QPA_PLATFORM") == "xcb")
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // grey glyph smoothing, as the app's start asks for (screenshots match the app)
+    if (!qEnvironmentVariableIsSet("QSG_DISTANCEFIELD_ANTIALIASING"))
+        qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
     if (qEnvironmentVariableIsEmpty("TAVORO_BACKEND_URL"))
         tavoro::testing::useClosedBackend();
     if (qEnvironmentVariableIsEmpty("TAVORO_TMDB_URL"))
