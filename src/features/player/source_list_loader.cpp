@@ -137,10 +137,13 @@ QCoro::Task<> SourceListLoader::populateLive(QString ext, std::shared_ptr<Xtream
 {
     auto keep = m_session.keepAlive();
     auto stillPlaying = [&] { return m_session.isLive() && m_session.current()->streamId == streamId; };
+    // a reopen of the channel (its stream ended or stalled) shows no state while it opens again:
+    // the list still belongs on the state it then publishes
+    auto movedOn = [&] { return m_session.current() && !stillPlaying(); };
     if (!stillPlaying())
         co_return;
     co_await waitForPlaybackStarted(playertype::live, streamId);
-    if (!stillPlaying())
+    if (movedOn())
         co_return;
     // a channel opened while the channel list was still loading would keep its one requested
     // source (no source menu, no catch-up): wait for the list, within a bound
@@ -152,11 +155,17 @@ QCoro::Task<> SourceListLoader::populateLive(QString ext, std::shared_ptr<Xtream
     };
     while (!listed() && fw::Clock::instance().monotonic() < deadline) {
         co_await fw::Clock::instance().delay(fw::Millis(500), m_pausesEnd);
-        if (!stillPlaying())
+        if (movedOn())
             co_return;
     }
     const auto list = co_await liveOptions(ext, service, streamId);
-    if (list.isEmpty() || !stillPlaying())
+    if (list.isEmpty() || movedOn())
+        co_return;
+    // a reopen takes at most its engine start and its open
+    const fw::Millis reopened = fw::Clock::instance().monotonic() + kOpenLimit + kStartStepLimit;
+    while (!m_session.current() && fw::Clock::instance().monotonic() < reopened)
+        co_await fw::Clock::instance().delay(fw::Millis(250), m_pausesEnd);
+    if (!stillPlaying())
         co_return;
     const int index = indexOfStream(list, streamId, -1);
     if (index >= 0)

@@ -77,6 +77,37 @@ TEST_F(PlayerNotifierTest, LiveOpenRanksVariantsAndHonoursPinnedSource)
     EXPECT_EQ(state()->sourceOptions.size(), 1);
 }
 
+// The channel's list comes in while its stream ended and it is opened again: the reopened
+// channel still offers the listed sources (and with them its catch-up).
+TEST_F(PlayerNotifierTest, AChannelReopenedWhileItsListLoadsKeepsTheListedSources)
+{
+    runTask(player().openStream("live", "2", "TF1", "ts", std::nullopt, 0));
+    ASSERT_TRUE(state());
+    ASSERT_EQ(state()->sourceOptions.size(), 1);
+    FakePlaybackEngine *first = current();
+    first->setVideoParams({1280, 720, std::nullopt});
+    first->setPlaying(true);
+    first->holdDispose(true);
+    const auto step = [&] {
+        clock->advance(fw::Millis(500));
+        waitUntil([] { return false; }, std::chrono::milliseconds(20));
+    };
+    step();
+    first->emitCompleted();
+    ASSERT_TRUE(waitUntil([&] { return !state(); }, std::chrono::seconds(2))) << "the ended channel opens again";
+    catalog->setChannels({channel(1, "FR: TF1 HD"), channel(2, "FR: TF1 SD"), channel(3, "FR: M6 HD")});
+    for (int i = 0; i < 4; ++i)
+        step();
+    first->holdDispose(false);
+    ASSERT_TRUE(waitUntil([&] { return state() && state()->engine != first; }, std::chrono::seconds(2)));
+    current()->setVideoParams({1280, 720, std::nullopt});
+    current()->setPlaying(true);
+    EXPECT_TRUE(waitUntil([&] {
+        step();
+        return state() && state()->sourceOptions.size() == 2;
+    }, std::chrono::seconds(5))) << (state() ? state()->sourceOptions.size() : -1);
+}
+
 TEST_F(PlayerNotifierTest, EveryOpenDisposesThePreviousEngineAndStateNeverHoldsADisposedOne)
 {
     std::vector<bool> disposedWhilePublished;
