@@ -6,6 +6,10 @@
 // Arabic, at 1024×640 and 1920×1080.
 #include "app_window_test.h"
 #include "core/arrangement/section_layout.h"
+#include "core/arrangement/selected_live_category.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/history/favorites_notifier.h"
+#include "core/home/home_catalog_cells.h"
 #include "core/models/tmdb_image_host.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/search/search_query_state.h"
@@ -19,6 +23,8 @@
 #include "test_support.h"
 
 #include <QAbstractItemModel>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -360,6 +366,90 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     ASSERT_TRUE(waitUntil([&] { return router->path() == u"/"; }, 5s));
     QTest::qWait(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(HomeWindow, RailsEndWithTheirSeeMoreAndManageCards)
+{
+    // eighteen channels of their own names, so none merge into another
+    static const char *const names[] = {"Atlas", "Boreal", "Cobalt", "Delta", "Ember", "Fjord", "Granite", "Harbor", "Indigo",
+                                        "Juniper", "Kestrel", "Lumen", "Meridian", "Nimbus", "Onyx", "Prairie", "Quartz", "Rivet"};
+    QJsonArray streams;
+    for (int i = 0; i < 18; ++i)
+        streams.append(QJsonObject{{"stream_id", 700 + i}, {"name", QString::fromLatin1(names[i]) + QStringLiteral(" TV")},
+                                   {"category_id", "1"}, {"stream_icon", ""}, {"epg_channel_id", ""}});
+    panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "1"}, {"category_name", "General"}, {"parent_id", 0}}});
+    panel.setStreams(QStringLiteral("live"), streams);
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    auto &layout = cells().read(homeSectionLayoutProvider.notifier());
+    layout.setVisible(HomeSection::favoriteChannels, true);
+    layout.setVisible(HomeSection::trendingSeries, true);
+    ASSERT_NE(waitForItem(QStringLiteral("homeScreen")), nullptr);
+
+    // every channel of the playlist a favourite: the rail shows 15 and its manage card says so
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &all = cells().read(allLiveStreamsProvider);
+        return all.hasValue() && all.valueOrNull()->size() >= 18;
+    }, 120s));
+    const QList<StreamItem> channels = *cells().read(allLiveStreamsProvider).valueOrNull();
+    ASSERT_FALSE(channels.isEmpty());
+    auto &favourites = cells().read(favoritesProvider.notifier());
+    for (const StreamItem &c : channels)
+        if (!cells().read(favoritesProvider).contains(QStringLiteral("live_") + QString::number(c.streamId)))
+            favourites.toggle(QStringLiteral("live"), c.streamId);
+    ASSERT_TRUE(waitUntil([&] { return railKeys().contains(u"favoriteChannels"); }, 60s)) << railKeys().join(u' ').toStdString();
+    QQuickItem *rail = waitForItem(QStringLiteral("homeRail_favoriteChannels"), 20s);
+    ASSERT_NE(rail, nullptr);
+    const int shown = cells().read(homeFavoriteChannelsProvider).valueOrNull()->size();
+
+    // the trending series end with their see-more card
+    ASSERT_TRUE(waitUntil([&] { return railKeys().contains(u"trendingSeries"); }, 120s)) << railKeys().join(u' ').toStdString();
+
+    // the keyboard walks the channels to the manage card at the rail's end
+    window->requestActivate();
+    QTest::qWaitForWindowActive(window);
+    const auto walkToManage = [&](Qt::Key along = Qt::Key_Right) -> QQuickItem * {
+        QMetaObject::invokeMethod(item(QStringLiteral("homeScreen")), "focusRowAt",
+                                  Q_ARG(QVariant, QVariant(int(railKeys().indexOf(QStringLiteral("favoriteChannels"))))));
+        if (!waitUntil([&] { return focusedIn(QStringLiteral("homeRail_favoriteChannels")); }, 5s))
+            return nullptr;
+        for (int i = 0; i < 16; ++i)
+            key(along);
+        return waitForItem(QStringLiteral("homeManage_manage-favorite-channels"), 20s);
+    };
+    QQuickItem *manage = walkToManage();
+    ASSERT_NE(manage, nullptr);
+    QQuickItem *secondLine = manage->findChild<QQuickItem *>(QStringLiteral("manageSecondLine"));
+    ASSERT_NE(secondLine, nullptr);
+    EXPECT_EQ(secondLine->property("text").toString(), shown > 15 ? QStringLiteral("Show all") : QStringLiteral("Create folders"))
+        << shown;
+
+    // the manage card opens the live screen on its favourites
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/live"); }, 10s)) << router->path().toStdString();
+    EXPECT_EQ(cells().read(selectedLiveCategoryProvider), std::optional<QString>(QStringLiteral("__favorites__")));
+
+    // back home, the rail's end in every appearance, language and size
+    router->go(QStringLiteral("/"));
+    ASSERT_NE(waitForItem(QStringLiteral("homeRail_favoriteChannels"), 20s), nullptr);
+    // each appearance and language builds the page afresh: the keys walk the rail again each time
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+        window->resize(size);
+        for (const bool light : {false, true})
+            for (const bool arabic : {false, true}) {
+                mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+                setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+                ASSERT_NE(waitForItem(QStringLiteral("homeRailSlot_favoriteChannels"), 20s), nullptr);
+                QTest::qWait(1200); // the rails' stagger
+                ASSERT_NE(walkToManage(arabic ? Qt::Key_Left : Qt::Key_Right), nullptr);
+                QTest::qWait(800);
+                shoot(QStringLiteral("home-closing-cards-%1x%2-%3%4")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(light ? QStringLiteral("light") : QStringLiteral("dark"), arabic ? QStringLiteral("-arabic") : QString()));
+            }
+    }
+    setLanguage(QStringLiteral("english"));
 }
 
 } // namespace

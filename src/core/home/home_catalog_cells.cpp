@@ -8,6 +8,7 @@
 #include "core/catalog_state/profile_catalog.h"
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_publication.h"
+#include "core/history/favorites_notifier.h"
 #include "core/models/preferred_language_ranking.h"
 #include "core/prefs/interface_language.h"
 #include "framework/background_job.h"
@@ -186,6 +187,19 @@ QCoro::Task<QList<StreamItem>> buildHomeLiveStreams(fw::Ref &ref)
 {
     QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
     co_return channels.mid(0, kHomeLiveStreams);
+}
+
+QCoro::Task<QList<StreamItem>> buildHomeFavoriteChannels(fw::Ref &ref)
+{
+    const QSet<QString> favorites = ref.watch(favoritesProvider);
+    if (favorites.isEmpty())
+        co_return QList<StreamItem>{};
+    const QList<StreamItem> channels = co_await ref.watchAsync(allLiveStreamsProvider);
+    QList<StreamItem> out;
+    for (const StreamItem &channel : channels)
+        if (favorites.contains(FavoritesNotifier::favoriteKey(QStringLiteral("live"), channel.streamId)))
+            out.append(channel);
+    co_return out;
 }
 
 bool buildCatalogKindOnDisk(fw::Ref &ref, const QString &kind)

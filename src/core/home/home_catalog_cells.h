@@ -44,6 +44,12 @@ inline const auto homeHasSeriesProvider = fw::FutureProvider<bool>(&buildHomeHas
 QCoro::Task<QList<StreamItem>> buildHomeLiveStreams(fw::Ref &ref);
 inline const auto homeLiveStreamsProvider =
     fw::FutureProvider<QList<StreamItem>>(&buildHomeLiveStreams, {.name = "homeLiveStreamsProvider"});
+// The profile's favourite channels as the home page's rail lists them. The live family serves
+// them as its favourites category shows them; without it, the favourites found in the channel
+// list, in its order.
+QCoro::Task<QList<StreamItem>> buildHomeFavoriteChannels(fw::Ref &ref);
+inline const auto homeFavoriteChannelsProvider = fw::FutureProvider<QList<StreamItem>>(
+    &buildHomeFavoriteChannels, {.name = "homeFavoriteChannelsProvider", .autoDispose = true});
 // Per kind ("movies", "series", "live"): whether the profile has a raw or canonical file of it;
 // true without a store or profile. Discarded when unwatched.
 inline const auto catalogKindOnDiskProvider =

@@ -16,7 +16,10 @@ Item {
     required property string subtitle
     required property real progress
     required property string location
+    required property bool cut
     property var cards: null
+    // what a see-more card without its own label is labelled by
+    property string railTitle
     property real cardWidth: 220
     property real posterHeight: 320
     property bool removable: false
@@ -26,9 +29,11 @@ Item {
     signal remove()
 
     readonly property bool isLive: kind === "live"
+    readonly property bool isSeeMore: kind === "seeMore"
+    readonly property bool isManage: kind === "manage"
 
     width: cardWidth
-    height: content.height
+    height: isSeeMore || isManage ? posterHeight : content.height
     objectName: "homeCard_" + cardKey
 
     function ambientOn() {
@@ -37,7 +42,7 @@ Item {
         else
             ShellAmbient.activateFromPoster(posterUrl)
     }
-    onKeyboardCurrentChanged: keyboardCurrent ? ambientOn() : ShellAmbient.scheduleClear()
+    onKeyboardCurrentChanged: if (!isSeeMore && !isManage) keyboardCurrent ? ambientOn() : ShellAmbient.scheduleClear()
 
     // the official artwork once the card has been on screen a moment
     Timer {
@@ -46,8 +51,35 @@ Item {
         onTriggered: card.cards.requestArtwork(card.index)
     }
 
+    // a rail's closing card instead of a poster
+    Loader {
+        active: card.isSeeMore || card.isManage
+        width: card.cardWidth
+        height: card.posterHeight
+        sourceComponent: card.isSeeMore ? seeMoreCard : manageCard
+    }
+    Component {
+        id: seeMoreCard
+        GenreSeeMoreCard {
+            objectName: "homeSeeMore_" + card.cardKey
+            label: card.title.length > 0 ? card.title : card.railTitle
+            current: card.keyboardCurrent
+            onTapped: card.open()
+        }
+    }
+    Component {
+        id: manageCard
+        FavoritesManageCard {
+            objectName: "homeManage_" + card.cardKey
+            moreToShow: card.cut
+            hint: L10n.tr("manageFavoritesLiveHint")
+            onTapped: card.open()
+        }
+    }
+
     ContentCard {
         id: content
+        visible: !card.isSeeMore && !card.isManage
         cardWidth: card.cardWidth
         posterHeight: card.posterHeight
         posterUrl: card.posterUrl
@@ -70,7 +102,7 @@ Item {
 
     Rectangle {
         objectName: "homeCardRing"
-        visible: card.keyboardCurrent
+        visible: card.keyboardCurrent && !card.isSeeMore
         x: -4
         y: -4
         width: card.cardWidth + 8

@@ -49,6 +49,7 @@ FocusScope {
         list.preferredHighlightEnd: rail.width - 28
         delegate: HomeCardDelegate {
             cards: rail.cards
+            railTitle: rail.titleText
             cardWidth: rail.cardWidth
             posterHeight: rail.posterHeight
             removable: rail.railKey === "continueWatching"

@@ -3,6 +3,7 @@ import TavoroTV.Framework
 import TavoroTV.L10n
 import TavoroTV.Shared
 import TavoroTV.Detail
+import TavoroTV.Library
 import TavoroTV.Home
 
 // The home page ("/"): the hero, then one rail per visible section in the profile's order, each
@@ -45,6 +46,12 @@ FocusScope {
         const location = model.locationOf(row)
         if (location.length > 0) {
             openLocation(location)
+            return
+        }
+        // a rail's closing card: its grid in the library, or the live screen's favourites
+        const closing = model.openClosing(row)
+        if (closing.length > 0) {
+            screen.router.go(closing)
             return
         }
         // a film or show of the catalogue opens its own detail, as from its library
@@ -236,28 +243,15 @@ FocusScope {
         id: heroNoMovies
         Item {
             height: 90 + callout.height + 24
-            AppStatusMessage {
+            // no film to put forward: why, and the refresh that may bring some
+            PlaylistRefreshCallout {
                 id: callout
                 objectName: "homeNoMovies"
-                anchors.horizontalCenter: parent.horizontalCenter
+                x: L10n.mirrored ? parent.width - width - 28 : 28
                 y: 90
                 width: Math.min(parent.width - 56, 520)
-                icon: screen.vm.refreshing ? "sync" : "movie"
-                title: L10n.tr(screen.vm.refreshing ? "playlistRefreshing"
-                               : screen.vm.moviesOnDisk ? "noMatchingInPlaylist" : "catalogNotLoadedTitle")
-                message: screen.vm.refreshing ? screen.vm.refreshLabel
-                         : screen.vm.moviesOnDisk ? "" : L10n.tr("catalogNotLoadedMessage")
-                actionLabel: L10n.tr("refreshPlaylistNow")
-                hasAction: !screen.vm.refreshing
-                onActionTriggered: screen.vm.refreshPlaylist()
-            }
-            ProgressLine {
-                objectName: "homeRefreshProgress"
-                visible: screen.vm.refreshing
-                anchors { horizontalCenter: callout.horizontalCenter; top: callout.bottom; topMargin: 12 }
-                width: Math.min(callout.width, 320)
-                value: screen.vm.refreshProgress
-                indeterminate: screen.vm.refreshProgress <= 0
+                kind: "movies"
+                pageTitle: L10n.tr("noMatchingInPlaylist")
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "home_card_model.h"
 
+#include "core/arrangement/selected_live_category.h"
 #include "core/library/movie_detail_facts.h"
 #include "core/library/movie_detail_request.h"
 #include "core/library/series_detail_request.h"
@@ -106,6 +107,37 @@ HomeCard homeLiveCard(const StreamItem &channel)
     return card;
 }
 
+HomeCard homeClosingCard(const QString &key, const QString &label, HomeRailClosing closing)
+{
+    HomeCard card;
+    card.key = key;
+    card.kind = closing.action == HomeRailClosing::Action::manageFavorites ? QStringLiteral("manage") : QStringLiteral("seeMore");
+    card.title = label;
+    card.closing = closing;
+    return card;
+}
+
+QString applyHomeRailClosing(fw::ProviderContainer &cells, const HomeRailClosing &closing)
+{
+    const auto libraryOf = [](DiscoveryContentKind kind) {
+        return kind == DiscoveryContentKind::movie ? QString(approutes::vod) : QString(approutes::series);
+    };
+    switch (closing.action) {
+    case HomeRailClosing::Action::recommendations:
+        cells.read(recommendationsBrowseRequestProvider.notifier()).set({closing.kind, closing.seed});
+        return libraryOf(closing.kind);
+    case HomeRailClosing::Action::genre:
+        cells.read(genreBrowseRequestProvider.notifier()).set({closing.genreId, closing.kind});
+        return libraryOf(closing.kind);
+    case HomeRailClosing::Action::trending:
+        return libraryOf(cells.read(trendingBrowseRequestProvider.notifier()).open());
+    case HomeRailClosing::Action::manageFavorites:
+        cells.read(selectedLiveCategoryProvider.notifier()).select(livescope::favorites);
+        return QString(approutes::live);
+    }
+    return {};
+}
+
 HomeCardModel::HomeCardModel(fw::ProviderContainer &cells, QObject *parent) : QAbstractListModel(parent), m_cells(cells) {}
 
 HomeCardModel::~HomeCardModel()
@@ -159,6 +191,7 @@ QVariant HomeCardModel::data(const QModelIndex &index, int role) const
     case subtitleRole: return card.subtitle;
     case progressRole: return card.progress;
     case locationRole: return card.location;
+    case cutRole: return card.closing && card.closing->cut;
     default: return {};
     }
 }
@@ -166,7 +199,8 @@ QVariant HomeCardModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> HomeCardModel::roleNames() const
 {
     return {{keyRole, "cardKey"},   {kindRole, "kind"},         {cardIdRole, "cardId"},     {titleRole, "title"},
-            {posterUrlRole, "posterUrl"}, {subtitleRole, "subtitle"}, {progressRole, "progress"}, {locationRole, "location"}};
+            {posterUrlRole, "posterUrl"}, {subtitleRole, "subtitle"}, {progressRole, "progress"}, {locationRole, "location"},
+            {cutRole, "cut"}};
 }
 
 QVariantMap HomeCardModel::detailOf(int row) const
@@ -209,6 +243,13 @@ QVariantMap HomeCardModel::detailRequestOf(int row) const
 QString HomeCardModel::locationOf(int row) const
 {
     return row >= 0 && row < m_cards.size() ? m_cards.at(row).location : QString();
+}
+
+QString HomeCardModel::openClosing(int row)
+{
+    if (row < 0 || row >= m_cards.size() || !m_cards.at(row).closing)
+        return {};
+    return applyHomeRailClosing(m_cells, *m_cards.at(row).closing);
 }
 
 void HomeCardModel::requestArtwork(int row)

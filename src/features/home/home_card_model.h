@@ -4,6 +4,7 @@
 // (TMDB) title and poster; an answer for a row that has since changed is dropped.
 #pragma once
 
+#include "core/discovery/browse_requests.h"
 #include "core/models/movie.h"
 #include "core/models/series.h"
 #include "core/models/stream_item.h"
@@ -17,6 +18,19 @@
 #include <optional>
 
 namespace tavoro {
+
+// The card that ends a rail: the full grid behind it (a seed's recommendations, a genre, the
+// trending series) or the live screen's favourites.
+struct HomeRailClosing {
+    enum class Action { recommendations, genre, trending, manageFavorites };
+    Action action{Action::trending};
+    DiscoveryContentKind kind{DiscoveryContentKind::series};
+    int genreId{0};
+    RecommendationsSeed seed;
+    // the rail shows only part of its list
+    bool cut{false};
+    bool operator==(const HomeRailClosing &) const = default;
+};
 
 struct HomeCard {
     QString key;
@@ -35,12 +49,17 @@ struct HomeCard {
     // the catalogue title a film or show card opens the detail of
     std::optional<Movie> movie;
     std::optional<Series> series;
+    std::optional<HomeRailClosing> closing;
     bool operator==(const HomeCard &) const = default;
 };
 
 HomeCard homeMovieCard(const Movie &movie);
 HomeCard homeSeriesCard(const Series &series);
 HomeCard homeLiveCard(const StreamItem &channel);
+// A closing card labelled by its rail ("seeMore"), or the favourites' manage card ("manage").
+HomeCard homeClosingCard(const QString &key, const QString &label, HomeRailClosing closing);
+// Writes the closing card's request into its cell and gives the location to go to.
+QString applyHomeRailClosing(fw::ProviderContainer &cells, const HomeRailClosing &closing);
 
 class HomeCardModel : public QAbstractListModel {
     Q_OBJECT
@@ -49,7 +68,17 @@ class HomeCardModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { keyRole = Qt::UserRole + 1, kindRole, cardIdRole, titleRole, posterUrlRole, subtitleRole, progressRole, locationRole };
+    enum Role {
+        keyRole = Qt::UserRole + 1,
+        kindRole,
+        cardIdRole,
+        titleRole,
+        posterUrlRole,
+        subtitleRole,
+        progressRole,
+        locationRole,
+        cutRole
+    };
 
     explicit HomeCardModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
     ~HomeCardModel() override;
@@ -68,6 +97,8 @@ public:
     // step through); {kind: "movie" | "series", request}, or empty for another card.
     Q_INVOKABLE QVariantMap detailRequestOf(int row) const;
     Q_INVOKABLE QString locationOf(int row) const;
+    // A closing card: its request goes into its cell; the location to go to, or "" for another card.
+    Q_INVOKABLE QString openClosing(int row);
     // Asks once per card for its official title and poster.
     Q_INVOKABLE void requestArtwork(int row);
 

@@ -3,6 +3,7 @@
 #include "core/library/movie_detail_request.h"
 
 #include "home_hero_slides.h"
+#include "home_rail_sections.h"
 
 #include "core/api/xtream_providers.h"
 #include "core/arrangement/recent_items.h"
@@ -44,7 +45,6 @@ namespace tavoro {
 namespace {
 
 constexpr int kWarmUpDelayMs = 5000;
-constexpr int kRailCards = 18;
 
 const auto homeContinueWatchingProvider = fw::Provider<WatchHistoryEntries>(
     [](fw::Ref &ref) { return watchContinueWatchingRail(ref, ContinueWatchingScope::everything); },
@@ -54,6 +54,12 @@ template<typename T>
 HeroCellState cellState(const fw::AsyncValue<T> &v)
 {
     return {v.isLoading(), v.hasError(), v.hasValue()};
+}
+
+template<typename T>
+bool firstLoad(const fw::AsyncValue<T> &v)
+{
+    return v.isLoading() && !v.hasValue();
 }
 
 template<typename T>
@@ -132,14 +138,11 @@ void HomeScreenViewModel::init()
     m_subscriptions.push_back(m_cells.listen(cachedMatchedTrendingMoviesProvider, changed));
     m_subscriptions.push_back(m_cells.listen(catalogColdWindowProvider, changed));
     m_subscriptions.push_back(m_cells.listen(watchHistoryProvider, changed));
-    // the hero's choice only follows whether a refresh runs; its callout follows the progress too
+    // the hero's choice only follows whether a refresh runs (its callout follows the progress)
     m_refresh = m_cells.read(playlistBackgroundRefreshProvider);
     m_subscriptions.push_back(m_cells.listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &run) {
         const bool wasRefreshing = refreshing();
-        if (run == m_refresh)
-            return;
         m_refresh = run;
-        Q_EMIT refreshChanged();
         if (refreshing() != wasRefreshing)
             scheduleRebuild();
     }));
@@ -271,10 +274,8 @@ void HomeScreenViewModel::rebuildHero()
                 break;
             }
     }
-    const bool onDisk = in.moviesOnDisk.value_or(true);
-    if (state == m_heroState && slides == m_heroSlides && key == m_heroKey && onDisk == m_moviesOnDisk)
+    if (state == m_heroState && slides == m_heroSlides && key == m_heroKey)
         return;
-    m_moviesOnDisk = onDisk;
     m_heroState = state;
     m_heroSlides = slides;
     m_heroKey = key;
@@ -316,82 +317,26 @@ void HomeScreenViewModel::rebuildRails()
             break;
         }
         case HomeSection::trendingSeries: {
-            const auto &fresh = m_cells.read(matchedTrendingShowsProvider);
-            const auto &cached = m_cells.read(cachedMatchedTrendingShowsProvider);
-            QList<MatchedTrendingShow> shows = listOf(fresh);
-            if (shows.isEmpty())
-                shows = listOf(cached);
-            const bool loading = shows.isEmpty() && (fresh.isLoading() || cached.isLoading());
-            HomeRail rail{QStringLiteral("trendingSeries"), QStringLiteral("trendingSeries"), {}, loading, QStringLiteral("catalog"), {}};
-            for (const MatchedTrendingShow &show : shows.mid(0, kRailCards)) {
-                HomeCard card = homeSeriesCard(show.iptv);
-                if (!show.tmdb.name.isEmpty())
-                    card.title = show.tmdb.name;
-                if (const auto poster = show.tmdb.posterUrl())
-                    card.posterUrl = *poster;
-                rail.cards.append(card);
-            }
-            note(loading, rail.cards.isEmpty());
-            if (loading || !rail.cards.isEmpty())
-                rails.append(rail);
+            const auto shows = homeLiveOrCached(m_cells.read(matchedTrendingShowsProvider), m_cells.read(cachedMatchedTrendingShowsProvider));
+            note(shows.loading, shows.list.isEmpty());
+            if (auto rail = homeTrendingSeriesRail(shows))
+                rails.append(*rail);
             break;
         }
         case HomeSection::becauseYouWatched: {
-            const auto &fresh = m_cells.read(homeBecauseYouWatchedProvider);
-            const auto &cached = m_cells.read(cachedHomeBecauseYouWatchedProvider);
-            QList<BecauseYouWatchedRow> rows = listOf(fresh);
-            if (rows.isEmpty() && !fresh.hasValue())
-                rows = listOf(cached);
-            const bool loading = rows.isEmpty() && (fresh.isLoading() || cached.isLoading());
-            note(loading, rows.isEmpty());
-            int n = 0;
-            for (const BecauseYouWatchedRow &row : rows) {
-                HomeRail rail{QStringLiteral("because-") + QString::number(n++), QStringLiteral("becauseYouWatched"), row.watchedTitle,
-                              false, QStringLiteral("catalog"), {}};
-                for (const MatchedRecommendedMovie &m : row.movies) {
-                    HomeCard card = homeMovieCard(m.iptv);
-                    if (const auto poster = m.tmdb.posterUrl())
-                        card.posterUrl = *poster;
-                    if (!m.tmdb.title.isEmpty())
-                        card.title = m.tmdb.title;
-                    rail.cards.append(card);
-                }
-                for (const MatchedRecommendedShow &s : row.shows) {
-                    HomeCard card = homeSeriesCard(s.iptv);
-                    if (const auto poster = s.tmdb.posterUrl())
-                        card.posterUrl = *poster;
-                    if (!s.tmdb.name.isEmpty())
-                        card.title = s.tmdb.name;
-                    rail.cards.append(card);
-                }
-                if (!rail.cards.isEmpty())
-                    rails.append(rail);
-            }
-            if (loading)
-                rails.append(HomeRail{QStringLiteral("because-loading"), QStringLiteral("pageSectionBecauseYouWatched"), {}, true,
-                                      QStringLiteral("catalog"), {}});
+            const auto rows = homeLiveOrCached(m_cells.read(homeBecauseYouWatchedProvider), m_cells.read(cachedHomeBecauseYouWatchedProvider));
+            note(rows.loading, rows.list.isEmpty());
+            rails.append(homeBecauseYouWatchedRails(rows));
             break;
         }
         case HomeSection::genreRows: {
-            const auto &value = m_cells.read(homeGenreRecommendationRowsProvider);
-            const QList<HomeGenreRecommendationRow> rows = listOf(value);
-            const bool loading = rows.isEmpty() && value.isLoading();
-            note(loading, rows.isEmpty());
-            for (const HomeGenreRecommendationRow &row : rows) {
-                const bool movies = row.kind == HomeGenreRecommendationKind::movie;
-                HomeRail rail{QStringLiteral("genre-") + (movies ? QStringLiteral("m-") : QStringLiteral("s-")) + row.score.familyKey,
-                              homeGenreRailTitleKey(movies, row.score.score),
-                              row.score.label, false, QStringLiteral("catalog"), {}};
-                for (const Movie &m : row.movies.mid(0, kRailCards))
-                    rail.cards.append(homeMovieCard(m));
-                for (const Series &s : row.series.mid(0, kRailCards))
-                    rail.cards.append(homeSeriesCard(s));
-                if (!rail.cards.isEmpty())
-                    rails.append(rail);
-            }
-            if (loading)
-                rails.append(HomeRail{QStringLiteral("genre-loading"), QStringLiteral("pageSectionGenreRows"), {}, true,
-                                      QStringLiteral("catalog"), {}});
+            watchLazily(QStringLiteral("cachedGenreRows"), cachedHomeGenreRowsProvider);
+            const auto rows = homeLiveOrCached(m_cells.read(homeGenreRecommendationRowsProvider), m_cells.read(cachedHomeGenreRowsProvider));
+            const auto &history = m_cells.read(watchHistoryProvider);
+            const QList<HomeRail> genre =
+                homeGenreRails(rows, HomeWatchedIds::of(history.hasValue() ? *history.valueOrNull() : WatchHistoryEntries()));
+            note(rows.loading, genre.isEmpty());
+            rails.append(genre);
             break;
         }
         case HomeSection::favorites: {
@@ -399,31 +344,20 @@ void HomeScreenViewModel::rebuildRails()
             watchLazily(QStringLiteral("seriesFavorites"), seriesDiscoveryFavoritesProvider);
             const auto &movies = m_cells.read(vodDiscoveryFavoritesProvider);
             const auto &shows = m_cells.read(seriesDiscoveryFavoritesProvider);
-            HomeRail rail{QStringLiteral("favorites"), QStringLiteral("favorites"), {},
-                          (movies.isLoading() && !movies.hasValue()) || (shows.isLoading() && !shows.hasValue()),
-                          QStringLiteral("catalog"), {}};
-            for (const Movie &m : listOf(movies))
-                rail.cards.append(homeMovieCard(m));
-            for (const Series &show : listOf(shows))
-                rail.cards.append(homeSeriesCard(show));
-            note(rail.loading, rail.cards.isEmpty());
-            if (rail.loading || !rail.cards.isEmpty())
-                rails.append(rail);
+            const auto rail = homeFavoritesRail(listOf(movies), listOf(shows));
+            // no loading bar, but the page has not settled while they load
+            note(firstLoad(movies) || firstLoad(shows), !rail);
+            if (rail)
+                rails.append(*rail);
             break;
         }
         case HomeSection::favoriteChannels: {
-            watchLazily(QStringLiteral("channels"), allLiveStreamsProvider);
-            const auto &all = m_cells.read(allLiveStreamsProvider);
-            const QSet<QString> favourites = m_cells.read(favoritesProvider);
-            HomeRail rail{QStringLiteral("favoriteChannels"), QStringLiteral("liveDiscoveryFavorites"), {},
-                          all.isLoading() && !all.hasValue(), QStringLiteral("live"), {}};
-            for (const StreamItem &channel : listOf(all)) {
-                if (favourites.contains(FavoritesNotifier::favoriteKey(QStringLiteral("live"), channel.streamId)))
-                    rail.cards.append(homeLiveCard(channel));
-            }
-            note(rail.loading, rail.cards.isEmpty());
-            if (rail.loading || !rail.cards.isEmpty())
-                rails.append(rail);
+            watchLazily(QStringLiteral("channels"), homeFavoriteChannelsProvider);
+            const auto &channels = m_cells.read(homeFavoriteChannelsProvider);
+            const auto rail = homeFavoriteChannelsRail(listOf(channels));
+            note(firstLoad(channels), !rail);
+            if (rail)
+                rails.append(*rail);
             break;
         }
         case HomeSection::newArrivals: {
@@ -431,21 +365,11 @@ void HomeScreenViewModel::rebuildRails()
             watchLazily(QStringLiteral("seriesNewArrivals"), seriesDiscoveryRowsProvider);
             const auto &movieRows = m_cells.read(vodDiscoveryRowsProvider);
             const auto &showRows = m_cells.read(seriesDiscoveryRowsProvider);
-            HomeRail rail{QStringLiteral("newArrivals"), QStringLiteral("newArrivals"), {},
-                          (movieRows.isLoading() && !movieRows.hasValue()) || (showRows.isLoading() && !showRows.hasValue()),
-                          QStringLiteral("catalog"), {}};
-            // newest films and shows taken in turn
-            const QList<Movie> movies = movieRows.hasValue() ? movieRows.valueOrNull()->newArrivals.mid(0, kRailCards) : QList<Movie>();
-            const QList<Series> shows = showRows.hasValue() ? showRows.valueOrNull()->newArrivals.mid(0, kRailCards) : QList<Series>();
-            for (qsizetype i = 0; i < std::max(movies.size(), shows.size()) && rail.cards.size() < kRailCards; ++i) {
-                if (i < movies.size())
-                    rail.cards.append(homeMovieCard(movies.at(i)));
-                if (i < shows.size() && rail.cards.size() < kRailCards)
-                    rail.cards.append(homeSeriesCard(shows.at(i)));
-            }
-            note(rail.loading, rail.cards.isEmpty());
-            if (rail.loading || !rail.cards.isEmpty())
-                rails.append(rail);
+            const auto rail = homeNewArrivalsRail(movieRows.hasValue() ? movieRows.valueOrNull()->newArrivals : QList<Movie>(),
+                                                  showRows.hasValue() ? showRows.valueOrNull()->newArrivals : QList<Series>());
+            note(firstLoad(movieRows) || firstLoad(showRows), !rail);
+            if (rail)
+                rails.append(*rail);
             break;
         }
         }
@@ -560,11 +484,6 @@ QVariant HomeScreenViewModel::slideDetailRequest(qint64 streamId) const
         if (m_heroMovies.at(i).streamId == streamId)
             return QVariant::fromValue(MovieDetailRequest{m_heroMovies.at(i), MovieDetailSequence(m_heroMovies, i)});
     return {};
-}
-
-void HomeScreenViewModel::refreshPlaylist()
-{
-    m_cells.read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
 }
 
 bool HomeScreenViewModel::moviesPageReady() const

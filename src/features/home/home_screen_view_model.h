@@ -40,12 +40,6 @@ class HomeScreenViewModel : public QObject {
     // the window's width and the strip thumbnail's, for the number of hero slides
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY heroChanged)
     Q_PROPERTY(double thumbWidth READ thumbWidth WRITE setThumbWidth NOTIFY heroChanged)
-    // the hero's refresh callout: a playlist refresh runs (its label and progress), and whether
-    // the movie catalogue file exists
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshChanged)
-    Q_PROPERTY(QString refreshLabel READ refreshLabel NOTIFY refreshChanged)
-    Q_PROPERTY(double refreshProgress READ refreshProgress NOTIFY refreshChanged)
-    Q_PROPERTY(bool moviesOnDisk READ moviesOnDisk NOTIFY heroChanged)
 
 public:
     explicit HomeScreenViewModel(QObject *parent = nullptr);
@@ -63,10 +57,8 @@ public:
     void setWindowWidth(double width);
     double thumbWidth() const { return m_thumbWidth; }
     void setThumbWidth(double width);
+    // a playlist refresh runs (the hero's choice waits for it; its callout shows it)
     bool refreshing() const { return m_refresh.phase == PlaylistRefreshPhase::refreshing; }
-    QString refreshLabel() const { return m_refresh.message.trimmed(); }
-    double refreshProgress() const { return m_refresh.progress; }
-    bool moviesOnDisk() const { return m_moviesOnDisk; }
 
     // The page is on screen: starts the search worker's warm-up once, a few seconds later.
     Q_INVOKABLE void pageShown();
@@ -78,14 +70,11 @@ public:
     // What opens the detail page of a slide's catalogue film (the slides are its list); invalid
     // for a slide without one.
     Q_INVOKABLE QVariant slideDetailRequest(qint64 streamId) const;
-    // The callout's action: the playlist refresh at once, forced.
-    Q_INVOKABLE void refreshPlaylist();
 
 Q_SIGNALS:
     void searchActiveChanged();
     void heroChanged();
     void railsChanged();
-    void refreshChanged();
 
 private:
     void init();
@@ -114,7 +103,6 @@ private:
     QString m_heroKey;
     bool m_railsSettledEmpty{false};
     PlaylistRefreshRunState m_refresh;
-    bool m_moviesOnDisk{true};
     double m_windowWidth{1280};
     double m_thumbWidth{100};
     WatchHistoryEntries m_continueWatching;

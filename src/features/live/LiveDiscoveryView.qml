@@ -1,6 +1,7 @@
 import QtQuick
 import TavoroTV.L10n
 import TavoroTV.Shared
+import TavoroTV.Library
 import TavoroTV.Live
 
 // The live page while no category is selected: the profile's sections in the order of its layout
@@ -142,13 +143,15 @@ FocusScope {
                 visible: root.vm.emptyHint
                 width: column.width
                 height: hint.height + 24
-                EmptyDiscoveryCallout {
+                // nothing to discover: why, and the refresh that may fill it
+                PlaylistRefreshCallout {
                     id: hint
                     objectName: "liveDiscoveryEmpty"
-                    x: 28
+                    x: L10n.mirrored ? parent.width - width - 28 : 28
                     y: 12
-                    width: Math.min(implicitWidth, parent.width - 56)
-                    message: L10n.tr("liveDiscoveryEmpty")
+                    width: Math.min(520, parent.width - 56)
+                    kind: "live"
+                    pageTitle: L10n.tr("liveDiscoveryEmpty")
                 }
             }
         }

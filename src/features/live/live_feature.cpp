@@ -1,9 +1,11 @@
 #include "live_feature.h"
 
+#include "core/home/home_catalog_cells.h"
 #include "features/player/player_cells.h"
 #include "features/player/player_live_bar.h"
 #include "features/player/player_titles.h"
 #include "live_app_hooks.h"
+#include "live_discovery_cells.h"
 #include "live_favorite_actions.h"
 #include "live_replay_cells.h"
 #include "shared/feature_services.h"
@@ -31,6 +33,10 @@ FeatureRegistration liveFeature()
             }),
             playerCatchupProgrammesProvider.overrideWith([](fw::Ref &ref, qint64 streamId) -> QCoro::Task<QList<CatchupProgramme>> {
                 co_return co_await ref.watchAsync(catchupProgrammesProvider(streamId));
+            }),
+            // the home page's favourite channels are this family's favourites category
+            homeFavoriteChannelsProvider.overrideWith([](fw::Ref &ref) -> QCoro::Task<QList<StreamItem>> {
+                co_return co_await ref.watchAsync(liveDiscoveryFavoritesProvider);
             })};
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {

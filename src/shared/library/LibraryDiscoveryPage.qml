@@ -42,18 +42,15 @@ FocusScope {
         router: page.router
     }
 
-    // a playlist whose catalogue has nothing of this kind: only the way to refresh it
-    AppStatusMessage {
+    // a playlist whose catalogue has nothing of this kind: why, and the refresh that may fill it
+    PlaylistRefreshCallout {
         objectName: page.prefix + "RefreshCallout"
         visible: page.vm && page.vm.hasPlaylist && page.vm.catalogueEmpty
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: L10n.mirrored ? parent.width - width - 28 : 28
         y: page.topInset + 24
         width: Math.min(parent.width - 56, 520)
-        icon: page.vm && page.vm.look.cardKind === "series" ? "tv" : "movie"
-        title: L10n.tr("noMatchingInPlaylist")
-        actionLabel: L10n.tr("refreshPlaylistNow")
-        hasAction: true
-        onActionTriggered: page.vm.refreshPlaylist()
+        kind: page.vm && page.vm.look.cardKind === "series" ? "series" : "movies"
+        pageTitle: L10n.tr("noMatchingInPlaylist")
     }
 
     ListView {

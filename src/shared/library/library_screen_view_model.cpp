@@ -157,11 +157,6 @@ bool LibraryScreenViewModel::catalogueEmpty() const
     return noTitles || !m_cells.read(catalogKindOnDiskProvider(m_kindCells.catalogKind));
 }
 
-void LibraryScreenViewModel::refreshPlaylist()
-{
-    m_cells.read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
-}
-
 void LibraryScreenViewModel::applyColdLandingIfNeeded()
 {
     if (m_coldLandingApplied || m_categories.isEmpty() || m_mode != u"discovery" || m_cells.read(m_kindCells.selected))

@@ -107,8 +107,6 @@ public:
     // Records a category chosen in the categories menu among the recent ones.
     Q_INVOKABLE void recordRecentCategory(const QString &categoryId);
     Q_INVOKABLE QVariantList recentCategoryIds() const;
-    // Refreshes the playlist now (the empty catalogue's way out).
-    Q_INVOKABLE void refreshPlaylist();
 
 Q_SIGNALS:
     void modeChanged();
