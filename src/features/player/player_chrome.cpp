@@ -155,6 +155,18 @@ void PlayerChrome::setRouteType(const QString &type)
     Q_EMIT routeTypeChanged();
 }
 
+bool PlayerChrome::scrollOpensEpisodeTray(bool mouseWheel, double downwardDelta)
+{
+    if (m_routeType != u"series" || m_episodeTray || !m_seriesQueueActive || !mouseWheel || downwardDelta <= 0)
+        return false;
+    const QDateTime now = fw::Clock::instance().now();
+    if (m_lastScrollTrayOpenAt && m_lastScrollTrayOpenAt->msecsTo(now) < playerchrome::scrollTrayReopenGuard.count())
+        return false;
+    m_lastScrollTrayOpenAt = now;
+    setEpisodeTrayVisible(true);
+    return true;
+}
+
 void PlayerChrome::setSeriesQueueActive(bool active)
 {
     if (active == m_seriesQueueActive)

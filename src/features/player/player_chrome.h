@@ -9,10 +9,13 @@
 #include "player_key_table.h"
 #include "player_view_model.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <qqmlregistration.h>
+
+#include <optional>
 
 class QKeyEvent;
 
@@ -21,6 +24,8 @@ namespace tavoro {
 namespace playerchrome {
 using namespace std::chrono_literals;
 inline constexpr fw::Millis hideDelay = 3s;
+// a tray opened by the wheel is not opened by it again sooner (after Escape closed it)
+inline constexpr fw::Millis scrollTrayReopenGuard = 400ms;
 } // namespace playerchrome
 
 class PlayerChrome : public QObject {
@@ -77,6 +82,9 @@ public:
     Q_INVOKABLE void startHideTimer();
     // Pointer movement: shows the chrome and restarts the timer.
     Q_INVOKABLE void pointerMoved();
+    // A scroll over the picture: a mouse-wheel step downwards over a series with its episode
+    // queue opens the closed episode tray, at most once per 400 ms; true when it did.
+    bool scrollOpensEpisodeTray(bool mouseWheel, double downwardDelta);
     void setChannelTrayVisible(bool visible);
     void setEpisodeTrayVisible(bool visible);
     void setStandingsVisible(bool visible);
@@ -123,6 +131,7 @@ private:
     bool m_routeIsCurrent{true};
     QString m_routeType{QStringLiteral("live")};
     bool m_seriesQueueActive{false};
+    std::optional<QDateTime> m_lastScrollTrayOpenAt;
 };
 
 } // namespace tavoro

@@ -1,6 +1,7 @@
 #include "player_gesture_area.h"
 
 #include <QGuiApplication>
+#include <QPointingDevice>
 #include <QStyleHints>
 
 namespace tavoro {
@@ -65,16 +66,14 @@ void PlayerGestureArea::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PlayerGestureArea::wheelEvent(QWheelEvent *event)
 {
-    if (!m_viewModel) {
-        event->ignore();
-        return;
-    }
-    const int notches = event->angleDelta().y() / 120;
-    if (notches != 0)
-        m_viewModel->sound()->changeVolume(notches * kVolumeStep);
-    if (m_chrome)
-        m_chrome->showControlsBriefly();
     event->accept();
+    if (!m_chrome)
+        return;
+    // a trackpad's pan gesture comes in phases; a mouse wheel's steps come without
+    const bool mouseWheel = event->phase() == Qt::NoScrollPhase
+                            && !(event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchPad);
+    // Qt counts a step away from the user (scrolling up) as positive
+    m_chrome->scrollOpensEpisodeTray(mouseWheel, -event->angleDelta().y());
 }
 
 } // namespace tavoro

@@ -1,7 +1,7 @@
 // The keys and pointer gestures over the player's picture: keys go through the screen's key
 // table; a click shows or hides the chrome once the double-click interval has passed without a
-// second click; a double click toggles full screen; the wheel changes the volume. It only
-// forwards what the user asked for.
+// second click; a double click toggles full screen; a wheel step downwards over a series opens
+// its episode tray. It only forwards what the user asked for.
 #pragma once
 
 #include "player_chrome.h"
@@ -21,8 +21,6 @@ class PlayerGestureArea : public QQuickItem {
     Q_PROPERTY(tavoro::PlayerChrome *chrome READ chrome WRITE setChrome NOTIFY chromeChanged)
 
 public:
-    static constexpr double kVolumeStep = 5;
-
     explicit PlayerGestureArea(QQuickItem *parent = nullptr);
 
     PlayerViewModel *viewModel() const { return m_viewModel; }

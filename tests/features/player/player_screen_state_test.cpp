@@ -177,6 +177,40 @@ TEST_F(PlayerScreenStateTest, BackClosesOneThingPerPressThenLeavesFullScreenThen
     EXPECT_FALSE(chrome.handleKey(Qt::Key_Escape, true)) << "a held key repeats nothing";
 }
 
+TEST_F(PlayerScreenStateTest, WheelDownOverAQueuedEpisodeOpensTheTrayOnceWithin400Ms)
+{
+    PlayerChrome chrome;
+    chrome.setRouteType(QStringLiteral("series"));
+    chrome.setSeriesQueueActive(true);
+    chrome.hideControlsNow();
+    EXPECT_FALSE(chrome.scrollOpensEpisodeTray(true, -120)) << "scrolling up never opens it";
+    EXPECT_FALSE(chrome.scrollOpensEpisodeTray(false, 120)) << "a trackpad pan is no wheel step";
+    ASSERT_TRUE(chrome.scrollOpensEpisodeTray(true, 120));
+    EXPECT_TRUE(chrome.episodeTrayVisible());
+    EXPECT_TRUE(chrome.controlsVisible()) << "the tray brings the controls";
+    EXPECT_FALSE(chrome.scrollOpensEpisodeTray(true, 120)) << "nothing while it is open";
+    chrome.handleKey(Qt::Key_Escape);
+    ASSERT_FALSE(chrome.episodeTrayVisible());
+    clock->advance(399ms);
+    EXPECT_FALSE(chrome.scrollOpensEpisodeTray(true, 120)) << "closed by Escape, not reopened within 400 ms";
+    clock->advance(1ms);
+    EXPECT_TRUE(chrome.scrollOpensEpisodeTray(true, 120));
+
+    // a movie, a live channel or a series without its queue never opens a tray by scrolling
+    struct Case {
+        const char *type;
+        bool queue;
+    };
+    for (const Case c : {Case{"movie", true}, Case{"live", true}, Case{"series", false}}) {
+        PlayerChrome other;
+        other.setRouteType(QString::fromLatin1(c.type));
+        other.setSeriesQueueActive(c.queue);
+        EXPECT_FALSE(other.scrollOpensEpisodeTray(true, 120)) << c.type;
+        EXPECT_FALSE(other.episodeTrayVisible());
+        EXPECT_FALSE(other.channelTrayVisible());
+    }
+}
+
 TEST(PlayerLayout, CompactChromeBelow720By430)
 {
     const struct {

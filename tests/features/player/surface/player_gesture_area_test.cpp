@@ -128,7 +128,7 @@ TEST_F(PlayerGestures, KeysDriveTransportAndFeedback)
     EXPECT_FALSE(model->feedback()->seekVisible()) << "the seek feedback hides by itself";
 }
 
-TEST_F(PlayerGestures, VolumeFollowsTheWheelAndMTogglesMute)
+TEST_F(PlayerGestures, MTogglesMuteAndTheWheelOverAFilmLeavesTheVolumeAndTheTrays)
 {
     openFilm();
     model->sound()->setVolume(40);
@@ -143,17 +143,35 @@ TEST_F(PlayerGestures, VolumeFollowsTheWheelAndMTogglesMute)
         double expected;
     };
     const std::vector<Step> steps{
-        {[&] { wheel(-240); }, 30},
-        {[&] { wheel(120); }, 35},
+        {[&] { wheel(-240); }, 40},
+        {[&] { wheel(120); }, 40},
         {[&] { QTest::keyClick(&window, Qt::Key_M); }, 0},
-        {[&] { QTest::keyClick(&window, Qt::Key_M); }, 35},
-        {[&] { wheel(2400); }, 100},
+        {[&] { QTest::keyClick(&window, Qt::Key_M); }, 40},
     };
     for (const auto &s : steps) {
         s.act();
         EXPECT_EQ(model->sound()->volume(), s.expected);
         ASSERT_TRUE(waitUntil([&] { return engine->volume() == s.expected; }, 1s)) << s.expected;
     }
+    EXPECT_FALSE(chrome.episodeTrayVisible());
+}
+
+TEST_F(PlayerGestures, AWheelStepDownOverAQueuedEpisodeOpensItsTray)
+{
+    openFilm();
+    chrome.setRouteType(QStringLiteral("series"));
+    chrome.setSeriesQueueActive(true);
+    const auto wheel = [&](int delta, Qt::ScrollPhase phase) {
+        QWheelEvent event(QPointF(100, 100), window.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, phase, false);
+        QGuiApplication::sendEvent(&window, &event);
+    };
+    wheel(120, Qt::NoScrollPhase);
+    EXPECT_FALSE(chrome.episodeTrayVisible()) << "up does nothing";
+    wheel(-120, Qt::ScrollUpdate);
+    EXPECT_FALSE(chrome.episodeTrayVisible()) << "a trackpad's pan is no wheel step";
+    wheel(-120, Qt::NoScrollPhase);
+    EXPECT_TRUE(chrome.episodeTrayVisible());
 }
 
 TEST_F(PlayerGestures, DoubleClickAndFToggleFullScreen)
