@@ -13,6 +13,15 @@ const fw::Provider<std::shared_ptr<ExternalPlayerHandoff>> externalPlayerHandoff
     [](fw::Ref &) { return std::make_shared<ExternalPlayerHandoff>(platformOpenWithChannel()); },
     {.name = "externalPlayerHandoffProvider"});
 
+QVariantMap externalPlayerPickerRow(const ExternalPlayerTarget &target)
+{
+    // the host's icon bytes as an image address the picker can draw; none: the play symbol
+    const QString icon = target.icon && !target.icon->isEmpty()
+                             ? QStringLiteral("data:image/png;base64,") + QString::fromLatin1(target.icon->toBase64())
+                             : QString();
+    return {{QStringLiteral("label"), target.label.isEmpty() ? target.packageName : target.label}, {QStringLiteral("icon"), icon}};
+}
+
 void DialogExternalPlayerUi::showMessage(const QString &text)
 {
     ToastService::instance()->show({.text = text});
@@ -23,11 +32,17 @@ void DialogExternalPlayerUi::showNoExternalPlayer()
     ToastService::instance()->show({.messageKey = QStringLiteral("noExternalPlayer")});
 }
 
+void DialogExternalPlayerUi::showLinkCopied(bool holdsPassword)
+{
+    ToastService::instance()->show(
+        {.messageKey = holdsPassword ? QStringLiteral("linkCopiedHoldsPassword") : QStringLiteral("linkCopied")});
+}
+
 QCoro::Task<std::optional<ExternalPlayerTarget>> DialogExternalPlayerUi::pickTarget(QList<ExternalPlayerTarget> targets)
 {
     QVariantList rows;
     for (const ExternalPlayerTarget &t : targets)
-        rows << QVariantMap{{QStringLiteral("label"), t.label.isEmpty() ? t.packageName : t.label}};
+        rows << externalPlayerPickerRow(t);
     const QVariant chosen = co_await DialogService::instance()->open(QStringLiteral("Shared/ExternalPlayerPicker.qml"),
                                                                      {{QStringLiteral("players"), rows}});
     bool ok = false;
@@ -50,6 +65,12 @@ void openStreamInExternalPlayer(fw::ProviderContainer &cells, const QString &str
     [](std::shared_ptr<ExternalPlayerHandoff> handoff, QString url) -> QCoro::Task<> {
         co_await handoff->openStreamWithNativeAppPicker(std::make_shared<DialogExternalPlayerUi>(), std::move(url));
     }(std::move(handoff), streamUrl);
+}
+
+void copyStreamLink(const QString &streamUrl)
+{
+    DialogExternalPlayerUi ui;
+    copyStreamUrlToClipboard(&ui, streamUrl);
 }
 
 } // namespace tavoro

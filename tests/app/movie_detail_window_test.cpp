@@ -16,6 +16,9 @@
 #include "fake_tmdb.h"
 #include "shared/toast_service.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -281,6 +284,12 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     EXPECT_TRUE(lines.first().startsWith(u"ARG ") && lines.first().endsWith(u".m3u")) << handed.toStdString();
     EXPECT_FALSE(lines.first().contains(panel.password()));
     EXPECT_TRUE(handed.contains(panel.password())) << "the playlist itself carries the stream";
+
+    // the stream link goes to the clipboard only when asked, with a word that it holds the password
+    runAction(QStringLiteral("copy-link"));
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text().contains(panel.password()); }, 5s));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QString::number(sourceId)));
+    EXPECT_EQ(ToastService::instance()->messageKey(), QStringLiteral("linkCopiedHoldsPassword"));
 
     // Play closes the dialog, then opens the player
     runAction(QStringLiteral("play"));

@@ -59,4 +59,9 @@ QVariantMap detailExternalPlayerAction()
     return action;
 }
 
+QVariantMap detailCopyLinkAction()
+{
+    return detailBarAction(QStringLiteral("copy-link"), QStringLiteral("actionCopyLink"), QStringLiteral("link"));
+}
+
 } // namespace tavoro

@@ -21,5 +21,7 @@ QVariantMap detailBarAction(const QString &id, const QString &labelKey, const QS
 QVariantMap detailFavoriteAction(bool favourite);
 // Open in an external player, with its picture.
 QVariantMap detailExternalPlayerAction();
+// "Copy the stream link", only ever run by the user's own press.
+QVariantMap detailCopyLinkAction();
 
 } // namespace tavoro

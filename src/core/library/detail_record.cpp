@@ -113,7 +113,7 @@ QVariantList seriesActions(const SeriesDetailInputs &in, const AppLocalizations 
             download.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/category/download.svg"));
             actions << download;
         }
-        actions << detailExternalPlayerAction();
+        actions << detailExternalPlayerAction() << detailCopyLinkAction();
     }
     if (in.facts && in.facts->hasWatchHistory)
         actions << detailBarAction(QStringLiteral("restart"), QStringLiteral("restartSeriesTooltip"), QStringLiteral("replay"));

@@ -133,7 +133,7 @@ QList<QVariantMap> movieTvActions(const MoviePlaybackFacts &facts, const MovieTv
     out << download;
     if (facts.download && facts.download->isCompleted())
         out << detailBarAction(QStringLiteral("delete-download"), QStringLiteral("deleteOfflineDownloadTooltip"), QStringLiteral("delete"));
-    out << detailExternalPlayerAction();
+    out << detailExternalPlayerAction() << detailCopyLinkAction();
     QVariantMap send = detailBarAction(QStringLiteral("send-to-tv"), QStringLiteral("sendToTvAction"), QStringLiteral("cast"));
     send.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/player/player_sendtv.svg"));
     out << send;

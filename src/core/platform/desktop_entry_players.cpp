@@ -1,8 +1,12 @@
 #include "desktop_entry_players.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -105,6 +109,8 @@ std::optional<DesktopEntry> parseDesktopEntry(const QString &path)
             entry.name = desktopUnescapeValue(value);
         else if (key == QLatin1String("Exec"))
             execText = desktopUnescapeValue(value);
+        else if (key == QLatin1String("Icon"))
+            entry.icon = value;
         else if (key == QLatin1String("MimeType"))
             entry.mimeTypes = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         else if (key == QLatin1String("Type"))
@@ -130,6 +136,27 @@ bool canPlayStreamPlaylist(const DesktopEntry &entry)
             return true;
     }
     return false;
+}
+
+std::optional<QByteArray> desktopEntryIconPng(const QString &icon, int size)
+{
+    if (icon.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return std::nullopt;
+    QImage image;
+    if (QFileInfo(icon).isAbsolute()) {
+        image = QIcon(icon).pixmap(size, size).toImage();
+    } else {
+        const QIcon themed = QIcon::fromTheme(icon);
+        if (!themed.isNull())
+            image = themed.pixmap(size, size).toImage();
+    }
+    if (image.isNull())
+        return std::nullopt;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return png;
 }
 
 std::optional<std::pair<QString, QStringList>> desktopLaunchCommand(const DesktopEntry &entry, const QString &filePath)
@@ -215,9 +242,13 @@ QCoro::Task<QVariant> LinuxOpenWithChannel::invoke(QString method, QVariantMap a
             throw PlatformChannelError(QStringLiteral("bad_args"), QStringLiteral("Missing path"));
         QVariantList list;
         for (const DesktopEntry &entry : streamPlayers()) {
-            list << QVariantMap{{QStringLiteral("packageName"), entry.id},
-                                {QStringLiteral("activityName"), entry.path},
-                                {QStringLiteral("label"), entry.name}};
+            QVariantMap player{{QStringLiteral("packageName"), entry.id},
+                               {QStringLiteral("activityName"), entry.path},
+                               {QStringLiteral("label"), entry.name}};
+            // drawn at twice the picker's 36 points, for sharp icons on dense screens
+            if (const auto icon = desktopEntryIconPng(entry.icon, 72))
+                player.insert(QStringLiteral("icon"), *icon);
+            list << player;
         }
         co_return list;
     }

@@ -4,6 +4,7 @@
 
 #include "open_with_channel.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <functional>
@@ -19,6 +20,7 @@ struct DesktopEntry {
     QString name;
     QStringList exec; // Exec split into arguments, field codes kept
     QStringList mimeTypes;
+    QString icon; // Icon=: a theme icon name or an absolute file
 };
 
 // Exec= text split by the desktop-entry quoting rules; none when the quoting is broken.
@@ -26,6 +28,8 @@ std::optional<QStringList> splitDesktopExec(const QString &exec);
 std::optional<DesktopEntry> parseDesktopEntry(const QString &path);
 // Plays video or opens an M3U playlist.
 bool canPlayStreamPlaylist(const DesktopEntry &entry);
+// The entry's icon drawn at size x size and encoded as PNG; none without one (or without a GUI).
+std::optional<QByteArray> desktopEntryIconPng(const QString &icon, int size);
 // program and arguments for opening filePath; none when Exec has no program.
 std::optional<std::pair<QString, QStringList>> desktopLaunchCommand(const DesktopEntry &entry, const QString &filePath);
 

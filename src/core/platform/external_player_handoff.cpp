@@ -110,15 +110,10 @@ void copyStreamUrlToClipboard(ExternalPlayerUi *ui, const QString &url)
 {
     if (url.isEmpty())
         return;
-    if (streamUrlCarriesCredentials(url)) {
-        if (ui && ui->isAlive())
-            ui->showMessage(handoff::kLinkKeptPrivate);
-        return;
-    }
     if (auto *clipboard = QGuiApplication::clipboard())
         clipboard->setText(url);
     if (ui && ui->isAlive())
-        ui->showMessage(handoff::kLinkCopied);
+        ui->showLinkCopied(streamUrlCarriesCredentials(url));
 }
 
 } // namespace tavoro

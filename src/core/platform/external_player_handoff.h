@@ -22,7 +22,7 @@ inline const QString kNoStreamUrl = QStringLiteral("No stream URL");
 inline const QString kInvalidUrl = QStringLiteral("Invalid URL");
 inline const QString kErrorWhileOpening = QStringLiteral("Error while opening");
 inline const QString kLinkCopied = QStringLiteral("Link copied");
-inline const QString kLinkKeptPrivate = QStringLiteral("This link holds your account's password and is not copied");
+inline const QString kLinkCopiedHoldsPassword = QStringLiteral("Link copied. It holds your playlist's password: share it with care.");
 // Long enough for a player to have read the playlist.
 constexpr std::chrono::milliseconds kDeleteAfterStart{20000};
 } // namespace handoff
@@ -35,6 +35,11 @@ public:
     virtual void showMessage(const QString &text) = 0;
     // The localised "no other player installed" notice.
     virtual void showNoExternalPlayer() = 0;
+    // "Link copied", saying so when the link holds the playlist's password.
+    virtual void showLinkCopied(bool holdsPassword)
+    {
+        showMessage(holdsPassword ? handoff::kLinkCopiedHoldsPassword : handoff::kLinkCopied);
+    }
     // None when the user dismisses the picker.
     virtual QCoro::Task<std::optional<ExternalPlayerTarget>> pickTarget(QList<ExternalPlayerTarget> targets) = 0;
 };
@@ -58,8 +63,9 @@ private:
 // The address carries the account's secrets: a user-info part, a credential in the query, or
 // the user and password segments of a panel's stream path (/live|movie|series|timeshift/u/p/...).
 bool streamUrlCarriesCredentials(const QString &url);
-// Copies a non-empty URL as plain text; shows "Link copied" only while the view exists. An
-// address with credentials is never put on the clipboard (other programs read it freely).
+// Only on the user's own request: copies a non-empty URL as plain text and, only while the view
+// exists, says so; an address with credentials is copied with a notice that it holds the
+// playlist's password. The address is neither logged nor kept anywhere else.
 void copyStreamUrlToClipboard(ExternalPlayerUi *ui, const QString &url);
 
 } // namespace tavoro

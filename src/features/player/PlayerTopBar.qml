@@ -3,8 +3,8 @@ import TavoroTV.L10n
 import TavoroTV.Player
 import TavoroTV.Shared
 
-// The top of the player's chrome: back, the title in the compact chrome, and the volume, cast,
-// send-to-television and mini-player controls.
+// The top of the player's chrome: back, the title in the compact chrome, and the volume, external
+// player (live channels), cast, send-to-television and mini-player controls.
 Item {
     id: root
 
@@ -91,6 +91,21 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             vm: root.vm.sound
             chromeVisible: root.controlsVisible
+        }
+        // a live channel can go to another installed player instead
+        PlayerIconButton {
+            objectName: "playerExternalPlayer"
+            visible: root.vm.live
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: -2
+            artwork: "qrc:/TavoroTV/Shared/assets/icons/player/player_externallink.svg"
+            glyph: "open_in_new"
+            iconSize: 22 * 1.28
+            buttonSize: 40
+            enabled: root.vm.hasPlayback
+            tooltip: L10n.tr("actionOpenExternalPlayer")
+            chromeVisible: root.controlsVisible
+            onTapped: root.cast.openInExternalPlayer()
         }
         Item {
             objectName: "playerCastConnecting"

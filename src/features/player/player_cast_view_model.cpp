@@ -1,5 +1,7 @@
 #include "player_cast_view_model.h"
 
+#include "shared/external_player_launcher.h"
+
 #include "core/cast/cast_notifier.h"
 #include "engine/playback_engine.h"
 #include "framework/cells.h"
@@ -142,6 +144,12 @@ QVariantMap PlayerCastViewModel::pickerArguments() const
             {QStringLiteral("mediaTitle"), s->title},
             {QStringLiteral("posterUrl"), s->posterUrl.value_or(QString())},
             {QStringLiteral("startPositionMs"), start}};
+}
+
+void PlayerCastViewModel::openInExternalPlayer()
+{
+    const std::optional<PlayerState> &s = m_container->read(playerProvider);
+    openStreamInExternalPlayer(*m_container, s ? s->url : QString());
 }
 
 void PlayerCastViewModel::stopCasting()

@@ -44,6 +44,8 @@ public:
     // the live edge, films and episodes where the local engine is.
     Q_INVOKABLE QVariantMap pickerArguments() const;
     Q_INVOKABLE void stopCasting();
+    // The playing stream handed to another installed player, through the picker.
+    Q_INVOKABLE void openInExternalPlayer();
     // While casting, the screen's transport drives the television.
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void seekToMs(qint64 positionMs);

@@ -712,6 +712,9 @@ void SeriesDetailViewModel::runAction(const QString &id)
     } else if (id == u"external-player") {
         if (m_facts)
             openStreamInExternalPlayer(m_cells, streamUrlOf(m_facts->streamId, m_facts->extension));
+    } else if (id == u"copy-link") {
+        if (m_facts)
+            copyStreamLink(streamUrlOf(m_facts->streamId, m_facts->extension));
     } else if (id == u"download") {
         const auto hooks = m_cells.read(seriesAppHooksProvider);
         if (m_info && m_facts && hooks->showEpisodePicker)

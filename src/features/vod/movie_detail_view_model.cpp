@@ -402,6 +402,8 @@ void MovieDetailViewModel::runAction(const QString &id)
         m_cells.read(offlineDownloadsProvider.notifier()).removeDownload(OfflineDownloadRecord::innerKeyVod(movie.streamId));
     } else if (id == u"external-player") {
         openStreamInExternalPlayer(m_cells, streamUrl());
+    } else if (id == u"copy-link") {
+        copyStreamLink(streamUrl());
     } else if (id == u"send-to-tv") {
         // the television resumes where this device stopped
         MediaCardMenuTarget target;

@@ -146,7 +146,7 @@ TEST(DetailRecord, AShowsActionBarFollowsItsFactsTheAccountAndTheTrailer)
     show.episodePicker = true;
     show.trailerLoading = true;
     DetailRecord record = buildSeriesDetailRecord(show, *texts);
-    EXPECT_EQ(idsOf(record.actions), (QStringList{"play", "trailer", "favorite", "download", "external-player", "restart"}));
+    EXPECT_EQ(idsOf(record.actions), (QStringList{"play", "trailer", "favorite", "download", "external-player", "copy-link", "restart"}));
     EXPECT_EQ(actionOf(record, "play").value("label").toString(), "Resume E3");
     EXPECT_TRUE(actionOf(record, "play").value("enabled").toBool());
     EXPECT_TRUE(actionOf(record, "trailer").value("busy").toBool());

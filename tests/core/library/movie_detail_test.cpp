@@ -201,7 +201,7 @@ TEST(MovieTvActions, FollowTheFactsAndNeverOfferTheBareLink)
     facts.download->localPath = QStringLiteral("/f.mp4");
     facts.localPath = facts.download->localPath;
     const QList<QVariantMap> all = movieTvActions(facts, {.hasService = true, .validTrailer = false, .trailerLoading = true});
-    EXPECT_EQ(detailActionIds(all), (QStringList{"play", "trailer", "play-from-start", "favorite", "download", "delete-download", "external-player", "send-to-tv"}));
+    EXPECT_EQ(detailActionIds(all), (QStringList{"play", "trailer", "play-from-start", "favorite", "download", "delete-download", "external-player", "copy-link", "send-to-tv"}));
     EXPECT_EQ(all[0].value("labelKey"), "resume");
     EXPECT_TRUE(all[1].value("busy").toBool());
     EXPECT_FALSE(all[1].value("enabled").toBool());

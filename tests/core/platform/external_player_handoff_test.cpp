@@ -1,5 +1,6 @@
 #include "core/platform/external_player_handoff.h"
 #include "framework/clock.h"
+#include "log_capture.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -217,7 +218,7 @@ TEST(HandoffPlaylistFile, RefusesAFolderThatIsASymlink)
 
 namespace {
 
-TEST(HandoffClipboard, AddressesWithCredentialsNeverReachTheClipboard)
+TEST(HandoffClipboard, ACopiedAddressWithCredentialsSaysItHoldsThePassword)
 {
     const std::vector<std::pair<const char *, bool>> cases{
         {"http://panel.example:8080/movie/anna/s3cret/42.mkv", true},
@@ -236,13 +237,29 @@ TEST(HandoffClipboard, AddressesWithCredentialsNeverReachTheClipboard)
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard)
         clipboard->setText(QStringLiteral("before"));
-    copyStreamUrlToClipboard(&ui, QStringLiteral("http://panel.example:8080/movie/anna/s3cret/42.mkv"));
-    EXPECT_EQ(ui.messages, QStringList{handoff::kLinkKeptPrivate});
+    tavoro::testing::LogCapture::clear();
+    tavoro::testing::LogCapture capture;
+    const QString panelUrl = QStringLiteral("http://panel.example:8080/movie/anna/s3cret/42.mkv");
+    copyStreamUrlToClipboard(&ui, panelUrl);
+    EXPECT_EQ(ui.messages, QStringList{handoff::kLinkCopiedHoldsPassword});
     if (clipboard)
-        EXPECT_EQ(clipboard->text(), QStringLiteral("before"));
+        EXPECT_EQ(clipboard->text(), panelUrl);
     ui.messages.clear();
     copyStreamUrlToClipboard(&ui, QStringLiteral("https://cdn.example/hls/master.m3u8"));
     EXPECT_EQ(ui.messages, QStringList{handoff::kLinkCopied});
+    if (clipboard)
+        EXPECT_EQ(clipboard->text(), QStringLiteral("https://cdn.example/hls/master.m3u8"));
+    ui.messages.clear();
+    // an empty address does nothing; a closed view still gets the copy but no message
+    copyStreamUrlToClipboard(&ui, QString());
+    EXPECT_TRUE(ui.messages.isEmpty());
+    ui.alive = false;
+    copyStreamUrlToClipboard(&ui, panelUrl);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    if (clipboard)
+        EXPECT_EQ(clipboard->text(), panelUrl);
+    for (const QString &line : tavoro::testing::LogCapture::lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << "the link is never logged: " << line.toStdString();
 }
 
 } // namespace

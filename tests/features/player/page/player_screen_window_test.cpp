@@ -8,6 +8,7 @@
 #include "core/cast/cast_notifier.h"
 #include "core/api/xtream_providers.h"
 #include "core/storage/local_storage.h"
+#include "core/platform/desktop_entry_players.h"
 #include "core/storage/local_storage_provider.h"
 #include "shared/dialog_service.h"
 #include "fake_cast_receiver.h"
@@ -20,13 +21,17 @@
 #include "features/player/track_preferences.h"
 #include "framework/cells.h"
 #include "framework/router.h"
+#include "shared/external_player_launcher.h"
 #include "shared/router/app_routes.h"
 #include "shared/router/player_locations.h"
 #include "shared/router/player_route_arguments.h"
 #include "window_shots.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -71,8 +76,17 @@ class PlayerScreenWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        writePlayers();
         container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
             localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>()),
+            // two installed players, one with an icon; starting one only records what it was given
+            externalPlayerHandoffProvider.overrideWithValue(std::make_shared<ExternalPlayerHandoff>(
+                std::make_shared<LinuxOpenWithChannel>(QStringList{apps.file(QStringLiteral("applications"))},
+                                                       [this](const QString &program, const QStringList &args) {
+                                                           launched << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+                                                           return true;
+                                                       }),
+                HandoffPlaylistFile(apps.file(QStringLiteral("handoff"))))),
             // three variants of one channel
             playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(std::make_shared<FixedPlayerCatalog>(
                 QList<StreamItem>{variant(1, "FR: TF1 FHD"), variant(2, "FR: TF1 HD"), variant(3, "FR: TF1 SD")}))),
@@ -192,6 +206,25 @@ protected:
         return vmValue(duty).value<QObject *>()->property(property);
     }
 
+    void writePlayers()
+    {
+        QDir().mkpath(apps.file(QStringLiteral("applications")));
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(Qt::darkMagenta);
+        icon.save(apps.file(QStringLiteral("mpv.png")));
+        const auto entry = [&](const QString &file, const QString &body) {
+            QFile f(apps.file(QStringLiteral("applications/") + file));
+            f.open(QIODevice::WriteOnly);
+            f.write(body.toUtf8());
+        };
+        entry(QStringLiteral("mpv.desktop"), QStringLiteral("[Desktop Entry]\nType=Application\nName=mpv Media Player\nExec=/usr/bin/mpv %U\n"
+                                                            "MimeType=video/mp2t;\nIcon=") + apps.file(QStringLiteral("mpv.png")) + QStringLiteral("\n"));
+        entry(QStringLiteral("zplayer.desktop"), QStringLiteral("[Desktop Entry]\nType=Application\nName=A player whose name is far too long for "
+                                                                "one line of the picker\nExec=/usr/bin/zplayer %f\nMimeType=video/mp2t;\n"));
+    }
+
+    tavoro::testing::TempDir apps;
+    QStringList launched;
     std::unique_ptr<fw::ProviderContainer> container;
     std::unique_ptr<QmlHarness> harness;
     std::unique_ptr<WindowShots> shots;
@@ -215,6 +248,7 @@ TEST_F(PlayerScreenWindow, FilmShowsItsChromeThenHidesItWhilePlaying)
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerSeekBar")));
     EXPECT_EQ(harness->read(QStringLiteral("playerBottomMainTitle"), "text").toString(), "Dune: Part Two") << "a film's title is in its bar";
     EXPECT_FALSE(harness->findVisible(QStringLiteral("playerTitle")));
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("playerExternalPlayer"))) << "only a live channel offers the external player";
     shootAll(QStringLiteral("film"));
     // rest the pointer where the click will land: a press elsewhere first moves the pointer, and a
     // movement shows the chrome, so the click would then hide it again
@@ -238,6 +272,29 @@ TEST_F(PlayerScreenWindow, LiveChannelShowsTheLiveMarkInsteadOfAPosition)
     EXPECT_FALSE(harness->findVisible(QStringLiteral("playerSeekBar")));
     EXPECT_FALSE(harness->findVisible(QStringLiteral("playerSpinner")));
     shootAll(QStringLiteral("live"));
+}
+
+TEST_F(PlayerScreenWindow, ALiveChannelGoesToAnotherInstalledPlayerFromItsTopBar)
+{
+    ASSERT_TRUE(open("live", "42", "Arte HD"));
+    playing();
+    QQuickItem *button = harness->findVisible(QStringLiteral("playerExternalPlayer"));
+    ASSERT_TRUE(button) << "a live channel's top bar offers the external player";
+    harness->click(button);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("externalPlayerList")) != nullptr; }, std::chrono::seconds(5)));
+    QQuickItem *list = harness->findVisible(QStringLiteral("externalPlayerList"));
+    EXPECT_EQ(list->property("count").toInt(), 2);
+    // each player's own icon, the play symbol where it has none; a long name is cut on one line
+    EXPECT_TRUE(waitUntil([&] { return harness->find(QStringLiteral("externalPlayerIcon"))->property("hasIcon").toBool(); },
+                          std::chrono::seconds(3)));
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("externalPlayerIconFallback")));
+    shootAll(QStringLiteral("live-external-player"), false);
+    list->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(launched.first().startsWith(QStringLiteral("/usr/bin/mpv "))) << launched.first().toStdString();
+    EXPECT_TRUE(launched.first().endsWith(QStringLiteral(".m3u"))) << "the player gets the private playlist";
+    EXPECT_FALSE(launched.first().contains(QStringLiteral("/live/anna/pw"))) << "never the address with the password";
 }
 
 TEST_F(PlayerScreenWindow, FailedStartIsExplainedWithARetry)
@@ -459,7 +516,7 @@ TEST_F(PlayerScreenWindow, LiveKeysZapOpenTheTrayAndNeverSeek)
         << "the first channel wraps to the last";
 }
 
-TEST_F(PlayerScreenWindow, MouseScrubsWithAPreviewWheelsTheVolumeAndTogglesFullScreen)
+TEST_F(PlayerScreenWindow, MouseScrubsWithAPreviewLeavesTheVolumeToTheKeysAndTogglesFullScreen)
 {
     ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
     playing();
@@ -482,13 +539,14 @@ TEST_F(PlayerScreenWindow, MouseScrubsWithAPreviewWheelsTheVolumeAndTogglesFullS
         << engine->calls().join(",").toStdString();
     EXPECT_FALSE(chrome()->property("autoHideLocked").toBool());
 
-    // the wheel over the picture changes the volume by 5 a notch
+    // the wheel over a film's picture neither changes the volume nor opens a tray
     QQuickItem *gestures = harness->find(QStringLiteral("playerGestures"));
     const QPoint centre = scenePoint(gestures, 0.5, 0.5);
     const double volume = dutyValue("sound", "volume").toDouble();
     QWheelEvent wheel(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(w, &wheel);
-    EXPECT_EQ(dutyValue("sound", "volume").toDouble(), std::max(0.0, volume - 10));
+    EXPECT_EQ(dutyValue("sound", "volume").toDouble(), volume);
+    EXPECT_FALSE(chrome()->property("episodeTrayVisible").toBool());
 
     // hovering shows the chrome; a double click on the picture (off the transport) toggles full
     // screen both ways
