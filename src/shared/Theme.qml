@@ -237,6 +237,8 @@ QtObject {
     readonly property color episodeTraySurface: Qt.rgba(0.078, 0.078, 0.086, 0.97)
     readonly property color nextUpSurface: Qt.rgba(0.09, 0.09, 0.1, 0.96)
     function mediaNoticeSurface(opacity) { return Qt.rgba(0.08, 0.08, 0.1, opacity) }
+    // the neutral base of the live page's sports cards
+    readonly property color sportCardBase: isLight ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0.06, 0.06, 0.07, 1)
     // the playlist refresh callout: its translucent card and its progress fill
     readonly property color calloutSurface: isLight ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(0.078, 0.078, 0.078, 0.55)
     readonly property color calloutProgress: isLight ? Qt.rgba(0.141, 0.165, 0.192, 1) : Qt.rgba(0.816, 0.816, 0.816, 1)

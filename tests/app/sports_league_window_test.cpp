@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -324,7 +325,25 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     // the sports row: a card per sport with games; a card opens its hub
     QQuickItem *nbaCard = waitForItem(QStringLiteral("sportsCard-nba"), 60s);
     ASSERT_NE(nbaCard, nullptr);
-    ASSERT_NE(waitForItem(QStringLiteral("sportsCard-football"), 30s), nullptr);
+    QQuickItem *footballCard = waitForItem(QStringLiteral("sportsCard-football"), 30s);
+    ASSERT_NE(footballCard, nullptr);
+    // a card: its mark, its label (an NBA or football card always keeps it), and its emblems
+    // (football's league badges) once it is 250 wide
+    QQuickItem *nbaLabel = nbaCard->findChild<QQuickItem *>(QStringLiteral("sportsCardLabel"));
+    ASSERT_NE(nbaLabel, nullptr);
+    EXPECT_TRUE(nbaLabel->isVisible());
+    QQuickItem *badges = footballCard->findChild<QQuickItem *>(QStringLiteral("sportsCardEmblems"));
+    ASSERT_NE(badges, nullptr);
+    EXPECT_EQ(badges->isVisible(), footballCard->width() >= 250);
+    // a strip wider than the page scrolls sideways under a vertical wheel while it can
+    if (QQuickItem *strip = item(QStringLiteral("sportsRow")); strip && strip->property("contentWidth").toReal() > strip->width() + 1) {
+        const double before = strip->property("contentX").toReal();
+        const QPoint over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint();
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &wheel);
+        EXPECT_TRUE(waitUntil([&] { return strip->property("contentX").toReal() > before; }, 3s));
+    }
     // the "For you" rail: recommended matches of the sports the viewer's market follows (the rail
     // shows once it has one)
     ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 60s), nullptr);

@@ -81,6 +81,10 @@ Column {
         sportsMenu.entries = root.vm.sportsCardMenu()
         sportsMenu.openAt(card.mapToItem(sportsMenu.parent, x, y))
     }
+    // a colour part way to another
+    function mix(base, other, t) {
+        return Qt.rgba(base.r + (other.r - base.r) * t, base.g + (other.g - base.g) * t, base.b + (other.b - base.b) * t, 1)
+    }
     function isMenuKey(event) {
         return event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
     }
@@ -119,6 +123,23 @@ Column {
         function toStart() { contentX = mirrored ? Math.max(0, contentWidth - width) : 0 }
         onContentWidthChanged: toStart()
         onMirroredChanged: toStart()
+        // the wheel moves the strip while it can move that way; at its end the page scrolls
+        MouseArea {
+            objectName: "sportsRowWheel"
+            width: sportsStrip.contentWidth
+            height: sportsStrip.height
+            acceptedButtons: Qt.NoButton
+            onWheel: function(wheel) {
+                const step = wheel.angleDelta.x !== 0 ? wheel.angleDelta.x : wheel.angleDelta.y
+                const delta = -step / 120 * 60
+                const end = Math.max(0, sportsStrip.contentWidth - sportsStrip.width)
+                if (delta === 0 || (delta > 0 && sportsStrip.contentX >= end) || (delta < 0 && sportsStrip.contentX <= 0)) {
+                    wheel.accepted = false
+                    return
+                }
+                sportsStrip.contentX = Math.max(0, Math.min(end, sportsStrip.contentX + delta))
+            }
+        }
         Row {
             id: sportsRow
             x: L10n.mirrored ? Math.max(28, sportsStrip.width - width - 28) : 28
@@ -164,36 +185,120 @@ Column {
                             root.openSportsMenu(sportCard, point.position.x, point.position.y)
                         }
                     }
-                    Rectangle {
+                    // the neutral base mixed with the sport's colour, fading across the card
+                    ShapeSurface {
                         anchors.fill: parent
                         radius: sportCard.radius
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: Theme.withAlpha(sportCard.modelData.accent, sportCard.hovered ? 0.42 : 0.32) }
-                            GradientStop { position: 1; color: Theme.withAlpha(sportCard.modelData.accent, 0.04) }
+                        squircle: false
+                        gradientAngle: 45
+                        gradient: [{ position: 0, color: root.mix(Theme.sportCardBase, sportCard.modelData.accent, sportCard.hovered ? 0.42 : 0.32) },
+                                   { position: 1, color: Theme.withAlpha(Theme.sportCardBase, 0.82) }]
+                    }
+                    // a sport without a league mark of its own: its icon, large and faint, cut by the edges
+                    Item {
+                        anchors.fill: parent
+                        clip: true
+                        visible: sportCard.modelData.ownLeague.length === 0
+                        MaterialIcon {
+                            x: parent.width - 128 + 18
+                            y: parent.height - 128 + 26
+                            name: sportCard.modelData.icon
+                            size: 128
+                            color: Theme.withAlpha(Theme.mediaTextBright, Theme.isLight ? 0.16 : 0.06)
                         }
+                    }
+                    Rectangle {
+                        objectName: "sportsCardOutline"
+                        anchors.fill: parent
+                        radius: sportCard.radius
+                        color: "transparent"
                         border.color: sportCard.current ? Theme.accent : Theme.withAlpha(sportCard.modelData.accent, 0.55)
                         border.width: sportCard.current ? 2 : 1
                     }
                     Row {
+                        id: content
                         anchors.verticalCenter: parent.verticalCenter
                         x: 16
-                        spacing: 14
-                        Rectangle {
-                            width: 44; height: 44; radius: width / 2
-                            color: sportCard.modelData.accent
-                            MaterialIcon { anchors.centerIn: parent; name: sportCard.modelData.icon; size: 24.64; color: Theme.mediaTextBright }
-                        }
-                        Text {
+                        width: sportCard.width - 32
+                        spacing: 0
+                        LayoutMirroring.enabled: L10n.mirrored
+                        readonly property bool showsLabel: root.vm.showsLabel(sportCard.index, sportCard.width)
+                        readonly property bool showsEmblems: sportCard.width >= 250 && sportCard.modelData.emblems.length > 0
+                        // the league's own mark, or the sport's icon in a glowing disc
+                        Item {
+                            objectName: "sportsCardMark"
+                            width: 44
+                            height: 44
                             anchors.verticalCenter: parent.verticalCenter
-                            width: sportCard.width - 44 - 14 - 32
+                            Accessible.name: content.showsLabel ? "" : sportCard.modelData.label
+                            SportsHubSportMark {
+                                visible: sportCard.modelData.ownLeague.length > 0
+                                anchors.centerIn: parent
+                                sport: sportCard.modelData.key
+                                size: 0.82 * 44
+                                colour: Theme.text
+                            }
+                            Rectangle {
+                                visible: sportCard.modelData.ownLeague.length === 0
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: sportCard.modelData.accent
+                                MaterialIcon { anchors.centerIn: parent; name: sportCard.modelData.icon; size: 0.56 * 44; color: Theme.mediaTextBright }
+                            }
+                        }
+                        Item { width: 14; height: 1; visible: content.showsLabel }
+                        Text {
+                            objectName: "sportsCardLabel"
+                            visible: content.showsLabel
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.max(0, content.width - 44 - 14 - (content.showsEmblems ? emblems.width + 10 : 0))
                             text: sportCard.modelData.label
                             elide: Text.ElideRight
+                            maximumLineCount: 1
                             color: Theme.text
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.fontSizeTitleSmall
                             font.weight: Font.Bold
                             horizontalAlignment: Text.AlignLeft
+                        }
+                        Item {
+                            visible: !content.showsLabel
+                            width: Math.max(0, content.width - 44 - (content.showsEmblems ? emblems.width : 0))
+                            height: 1
+                        }
+                        Item { width: 10; height: 1; visible: content.showsLabel && content.showsEmblems }
+                        Row {
+                            id: emblems
+                            objectName: "sportsCardEmblems"
+                            visible: content.showsEmblems
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 6
+                            Repeater {
+                                model: content.showsEmblems ? sportCard.modelData.emblems : []
+                                delegate: Item {
+                                    required property var modelData
+                                    width: modelData.kind === "league" ? leagueMark.width : 28
+                                    height: modelData.kind === "league" ? 24 : 28
+                                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                                    SportsHubLeagueMark {
+                                        id: leagueMark
+                                        visible: modelData.kind !== "team"
+                                        anchors.centerIn: parent
+                                        competition: modelData.name
+                                        size: modelData.kind === "league" ? 24 : 28
+                                        colour: Theme.text
+                                    }
+                                    Image {
+                                        visible: modelData.kind === "team"
+                                        anchors.fill: parent
+                                        source: modelData.kind === "team" ? modelData.logo : ""
+                                        sourceSize.width: 56
+                                        sourceSize.height: 56
+                                        fillMode: Image.PreserveAspectFit
+                                        asynchronous: true
+                                    }
+                                }
+                            }
                         }
                     }
                 }

@@ -1,5 +1,7 @@
 #include "sports_discovery_view_model.h"
 
+#include "sports_marks_bridge.h"
+
 #include "app_localizations.h"
 #include "l10n/language_controller.h"
 #include "core/arrangement/section_layout.h"
@@ -7,6 +9,8 @@
 #include "core/sports/competition_keys.h"
 #include "core/sports/match_day_labels.h"
 #include "core/sports/formula1_hub.h"
+#include "core/sports/formula1_team_identity.h"
+#include "core/sports/sports_hub_model.h"
 #include "core/sports/sports_feed_order.h"
 #include "core/sports/sports_interests_notifier.h"
 #include "core/sports_data/formula1_cricket_cells.h"
@@ -104,6 +108,26 @@ QColor forYouTint(const SportsCandidate &candidate)
     return QColor::fromRgba(0xFF1FA35B);
 }
 
+// the domestic league a playlist's market country leads the football badges with
+std::optional<QString> domesticLeague(const QString &country)
+{
+    static const QHash<QString, QString> leagues{{QStringLiteral("fr"), QStringLiteral("Ligue 1")},
+                                                 {QStringLiteral("gb"), QStringLiteral("Premier League")},
+                                                 {QStringLiteral("es"), QStringLiteral("LaLiga")},
+                                                 {QStringLiteral("de"), QStringLiteral("Bundesliga")},
+                                                 {QStringLiteral("it"), QStringLiteral("Serie A")}};
+    const auto it = leagues.constFind(country.trimmed().toLower());
+    return it == leagues.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+QVariantList emblemsOf(const QList<SportsDiscoveryViewModel::SportCardEmblem> &emblems)
+{
+    QVariantList out;
+    for (const auto &e : emblems)
+        out.append(QVariantMap{{"kind", e.kind}, {"name", e.name}, {"logo", e.logo.isEmpty() ? QString() : sportsAssetUrl(e.logo)}});
+    return out;
+}
+
 QString collapsedKey(const QString &name)
 {
     return name.trimmed().toLower().simplified();
@@ -131,6 +155,65 @@ SportsDiscoveryViewModel::~SportsDiscoveryViewModel()
     *m_alive = false;
 }
 
+QList<SportsDiscoveryViewModel::SportCardEmblem> SportsDiscoveryViewModel::sportCardEmblems(SportKind sport,
+                                                                                        const std::optional<QString> &firstMarket)
+{
+    QList<SportCardEmblem> out;
+    switch (sport) {
+    case SportKind::football: {
+        QStringList names;
+        if (firstMarket)
+            if (const auto domestic = domesticLeague(*firstMarket))
+                names << *domestic;
+        for (const char *name : {"Champions League", "Premier League", "LaLiga"})
+            if (!names.contains(QLatin1String(name)))
+                names << QString::fromLatin1(name);
+        for (const QString &name : names.mid(0, 3))
+            out.append({QStringLiteral("badge"), name, {}});
+        break;
+    }
+    case SportKind::cricket:
+        for (const char *name : {"IPL", "Big Bash League", "Pakistan Super League"})
+            out.append({QStringLiteral("badge"), QString::fromLatin1(name), {}});
+        break;
+    case SportKind::formula1:
+        for (const char *team : {"Ferrari", "McLaren", "Mercedes"})
+            if (const auto identity = formula1TeamIdentity(QString::fromLatin1(team)))
+                out.append({QStringLiteral("team"), QString::fromLatin1(team), identity->logo});
+        break;
+    case SportKind::tennis: out.append({QStringLiteral("league"), QStringLiteral("ATP"), {}}); break;
+    default: break;
+    }
+    return out;
+}
+
+bool SportsDiscoveryViewModel::sportCardShowsLabel(SportKind sport, const QString &label, double width)
+{
+    const std::optional<QString> league = sportsHubOwnLeague(sport);
+    if (!league || sport == SportKind::nba || !bundledEmblemSpellsName(*league))
+        return true;
+    return !(width < 320 || label.toLower() == league->toLower());
+}
+
+bool SportsDiscoveryViewModel::showsLabel(int index, double width) const
+{
+    if (index < 0 || index >= m_sports.size())
+        return true;
+    const QVariantMap card = m_sports.at(index).toMap();
+    for (const SportCard &c : sportCards())
+        if (sportWireName(c.sport) == card.value("key").toString())
+            return sportCardShowsLabel(c.sport, card.value("label").toString(), width);
+    return true;
+}
+
+std::optional<QString> SportsDiscoveryViewModel::firstMarket() const
+{
+    const auto &markets = m_cells->read(playlistMarketsProvider);
+    if (!markets.hasValue() || markets.isLoading() || markets.hasError() || markets.valueOrNull()->isEmpty())
+        return std::nullopt;
+    return markets.valueOrNull()->first();
+}
+
 void SportsDiscoveryViewModel::rebuildLater()
 {
     m_rebuild.request();
@@ -143,6 +226,8 @@ void SportsDiscoveryViewModel::rebuild()
     m_sports.clear();
     const QList<SportsEntry> entries =
         sections.contains(LiveDiscoverySection::sports) ? m_cells->read(sportsEntriesShownProvider) : QList<SportsEntry>{};
+    if (entries.contains(SportsEntry::football) && !m_marketsFollowed.isActive())
+        m_marketsFollowed = m_cells->listen(playlistMarketsProvider, [this](const auto &) { rebuildLater(); });
     for (const SportsEntry entry : entries)
         for (const SportCard &c : sportCards())
             if (c.entry == entry)
@@ -150,7 +235,11 @@ void SportsDiscoveryViewModel::rebuild()
                                             {"label", sportLabel(c.sport)},
                                             {"icon", QString::fromLatin1(c.icon)},
                                             {"accent", QColor::fromRgba(c.accent)},
-                                            {"location", QString(c.route)}});
+                                            {"location", QString(c.route)},
+                                            {"ownLeague", sportsHubOwnLeague(c.sport).value_or(QString())},
+                                            {"emblems", emblemsOf(sportCardEmblems(c.sport, c.sport == SportKind::football
+                                                                                                 ? firstMarket()
+                                                                                                 : std::nullopt))}});
 
     const auto &clock = m_cells->read(sportsClockProvider);
     const QDateTime now = clock.hasValue() ? clock.value() : fw::Clock::instance().now().toLocalTime();

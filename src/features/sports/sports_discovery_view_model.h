@@ -62,6 +62,21 @@ public:
     // then its sport.
     static QList<StopEntry> stopEntriesOf(const SportsRecommendation &recommendation);
 
+    // What a sports card shows beside its label: league badges (football by the playlist's first
+    // market, cricket), three Formula 1 team logos, the ATP mark for tennis; nothing for the
+    // sports whose own league's mark says it all.
+    struct SportCardEmblem {
+        QString kind; // "badge", "team" or "league"
+        QString name;
+        QString logo; // a team's logo asset
+        bool operator==(const SportCardEmblem &) const = default;
+    };
+    static QList<SportCardEmblem> sportCardEmblems(SportKind sport, const std::optional<QString> &firstMarket);
+    // The label beside the mark, unless the own league's emblem already spells it (not the NBA's)
+    // and the card is narrower than 320 or the label is just the league's name.
+    static bool sportCardShowsLabel(SportKind sport, const QString &label, double width);
+    Q_INVOKABLE bool showsLabel(int index, double width) const;
+
 Q_SIGNALS:
     void changed();
     void feedsRequested(int index, const QString &title, const QVariantList &feeds);
@@ -70,12 +85,14 @@ Q_SIGNALS:
 private:
     void rebuild();
     void rebuildLater();
+    std::optional<QString> firstMarket() const;
     // The recording of a started match of the sport, when its archive holds one.
     std::optional<SportsReplay> replayOf(SportKind sport, const QString &fixtureId);
 
     fw::ProviderContainer *m_cells;
     std::vector<fw::Subscription> m_subscriptions;
     std::map<SportKind, fw::Subscription> m_replaysFollowed;
+    fw::Subscription m_marketsFollowed;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QList<SportsRecommendation> m_shown;
     QHash<int, QList<BroadcasterFeed>> m_pickerFeeds;
