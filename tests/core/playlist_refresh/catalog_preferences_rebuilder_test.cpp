@@ -21,19 +21,7 @@ protected:
             co_await fw::Clock::instance().delay(20s);
             co_return PlaylistRefreshOutcome{};
         };
-        PlaylistRefreshWaits waits;
-        waits.initialCatalog = [](fw::ProviderContainer &, std::function<bool()>) -> QCoro::Task<> { co_return; };
-        waits.homeRails = waits.initialCatalog;
-        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
-            localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
-            playlistCatalogCacheProvider.overrideWithValue(std::shared_ptr<PlaylistCatalogCache>(&cache, [](auto *) {})),
-            catalogDiskStoreProvider.overrideWithValue(withStore ? std::optional<CatalogDiskStore>(store()) : std::nullopt),
-            xtreamServiceProvider.overrideWithValue(
-                std::make_shared<XtreamService>(std::make_shared<XtreamClient>(credential().baseUrl()), credential())),
-            playlistRefreshRunnerProvider.overrideWithValue(runner),
-            playlistRefreshWaitsProvider.overrideWithValue(waits),
-        });
-        cells->read(activeProfileIdProvider.notifier()).activate(profile, storage);
+        cells = refreshCells(runner, withStore);
         phaseSubscription = cells->listen(catalogRebuildPhaseProvider, [this](const CatalogRebuildPhase &p) {
             if (phases.isEmpty() || phases.last() != p)
                 phases << p;

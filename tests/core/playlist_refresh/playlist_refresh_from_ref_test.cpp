@@ -22,18 +22,7 @@ protected:
     void makeCells(const Credential &saved)
     {
         testing::runTask(storage.saveCredential(saved, profile));
-        PlaylistRefreshWaits waits;
-        waits.initialCatalog = [](fw::ProviderContainer &, std::function<bool()>) -> QCoro::Task<> { co_return; };
-        waits.homeRails = waits.initialCatalog;
-        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
-            localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
-            playlistCatalogCacheProvider.overrideWithValue(std::shared_ptr<PlaylistCatalogCache>(&cache, [](auto *) {})),
-            catalogDiskStoreProvider.overrideWithValue(std::optional<CatalogDiskStore>(store())),
-            xtreamServiceProvider.overrideWithValue(
-                std::make_shared<XtreamService>(std::make_shared<XtreamClient>(credential().baseUrl()), credential())),
-            playlistRefreshWaitsProvider.overrideWithValue(waits),
-        });
-        cells->read(activeProfileIdProvider.notifier()).activate(profile, storage);
+        cells = refreshCells();
     }
     void TearDown() override
     {

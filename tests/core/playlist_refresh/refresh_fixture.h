@@ -4,10 +4,15 @@
 
 #include "../api/xtream_test_support.h"
 #include "../storage/local_storage_fixture.h"
+#include "core/api/xtream_providers.h"
 #include "core/catalog_store/catalog_compute_gate.h"
+#include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/playlist_catalog_cache.h"
 #include "core/observability/app_log_buffer.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/playlist_refresh/xtream_playlist_refresh.h"
+#include "core/profiles/active_profile.h"
+#include "core/storage/local_storage_provider.h"
 #include "refresh_test_support.h"
 
 #include <QFile>
@@ -83,6 +88,29 @@ protected:
     }
 
     CatalogDiskStore store() const { return *cache._catalogDiskStore(); }
+
+    // Cells of this profile (made active) over its storage, its catalogue store (none without
+    // one) and the panel, whose refreshes wait for nothing around their run; `runner` stands in
+    // for the run itself when given.
+    std::unique_ptr<fw::ProviderContainer> refreshCells(std::optional<PlaylistRefreshRunner> runner = std::nullopt, bool withStore = true)
+    {
+        PlaylistRefreshWaits waits;
+        waits.initialCatalog = [](fw::ProviderContainer &, std::function<bool()>) -> QCoro::Task<> { co_return; };
+        waits.homeRails = waits.initialCatalog;
+        std::vector<fw::Override> overrides{
+            localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
+            playlistCatalogCacheProvider.overrideWithValue(std::shared_ptr<PlaylistCatalogCache>(&cache, [](auto *) {})),
+            catalogDiskStoreProvider.overrideWithValue(withStore ? std::optional<CatalogDiskStore>(store()) : std::nullopt),
+            xtreamServiceProvider.overrideWithValue(
+                std::make_shared<XtreamService>(std::make_shared<XtreamClient>(credential().baseUrl()), credential())),
+            playlistRefreshWaitsProvider.overrideWithValue(waits),
+        };
+        if (runner)
+            overrides.push_back(playlistRefreshRunnerProvider.overrideWithValue(*runner));
+        auto cells = std::make_unique<fw::ProviderContainer>(std::move(overrides));
+        cells->read(activeProfileIdProvider.notifier()).activate(profile, storage);
+        return cells;
+    }
     qint64 rawLines(const QString &kind) const
     {
         QFile f(store()._path(profile, kind));

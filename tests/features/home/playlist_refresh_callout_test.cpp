@@ -1,11 +1,6 @@
 #include "shared/library/playlist_refresh_callout_model.h"
 
-#include "core/api/xtream_providers.h"
-#include "core/catalog_store/catalog_store_cells.h"
-#include "core/catalog_store/playlist_catalog_cache.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
-#include "core/profiles/active_profile.h"
-#include "core/storage/local_storage_provider.h"
 #include "refresh_fixture.h"
 
 #include <QDir>
@@ -33,19 +28,7 @@ protected:
                 writeMoviesFile();
             co_return PlaylistRefreshOutcome{};
         };
-        PlaylistRefreshWaits waits;
-        waits.initialCatalog = [](fw::ProviderContainer &, std::function<bool()>) -> QCoro::Task<> { co_return; };
-        waits.homeRails = waits.initialCatalog;
-        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
-            localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
-            playlistCatalogCacheProvider.overrideWithValue(std::shared_ptr<PlaylistCatalogCache>(&cache, [](auto *) {})),
-            catalogDiskStoreProvider.overrideWithValue(std::optional<CatalogDiskStore>(store())),
-            xtreamServiceProvider.overrideWithValue(
-                std::make_shared<XtreamService>(std::make_shared<XtreamClient>(credential().baseUrl()), credential())),
-            playlistRefreshRunnerProvider.overrideWithValue(runner),
-            playlistRefreshWaitsProvider.overrideWithValue(waits),
-        });
-        cells->read(activeProfileIdProvider.notifier()).activate(profile, storage);
+        cells = refreshCells(runner);
     }
     void TearDown() override
     {
