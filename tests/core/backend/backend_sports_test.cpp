@@ -88,7 +88,7 @@ TEST_F(BackendSportsTest, CodesOutsideTheAllowedLettersNeverReachTheBackend)
     EXPECT_EQ(lastQuery().queryItemValue("competition"), "FL1");
     EXPECT_EQ(lastQuery().queryItemValue("country"), "fr");
     ASSERT_EQ(table.groups.size(), 1);
-    EXPECT_EQ(table.groups[0].rows.size(), 12);
+    EXPECT_EQ(table.groups[0].rows.size(), 18);
     EXPECT_EQ(table.latestRound(), 26);
 }
 
