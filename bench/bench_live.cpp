@@ -165,6 +165,17 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// Asks the window for a frame and runs the event loop until it is on screen.
+void drawOneFrame(QQuickWindow *window)
+{
+    bool swapped = false;
+    const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    window->update();
+    while (!swapped)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(c);
+}
+
 bool g_failed = false;
 void over(const char *what, double value, double target)
 {
@@ -554,12 +565,7 @@ struct LiveBench {
                 std::exit(2);
             }
         }
-        bool swapped = false;
-        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-        window->update();
-        while (!swapped)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QObject::disconnect(c);
+        drawOneFrame(window);
     }
     // Waits until the window draws no frame by itself for a while (the logos and their tints have
     // come and their fades have ended), at most 20 s.
@@ -887,12 +893,7 @@ void measureIdleFrames(benchmark::State &state, LiveBench &b)
     const qint64 renderedBefore = b.renderedNs;
     b.steps.startRecording();
     for (auto _ : state) {
-        bool swapped = false;
-        const auto c = QObject::connect(b.window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-        b.window->update();
-        while (!swapped)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QObject::disconnect(c);
+        drawOneFrame(b.window);
     }
     state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
     state.counters["rendering_ms_per_frame"] = double(b.renderedNs - renderedBefore) / 1e6 / std::max<qint64>(1, state.iterations());
@@ -1308,14 +1309,7 @@ void BM_LiveSearchKeystrokeFloor(benchmark::State &state)
     });
     auto *window = qobject_cast<QQuickWindow *>(made.get());
     QTest::qWait(1000);
-    const auto frame = [window] {
-        bool swapped = false;
-        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-        window->update();
-        while (!swapped)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QObject::disconnect(c);
-    };
+    const auto frame = [window] { drawOneFrame(window); };
     const QString typed = QStringLiteral("cinema travel 1234");
     tavoro::testing::FrameMonitor monitor(window);
     for (auto _ : state) {

@@ -383,6 +383,18 @@ QString fuzzyNormalizeAscii(QStringView text)
     return out;
 }
 
+void keepFuzzyHit(std::vector<FuzzyScanHit> &hits, qsizetype limit, const FuzzyScanHit &hit)
+{
+    if (qsizetype(hits.size()) < limit) {
+        hits.push_back(hit);
+        std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+    } else if (fuzzyHitBefore(hit, hits.front())) {
+        std::pop_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+        hits.back() = hit;
+        std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+    }
+}
+
 }  // namespace
 
 QString fuzzy::normalize(QStringView text)
@@ -475,15 +487,7 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
             ++hitCount;
             if (score >= fuzzy::kStrongHit || hitCount >= limit)
                 mayRescue = false;
-            const FuzzyScanHit hit{i, score};
-            if (qsizetype(hits.size()) < limit) {
-                hits.push_back(hit);
-                std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
-            } else if (fuzzyHitBefore(hit, hits.front())) {
-                std::pop_heap(hits.begin(), hits.end(), fuzzyHitBefore);
-                hits.back() = hit;
-                std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
-            }
+            keepFuzzyHit(hits, limit, FuzzyScanHit{i, score});
         } else if (hitCount < limit && typo.size() < size_t(fuzzy::kTypoCandidateCap)
                    && isFuzzyTypoCandidate(spec, t, mask)) {
             typo.push_back(i);
@@ -500,18 +504,6 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
 }
 
 namespace {
-
-void keepFuzzyHit(std::vector<FuzzyScanHit> &hits, qsizetype limit, const FuzzyScanHit &hit)
-{
-    if (qsizetype(hits.size()) < limit) {
-        hits.push_back(hit);
-        std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
-    } else if (fuzzyHitBefore(hit, hits.front())) {
-        std::pop_heap(hits.begin(), hits.end(), fuzzyHitBefore);
-        hits.back() = hit;
-        std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
-    }
-}
 
 // The positions that are in at least `need` of the sets: a count per position, kept a bit of it
 // per block word, so 64 positions are counted at once.
