@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import TavoroTV.L10n
 import TavoroTV.Settings
 import TavoroTV.Shared
@@ -68,29 +69,24 @@ ShapeSurface {
                 readonly property string title: L10n.tr("platformsBannerTitle")
                 readonly property int cut: title.indexOf(" ")
                 width: parent.width
-                // the first word painted with the gradient across its own box
-                Canvas {
-                    id: leadCanvas
+                // the first word painted with the gradient across its own box; the text itself
+                // masks it, so its letters are shaped (and joined) as any text is
+                Item {
                     objectName: "bannerLeadWord"
                     width: lead.implicitWidth
                     height: lead.implicitHeight
                     Text { id: lead; visible: false; text: titleRow.cut < 0 ? titleRow.title : titleRow.title.substring(0, titleRow.cut); font: Theme.inter(Theme.fontSizeBodyPlus, 600, -0.2175) }
-                    onWidthChanged: requestPaint()
-                    Connections { target: lead; function onTextChanged() { leadCanvas.requestPaint() } }
-                    onPaint: {
-                        const ctx = getContext("2d")
-                        ctx.reset()
-                        const g = ctx.createLinearGradient(0, 0, width, 0)
-                        const stops = Theme.platformsTitleGradient
-                        g.addColorStop(0, stops[0])
-                        g.addColorStop(0.5, stops[1])
-                        g.addColorStop(0.8, stops[2])
-                        g.addColorStop(1, stops[3])
-                        ctx.fillStyle = g
-                        ctx.font = "600 " + Math.round(14.5) + "px '" + Theme.fontFamily + "'"
-                        ctx.textBaseline = "alphabetic"
-                        ctx.textAlign = "left"
-                        ctx.fillText(lead.text, 0, lead.baselineOffset)
+                    LinearGradient {
+                        anchors.fill: parent
+                        source: lead
+                        start: Qt.point(0, 0)
+                        end: Qt.point(width, 0)
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: Theme.platformsTitleGradient[0] }
+                            GradientStop { position: 0.5; color: Theme.platformsTitleGradient[1] }
+                            GradientStop { position: 0.8; color: Theme.platformsTitleGradient[2] }
+                            GradientStop { position: 1; color: Theme.platformsTitleGradient[3] }
+                        }
                     }
                 }
                 Text {
