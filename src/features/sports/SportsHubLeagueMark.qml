@@ -23,12 +23,19 @@ Item {
         source: mark.layout.asset
         ink: mark.colour
     }
+    // the backend's image through the same ink, where the renderer runs fragment programs
     SportsCrestImage {
+        objectName: "sportsLeagueMarkImage"
         anchors.centerIn: parent
         visible: mark.layout.asset.length === 0 && mark.layout.source.length > 0
         url: mark.layout.asset.length === 0 ? mark.emblem : ""
         size: mark.size
         // an empty box while it loads or when it fails
         fallback: Item {}
+        layer.enabled: visible && ready && GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+        layer.effect: ShaderEffect {
+            property color ink: mark.colour
+            fragmentShader: "qrc:/TavoroTV/Sports/shaders/emblem_ink.frag.qsb"
+        }
     }
 }
