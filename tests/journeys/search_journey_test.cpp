@@ -4,6 +4,11 @@
 // the demo account's daily searches are used up the quota message shows.
 #include "journey.h"
 
+#include "app/app_session.h"
+#include "core/discovery/genre_browse_index.h"
+#include "core/search/home_search_service.h"
+
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QTest>
 
@@ -83,6 +88,14 @@ TEST_F(AiSearchJourney, APromptIsAnsweredAResultOpensAndTheQuotaShows)
 {
     ASSERT_NO_FATAL_FAILURE(signInWithDemoAccount());
     ASSERT_NO_FATAL_FAILURE(openProfile(QStringLiteral("Anna")));
+
+    // as a user who lets the first playlist download end: a search made while the films are
+    // still being indexed finds only what is already in
+    currentStep = QStringLiteral("the films indexed");
+    ASSERT_TRUE(waitFor([&] {
+        const std::optional<HomeSearchConfig> config = app->session().container().read(homeSearchServiceConfigProvider);
+        return config && config->moviesIndexPath && QFileInfo(*config->moviesIndexPath).size() > 0;
+    }, 120s)) << screen();
 
     currentStep = QStringLiteral("open the AI search");
     ASSERT_TRUE(clickUntil(QStringLiteral("navAiSearch"), [&] { return shown(QStringLiteral("aiSearchScreen")) != nullptr; })) << screen();
