@@ -650,10 +650,15 @@ void Journey::openSearchResult(const QString &query, const QString &group)
 {
     ASSERT_TRUE(clickUntil(QStringLiteral("navSearch"), [&] { return focusedIn(QStringLiteral("navSearchField")); })) << screen();
     const auto card = [&] { return findWithPrefix(shown(group), QStringLiteral("homeCard_")); };
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    type(query);
     // typed once: a search made while the first catalogue still comes in is answered again by
-    // itself once its indexes are there
+    // itself once its indexes are there. Words already in the field stay: typed again, each pause
+    // in typing would search the letters so far, and the answer to the old words would pass for
+    // the new one's
+    QQuickItem *field = shown(QStringLiteral("navSearchField"));
+    if (!field || field->property("text").toString() != query) {
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        type(query);
+    }
     // each pause in typing searches the words so far: the card wanted answers all of them
     const auto answered = [&] {
         QQuickItem *view = shown(QStringLiteral("homeSearchView"));

@@ -31,7 +31,8 @@ Item {
     // the status reads Compiled only for the first instance of a program in a process; later
     // ones stay Uncompiled while they draw, so only an error is taken at its word
     readonly property bool programReady: effect.status === ShaderEffect.Compiled
-    readonly property bool programFailed: effect.status === ShaderEffect.Error
+    readonly property bool programPresent: SportsMarks.programPresent(programSource)
+    readonly property bool programFailed: !programPresent || effect.status === ShaderEffect.Error
     // what is drawn: the moving fabric, or the still wash (also under the fabric while it loads)
     readonly property bool moving: animated && programsRun && !programFailed
     readonly property bool stillShown: !moving
@@ -102,7 +103,7 @@ Item {
         width: fabric.width
         height: Math.min(fabric.height, fabric.fabricHeight)
         visible: fabric.moving
-        fragmentShader: fabric.animated ? fabric.programSource : ""
+        fragmentShader: fabric.animated && fabric.programPresent ? fabric.programSource : ""
         property size renderSize: Qt.size(width * fabricSource.renderScale, height * fabricSource.renderScale)
         property real phase0: fabric.phase(0.55)
         property real phase1: fabric.phase(-0.8)

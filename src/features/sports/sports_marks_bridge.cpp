@@ -6,6 +6,7 @@
 #include "core/sports/sports_hub_tint.h"
 #include "core/sports/sports_marks.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace tavoro {
@@ -88,6 +89,15 @@ QString &fabricProgramUrl()
 QString SportsMarks::fabricProgram()
 {
     return fabricProgramUrl();
+}
+
+bool SportsMarks::programPresent(const QString &url)
+{
+    const QUrl address(url);
+    const QString path = address.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + address.path()
+                         : address.isLocalFile()                  ? address.toLocalFile()
+                                                                  : QString();
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 void SportsMarks::setFabricProgram(const QString &url)

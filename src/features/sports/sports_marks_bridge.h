@@ -42,6 +42,9 @@ public:
     Q_INVOKABLE static QString crestSource(const QString &address);
     // The fabric background's fragment program; tests name one that cannot load.
     Q_INVOKABLE static QString fabricProgram();
+    // Whether the program at url (qrc: or a file) is there to be read: a missing one is never
+    // handed to a shader effect, which Qt 6.4 can bring down on the render thread.
+    Q_INVOKABLE static bool programPresent(const QString &url);
     static void setFabricProgram(const QString &url);
 };
 
