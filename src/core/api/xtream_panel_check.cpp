@@ -247,7 +247,23 @@ std::optional<bool> M3uProbeScan::feed(QByteArrayView chunk)
     static constexpr QLatin1String mark("#EXTINF");
     // a mark cut between reads starts within the last few characters already read
     const qsizetype from = std::max<qsizetype>(0, m_text.size() - (mark.size() - 1));
-    m_text += m_utf8.decode(chunk);
+    // Each piece is decoded on its own up to a character the read cut, whose bytes wait for the
+    // next read: the text is then the body's own decoding. (Qt 6.4's stateful decoder lost the
+    // character after a cut invalid sequence, so the answer depended on where reads ended.)
+    QByteArray bytes = m_cut + chunk.toByteArray();
+    qsizetype keep = 0;
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
+        const auto byte = quint8(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3 : (byte & 0xF8) == 0xF0 ? 4 : 1;
+        if (length > back)
+            keep = back;
+        break;
+    }
+    m_cut = bytes.right(keep);
+    bytes.chop(keep);
+    m_text += QString::fromUtf8(bytes);
     // one read may bring far more than the probe looks at; what lies past the limit never counts
     if (m_text.size() > m_limit)
         m_text.truncate(m_limit);

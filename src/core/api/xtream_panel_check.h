@@ -90,7 +90,8 @@ public:
 
 private:
     qsizetype m_limit;
-    QStringDecoder m_utf8{QStringDecoder::Utf8};
+    // bytes of a character still cut by the read, decoded once the next read completes it
+    QByteArray m_cut;
     QString m_text;
     std::optional<bool> m_verdict;
 };

@@ -31,7 +31,8 @@ bool isSelfContainedSvg(const QByteArray &bytes)
         case QXmlStreamReader::EntityReference: return false;
         case QXmlStreamReader::StartElement: {
             const QStringView name = xml.name();
-            if (name.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+            // XML names are case-sensitive: only an "svg" element is a drawing's root
+            if (name == QLatin1String("svg"))
                 sawSvg = true;
             if (name.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("foreignObject"), Qt::CaseInsensitive) == 0)

@@ -1,7 +1,6 @@
 #include "provider_credential_form.h"
 
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace tavoro {
 
@@ -15,19 +14,6 @@ struct LinkSecrets {
     QString userPassword;                           // of "user:password@host"
     QList<std::pair<QString, QString>> queryValues; // "password=..." items: name, value
 };
-
-LinkSecrets linkSecrets(const QString &link)
-{
-    LinkSecrets out;
-    const QUrl url(link.trimmed());
-    out.userPassword = url.password(QUrl::FullyEncoded);
-    static const QStringList names{QStringLiteral("password"), QStringLiteral("pass"), QStringLiteral("pwd")};
-    for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyEncoded)) {
-        if (names.contains(name.toLower()) && !value.isEmpty())
-            out.queryValues.append({name, value});
-    }
-    return out;
-}
 
 // Where a link's text keeps its user info and its query items; the link grammar ends the
 // authority at the first '/', '?' or '#', the query at the first '#'.
@@ -61,6 +47,27 @@ LinkParts linkParts(const QString &text)
             stop = end;
         out.items.append({start, stop - start});
         start = stop + 1;
+    }
+    return out;
+}
+
+// The password items are read from the link's own text, as swapLinkSecrets meets them there:
+// QUrlQuery would hand a value holding '=' back encoded, and it would never be found.
+LinkSecrets linkSecrets(const QString &link)
+{
+    LinkSecrets out;
+    const QString trimmed = link.trimmed();
+    out.userPassword = QUrl(trimmed).password(QUrl::FullyEncoded);
+    static const QStringList names{QStringLiteral("password"), QStringLiteral("pass"), QStringLiteral("pwd")};
+    for (const auto &[start, length] : linkParts(trimmed).items) {
+        const QStringView item = QStringView(trimmed).sliced(start, length);
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString name = item.first(equals).toString();
+        const QString value = item.sliced(equals + 1).toString();
+        if (names.contains(name.toLower()) && !value.isEmpty())
+            out.queryValues.append({name, value});
     }
     return out;
 }

@@ -227,6 +227,7 @@ TEST(PlaylistProbe, OnlyTheFirst65536CharactersDecideHoweverTheReadsAreCut)
         {"two-byte text, mark inside", {wide}, true},
         {"two-byte text, mark pushed out", {QByteArray("\xc3\xa9").repeated(limit) + entry}, false},
         {"two-byte character split between reads", {wide.first(1), wide.sliced(1)}, true},
+        {"a cut invalid sequence before the mark", {QByteArray("#EXTM3U\n\xc2"), QByteArray("#EXTINF:-1,A\n")}, true},
         {"empty", {}, false},
     };
     for (const Case &c : cases) {

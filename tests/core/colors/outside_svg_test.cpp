@@ -47,6 +47,8 @@ TEST(OutsideSvg, ReferencesOutOfTheDocumentAreRefused)
     EXPECT_FALSE(isSelfContainedSvg("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><svg>&x;</svg>"));
     EXPECT_FALSE(isSelfContainedSvg("<svg><rect"));
     EXPECT_FALSE(isSelfContainedSvg("not svg at all"));
+    // XML names are case-sensitive: a "sVg" element is no drawing
+    EXPECT_FALSE(isSelfContainedSvg("<sVg ns=\"http\" w=\"8\" fil=\"#E99\"/>"));
 }
 
 // Qt's renderer would draw the local file into the picture.

@@ -122,6 +122,7 @@ TEST(ProviderCredentialForm, EachHiddenPasswordComesBackInItsOwnPlace)
         "http://cdn.example.net/list.m3u?pwd=b&user=x&PWD=a&pwd=a",
         "http://anna:pw@cdn.example.net/list.m3u?note=:pw@&pass=pw",
         "http://cdn.example.net/list.m3u?password=one&x=1#top",
+        "http://cdn.example.net/list.m3u?pass=O=e&pass=two",
     };
     for (const char *text : links) {
         SCOPED_TRACE(text);
@@ -138,6 +139,8 @@ TEST(ProviderCredentialForm, EachHiddenPasswordComesBackInItsOwnPlace)
     const Credential twice = Credential::m3uList(QStringLiteral("http://cdn.example.net/a.m3u?pass=one&pass=two"));
     const QString shown = providerFormTexts(twice).m3u;
     EXPECT_FALSE(shown.contains(QStringLiteral("one")) || shown.contains(QStringLiteral("two"))) << shown.toStdString();
+    // a password holding '=' is hidden too
+    EXPECT_FALSE(providerFormTexts(Credential::m3uList(QStringLiteral("http://cdn.example.net/a.m3u?pass=s3=cret"))).m3u.contains(QStringLiteral("s3=cret")));
 }
 
 TEST(ProviderCredentialForm, SameCredentialNeverAcrossKinds)
