@@ -118,14 +118,23 @@ TEST_P(LiveTileLook, ARestingTileThroughTheSharedPictureLooksAsOneDrawingItself)
         ASSERT_TRUE(waitUntil([&] { return sharedPictureShown(grid); })) << "its shared surfaces through the pictures of them";
     EXPECT_FALSE(shared->property("underlaid").toBool()) << "a tile without a layer draws them itself";
     harness.settle();
-    QTest::qWait(100);
-    const QImage shot = harness.window()->grabWindow();
-    ASSERT_FALSE(shot.isNull());
     // the tile and the reach of its shadow
     const int bleed = 20;
     const QSize reach(int(own->width()) + 2 * bleed, int(own->height()) + 2 * bleed);
-    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed), reach), 3);
-    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(740 - bleed, 60 - bleed), reach), 3) << "in the layer";
+    // a palette answer that comes late (refused here) still moves a colour: the look once it has
+    QImage shot;
+    int apart = 0;
+    int inLayer = 0;
+    waitUntil([&] {
+        QTest::qWait(100);
+        shot = harness.window()->grabWindow();
+        apart = largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed), reach);
+        inLayer = largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(740 - bleed, 60 - bleed), reach);
+        return apart <= 3 && inLayer <= 3;
+    }, std::chrono::seconds(3));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_LE(apart, 3);
+    EXPECT_LE(inLayer, 3) << "in the layer";
 
     // pointed at, the tile draws its own surfaces and grows as it always did
     for (QQuickItem *tile : {shared, grid}) {
