@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 
 #include <QUrl>
+#include <QUrlQuery>
 
 using namespace tavoro;
 
@@ -29,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::optional<Credential> again = readProviderCredential(providerInputModeFor(read), filled);
         fuzz::check(again.has_value(), "a read account fills a form that reads again");
         fuzz::check(sameSavedCredential(*read, *again), "a read account reads back as the same one");
-        const QString password = read->password;
-        if (!read->isM3u() && password.size() >= 6 && !read->baseUrl().contains(password) && !read->username.contains(password)
-            && !QStringLiteral("username=&password=&type=m3u_plus&output=ts").contains(password))
-            fuzz::check(!providerFormTexts(read).m3u.contains(password), "the M3U text hides the panel's password");
+        // the panel's own link names the password in its "password" item alone (the server's
+        // or the user's name may hold the same letters)
+        if (!read->isM3u() && !read->password.isEmpty()) {
+            const QString value = QUrlQuery(QUrl(providerFormTexts(read).m3u)).queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded);
+            fuzz::check(value != read->password, "the M3U text hides the panel's password");
+        }
         // the dialog refuses a blank user name or password before it reads anything
         if (!read->isM3u() && !read->username.isEmpty() && !read->password.isEmpty()) {
             const auto link = readProviderCredential(ProviderInputMode::m3u, filled);
