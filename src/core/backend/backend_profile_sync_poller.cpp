@@ -199,10 +199,11 @@ QCoro::Task<> TavoroProfileSyncPoller::syncPass(std::shared_ptr<BackendSyncServi
     // A "not found" for the active profile means it was deleted on another device: checked
     // against the account's list, then the profile leaves this device instead of being asked for
     // again and again.
-    const auto goneIfNotFound = [this, svc, profile](std::exception_ptr error) -> QCoro::Task<bool> {
-        if (backendFailureStatus(error) != 404)
-            co_return false;
-        co_return co_await profileDeletedOnAccount(svc, profile);
+    // true when the profile is gone; any other failure is thrown again
+    const auto goneOrRethrow = [this, svc, profile](std::exception_ptr error) -> QCoro::Task<bool> {
+        if (backendFailureStatus(error) == 404 && co_await profileDeletedOnAccount(svc, profile))
+            co_return true;
+        std::rethrow_exception(error);
     };
     std::exception_ptr error;
     if (HistorySync(svc->storage()).getDirtyRemoteProfileIds().contains(profile.id)) {
@@ -212,11 +213,8 @@ QCoro::Task<> TavoroProfileSyncPoller::syncPass(std::shared_ptr<BackendSyncServi
         } catch (...) {
             error = std::current_exception();
         }
-        if (error) {
-            if (co_await goneIfNotFound(error))
-                co_return;
-            std::rethrow_exception(error);
-        }
+        if (error && co_await goneOrRethrow(error))
+            co_return;
         resetCursor();
         m_failureCount = 0;
         queueChanges(changes);
@@ -237,11 +235,8 @@ QCoro::Task<> TavoroProfileSyncPoller::syncPass(std::shared_ptr<BackendSyncServi
     } catch (...) {
         error = std::current_exception();
     }
-    if (error) {
-        if (co_await goneIfNotFound(error))
-            co_return;
-        std::rethrow_exception(error);
-    }
+    if (error && co_await goneOrRethrow(error))
+        co_return;
     if (checkAccount)
         m_lastFullPullAt = pollerNow();
     if (full)
