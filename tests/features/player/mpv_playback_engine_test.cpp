@@ -199,7 +199,7 @@ TEST_F(MpvEngineTest, SamePresetWritesNothing)
 
 TEST_F(MpvEngineTest, EndOfFileCompletesOnceAndDropsTrackLists)
 {
-    auto path = TestMedia::instance().tracksMkv();
+    auto path = TestMedia::instance().tracksMkv(2);
     ASSERT_TRUE(path);
     auto engine = makeEngine();
     QSignalSpy completed(engine.get(), &PlaybackEngine::completed);

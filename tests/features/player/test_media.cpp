@@ -61,24 +61,23 @@ std::optional<QString> TestMedia::make(const QString &name, const QStringList &a
     return made[name];
 }
 
-std::optional<QString> TestMedia::tracksMkv()
+std::optional<QString> TestMedia::tracksMkv(int seconds)
 {
-    const QString srt = QDir(m_dir).filePath(QStringLiteral("forced.srt"));
-    QFile file(srt);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write("1\n00:00:00,000 --> 00:00:02,000\nSign: Exit\n\n");
-        file.close();
-    }
-    const QString srt2 = QDir(m_dir).filePath(QStringLiteral("full.srt"));
-    QFile file2(srt2);
-    if (file2.open(QIODevice::WriteOnly)) {
-        file2.write("1\n00:00:00,000 --> 00:00:02,000\nBonjour\n\n");
-        file2.close();
-    }
-    return make(QStringLiteral("tracks.mkv"),
-                {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2",
-                 "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
-                 "-f", "lavfi", "-i", "sine=frequency=660:duration=2",
+    const QString length = QString::number(seconds);
+    const QByteArray until = QStringLiteral("00:00:%1,000").arg(seconds, 2, 10, QLatin1Char('0')).toLatin1();
+    const auto writeSubtitle = [&](const QString &name, const QByteArray &line) {
+        const QString path = QDir(m_dir).filePath(name + QLatin1Char('-') + length + QStringLiteral(".srt"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("1\n00:00:00,000 --> " + until + "\n" + line + "\n\n");
+        return path;
+    };
+    const QString srt = writeSubtitle(QStringLiteral("forced"), "Sign: Exit");
+    const QString srt2 = writeSubtitle(QStringLiteral("full"), "Bonjour");
+    return make(QStringLiteral("tracks-%1.mkv").arg(length),
+                {"-f", "lavfi", "-i", QStringLiteral("testsrc2=size=160x120:rate=10:duration=") + length,
+                 "-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:duration=") + length,
+                 "-f", "lavfi", "-i", QStringLiteral("sine=frequency=660:duration=") + length,
                  "-i", srt, "-i", srt2,
                  "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:s", "-map", "4:s",
                  "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-c:s", "srt",

@@ -15,7 +15,8 @@ public:
 
     // 2 s, 320x240, English "Commentary" and "Main" audio, an English forced subtitle
     // and a plain French one.
-    std::optional<QString> tracksMkv();
+    // Long by default so that a loaded machine cannot reach the end before the tracks are chosen.
+    std::optional<QString> tracksMkv(int seconds = 30);
     // 1 s of 10-bit HEVC tagged BT.2020 / PQ.
     std::optional<QString> hdrClip();
     // 1 s of 8-bit H.264, BT.709.
