@@ -638,6 +638,40 @@ TEST_F(MpvEngineWithoutSoundTest, SoundComesBackWhenAnOutputAppears)
     runTask(engine->dispose());
 }
 
+// With nothing offered to play sound on, the player goes straight to the null output instead of
+// having each sound library fail aloud, and still says sound is missing; once something is
+// offered, every output is tried again.
+TEST_F(MpvEngineWithoutSoundTest, NothingOfferedGoesStraightToTheNullOutputUntilSomethingIs)
+{
+    auto path = TestMedia::instance().longPlayClip();
+    ASSERT_TRUE(path);
+    MpvPlaybackEngine::setOptionOverrides({});
+    auto engine = makeEngine();
+    engine->useNullVideoOutput();
+    bool offered = false;
+    engine->setSoundOutputProbe([&offered] { return offered ? QStringLiteral("pcmC0D0p") : QString(); });
+    QSignalSpy missing(engine.get(), &PlaybackEngine::soundOutputMissingChanged);
+    QStringList errors;
+    QObject::connect(engine.get(), &PlaybackEngine::errorOccurred, [&](const QString &m) { errors << m; });
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->soundOutputMissing() && engine->position() > 500ms; }, 10s));
+    EXPECT_EQ(engine->propertyText("ao"), QStringLiteral("null"));
+    EXPECT_EQ(engine->propertyText("current-ao"), QStringLiteral("null"));
+    EXPECT_EQ(missing.count(), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+
+    offered = true;
+    ASSERT_TRUE(waitUntil([&] { return engine->propertyText("ao") == QString(); }, MpvPlaybackEngine::kSoundOutputCheck * 3))
+        << "every output is tried again";
+    // this machine may still have none: then the null output is taken again, and said once
+    ASSERT_TRUE(waitUntil([&] { return !engine->propertyText("current-ao").value_or(QString()).isEmpty(); }, 5s));
+    EXPECT_EQ(engine->soundOutputMissing(), engine->propertyText("current-ao") == QStringLiteral("null"));
+    const auto before = engine->position();
+    EXPECT_TRUE(waitUntil([&] { return engine->position() > before + 300ms; }, 5s)) << "the film plays on";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    runTask(engine->dispose());
+}
+
 // Kept to this machine, the player refuses another host's stream before libmpv is asked.
 TEST_F(MpvEngineTest, KeptToThisMachineAnotherHostsStreamIsRefused)
 {

@@ -152,6 +152,7 @@ void MpvPlaybackEngine::createBackend(std::optional<qint64> bufferBytes)
     }
     m_mpv = h;
     if (char *outputs = mpv_get_property_string(h, mpv_property::kAo)) {
+        m_configuredOutputs = QByteArray(outputs);
         const QStringList names = QString::fromUtf8(outputs).split(QLatin1Char(','));
         m_nullOutputChosen = std::any_of(names.begin(), names.end(), [](const QString &n) {
             return n.section(QLatin1Char(':'), 0, 0).trimmed() == QLatin1String("null");
@@ -275,6 +276,7 @@ QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuratio
         ++m_renderContextsTakenEarly;
         useRenderContext();
     }
+    holdSoundWhileNoOutputIsOffered();
     m_openedUrl = url.toUtf8();
     m_openedStart = start;
     m_openedWithoutVideo = !m_videoEnabled;
@@ -560,6 +562,19 @@ BlackBarProbe *MpvPlaybackEngine::blackBars()
     return m_blackBars;
 }
 
+void MpvPlaybackEngine::holdSoundWhileNoOutputIsOffered()
+{
+    // Each sound library libmpv tries prints its own failure to the terminal, on every open of a
+    // machine with no card and no sound server; it plays into the null output at the end anyway.
+    // Outputs named in the options are always tried.
+    if (std::exchange(m_outputsChecked, true) || !m_configuredOutputs.isEmpty() || !m_soundOutputProbe
+        || !m_soundOutputProbe().isEmpty())
+        return;
+    qCInfo(lcMpvEngine) << "[PLAYER] no sound output on this machine: sound goes to the null output";
+    m_heldOnNullOutput = true;
+    setProperty(mpv_property::kAo, "null");
+}
+
 void MpvPlaybackEngine::onCurrentAudioOutput(const QString &name)
 {
     // none while an output is being (re)opened
@@ -594,6 +609,14 @@ void MpvPlaybackEngine::checkSoundOutputs()
     m_soundOutputsSeen = std::move(offered);
     // Reopening the output stalls the picture for a moment, so only when something changed;
     // the source plays on, and falls back to the null output again if nothing opens.
+    if (m_heldOnNullOutput) {
+        if (m_soundOutputsSeen.isEmpty())
+            return;
+        // a new list of outputs reopens the output by itself
+        m_heldOnNullOutput = false;
+        setProperty(mpv_property::kAo, m_configuredOutputs);
+        return;
+    }
     const char *args[] = {"ao-reload", nullptr};
     const int error = mpv_command_async(m_mpv, 0, args);
     if (error < 0)

@@ -87,7 +87,8 @@ public:
     // Options applied to every engine created afterwards, before its defaults (tests: "ao" "null").
     static void setOptionOverrides(std::vector<std::pair<QByteArray, QByteArray>> overrides);
     // While no sound output opens, what the system offers is read this often; when it changes,
-    // libmpv tries its outputs again. The reading is soundOutputsOffered() unless replaced (tests).
+    // libmpv tries its outputs again. The reading is soundOutputsOffered() unless replaced (tests);
+    // when it is empty at the first open and no output is configured, only the null one is used.
     static constexpr std::chrono::milliseconds kSoundOutputCheck{2000};
     void setSoundOutputProbe(std::function<QString()> probe) { m_soundOutputProbe = std::move(probe); }
 
@@ -122,6 +123,7 @@ private:
     void onEndFile(int reason, int error);
     void startOverIfOpenedPastTheEnd();
     void loadAgainWithVideo();
+    void holdSoundWhileNoOutputIsOffered();
 
     void resetFileMirror();
     void setPosition(PlaybackDuration value);
@@ -199,6 +201,11 @@ private:
 
     // the configured outputs name the null one: silence is wanted, not missing (tests)
     bool m_nullOutputChosen{false};
+    // the "ao" option as configured (empty: libmpv tries each output it has)
+    QByteArray m_configuredOutputs;
+    bool m_outputsChecked{false};
+    // no output was offered at the first open: "ao" is "null" until one is
+    bool m_heldOnNullOutput{false};
     bool m_soundOutputMissing{false};
     QTimer *m_soundOutputTimer{nullptr};
     std::function<QString()> m_soundOutputProbe;
