@@ -92,6 +92,7 @@ FocusScope {
                 recentIds: bar.vm.recentIds
                 countsSource: function() { return bar.vm.categoryCounts() }
                 onCategoryChosen: function(id) {
+                    bar.current = bar.keys.indexOf("categories")
                     bar.vm.selectCategory(id)
                     // the keyboard goes on from the pill that opened the picker
                     Qt.callLater(bar.forceActiveFocus)

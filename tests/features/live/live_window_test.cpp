@@ -365,6 +365,33 @@ TEST_F(LiveWindow, TheCategoryPickerIsChosenWithArrowsAndEscapeGivesTheKeyboardB
     EXPECT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("livePills")); }, 2s));
 }
 
+// A category chosen with the pointer gives the keyboard back to the pills at the categories
+// pill: the ring stands there, never on the Discovery pill that is no longer selected.
+TEST_F(LiveWindow, ACategoryChosenWithThePointerLeavesTheKeyboardRingOnTheCategoriesPill)
+{
+    openProfileAndLive();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(clickUntil(QStringLiteral("pillCategories"), [&] {
+        QQuickItem *row = item(QStringLiteral("pickerRow-3"));
+        return row && row->isVisible();
+    }));
+    ASSERT_TRUE(clickUntil(QStringLiteral("pickerRow-3"), [&] {
+        return viewModel()->property("selectedId").toString() == QStringLiteral("3");
+    }));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("livePills")); }, 2s));
+    QQuickItem *ring = item(QStringLiteral("livePillsFocus"));
+    ASSERT_NE(ring, nullptr);
+    QQuickItem *categories = item(QStringLiteral("pillCategories"));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::abs(ring->mapToScene(QPointF(3, 3)).x() - categories->mapToScene(QPointF(0, 0)).x()) < 1.0;
+    }, 2s)) << "the ring is at x " << ring->mapToScene(QPointF(3, 3)).x() << ", the categories pill at "
+            << categories->mapToScene(QPointF(0, 0)).x();
+    EXPECT_EQ(item(QStringLiteral("livePills"))->property("currentKey").toString(), QStringLiteral("categories"));
+    shotSettle = 3s;
+    shootAcross(QStringLiteral("pills-after-a-pointer-choice"));
+}
+
 // The grid passes its tiles from the cells that scroll out to the cells that scroll in: down a
 // long category and back, every tile on screen shows the channel its cell stands for, and the
 // tiles made stay about one screen's worth instead of one per channel passed.
