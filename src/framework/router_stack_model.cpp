@@ -1,5 +1,7 @@
 #include "router_stack_model.h"
 
+#include <algorithm>
+
 namespace tavoro::fw {
 
 namespace {
@@ -26,14 +28,15 @@ RouterStackModel::RouterStackModel(QObject *parent)
 
 int RouterStackModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : int(m_entries.size()) + (m_departing ? 1 : 0);
 }
 
 QVariant RouterStackModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const RouterEntry &entry = m_entries[index.row()];
+    const bool departing = index.row() == m_entries.size();
+    const RouterEntry &entry = departing ? *m_departing : m_entries[index.row()];
     switch (role) {
     case EntryKeyRole:
         return entry.key;
@@ -47,6 +50,8 @@ QVariant RouterStackModel::data(const QModelIndex &index, int role) const
         return entry.location.toString();
     case TopRole:
         return index.row() == m_entries.size() - 1;
+    case DepartingRole:
+        return departing;
     default:
         return {};
     }
@@ -61,6 +66,7 @@ QHash<int, QByteArray> RouterStackModel::roleNames() const
         {PagePropertiesRole, "pageProperties"},
         {LocationRole, "location"},
         {TopRole, "topmost"},
+        {DepartingRole, "departing"},
     };
 }
 
@@ -71,8 +77,28 @@ void RouterStackModel::setEntries(const QList<RouterEntry> &entries)
     while (keep < oldCount && keep < entries.size() && m_entries[keep].key == entries[keep].key)
         ++keep;
 
-    if (keep < oldCount) {
+    const bool topLeaves = keep < oldCount && m_held.contains(m_entries.last().key)
+                           && std::none_of(entries.begin(), entries.end(), [&](const RouterEntry &e) { return e.key == m_entries.last().key; });
+    // a page put on top covers a departure still running; a new departure replaces it
+    if (m_departing && (topLeaves || entries.size() > keep))
+        dropDeparting();
+
+    if (topLeaves) {
+        if (keep < oldCount - 1) {
+            beginRemoveRows({}, int(keep), int(oldCount - 2));
+            for (qsizetype i = keep; i < oldCount - 1; ++i)
+                m_held.remove(m_entries[i].key);
+            m_entries.remove(keep, oldCount - 1 - keep);
+            endRemoveRows();
+        }
+        // the leaving page's row stays where it is, now after the pages
+        m_departing = m_entries.takeLast();
+        const QModelIndex row = index(int(m_entries.size()));
+        Q_EMIT dataChanged(row, row, {TopRole, DepartingRole});
+    } else if (keep < oldCount) {
         beginRemoveRows({}, int(keep), int(oldCount - 1));
+        for (qsizetype i = keep; i < oldCount; ++i)
+            m_held.remove(m_entries[i].key);
         m_entries.resize(keep);
         endRemoveRows();
     }
@@ -99,6 +125,27 @@ void RouterStackModel::setEntries(const QList<RouterEntry> &entries)
     }
     if (oldCount != m_entries.size())
         Q_EMIT countChanged();
+}
+
+void RouterStackModel::holdOnLeave(int key)
+{
+    if (std::any_of(m_entries.begin(), m_entries.end(), [key](const RouterEntry &e) { return e.key == key; }))
+        m_held.insert(key);
+}
+
+void RouterStackModel::departed(int key)
+{
+    if (m_departing && m_departing->key == key)
+        dropDeparting();
+}
+
+void RouterStackModel::dropDeparting()
+{
+    const int row = int(m_entries.size());
+    beginRemoveRows({}, row, row);
+    m_held.remove(m_departing->key);
+    m_departing.reset();
+    endRemoveRows();
 }
 
 void RouterStackModel::append(const RouterEntry &entry)

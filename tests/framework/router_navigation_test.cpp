@@ -6,6 +6,8 @@
 #include <QJSEngine>
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace tavoro::fw;
@@ -563,6 +565,64 @@ TEST(Router, ModelsStayConsistentThroughEveryKindOfNavigation)
     router.go(QStringLiteral("/"));
     EXPECT_EQ(router.pages()->rowCount(), 1);
     EXPECT_TRUE(router.pages()->data(router.pages()->index(0), RouterStackModel::TopRole).toBool());
+}
+
+// A page that plays its own way out stays, after the pages and off the top, however it was
+// left, until it says it has gone; a page pushed over it ends it; other pages go at once.
+TEST(Router, AHeldPageDepartsAfterThePagesUntilItSaysItHasGone)
+{
+    Router router(routerTestTable());
+    QAbstractItemModelTester tester(router.pages(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    RouterStackModel *pages = router.pages();
+    auto role = [&](int row, int r) { return pages->data(pages->index(row), r); };
+    struct Case {
+        const char *name;
+        std::function<void()> leave;
+        QStringList after; // the rows once the page has left, the departing one last
+    };
+    const QList<Case> cases{
+        {"popped", [&] { router.pop(); }, {QStringLiteral("/"), QStringLiteral("/settings")}},
+        {"another location", [&] { router.go(QStringLiteral("/profiles")); }, {QStringLiteral("/profiles"), QStringLiteral("/settings")}},
+        {"replaced", [&] { router.replace(QStringLiteral("/offline")); }, {QStringLiteral("/"), QStringLiteral("/offline"), QStringLiteral("/settings")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        router.go(QStringLiteral("/"));
+        const int key = router.push(QStringLiteral("/settings"));
+        pages->holdOnLeave(key);
+        c.leave();
+        EXPECT_EQ(stackLocations(pages), c.after);
+        EXPECT_EQ(pages->count(), c.after.size() - 1) << "the departing row is not a page of the stack";
+        EXPECT_EQ(pages->entries().size(), c.after.size() - 1);
+        const int last = pages->rowCount() - 1;
+        EXPECT_TRUE(role(last, RouterStackModel::DepartingRole).toBool());
+        EXPECT_FALSE(role(last, RouterStackModel::TopRole).toBool());
+        EXPECT_TRUE(role(last - 1, RouterStackModel::TopRole).toBool());
+        EXPECT_EQ(pages->departingKey(), key);
+        EXPECT_NE(router.topPageKey(), key);
+        pages->departed(key + 1000);
+        EXPECT_EQ(pages->departingKey(), key) << "another key does not end it";
+        pages->departed(key);
+        EXPECT_EQ(stackLocations(pages), c.after.mid(0, c.after.size() - 1));
+        EXPECT_EQ(pages->departingKey(), 0);
+    }
+
+    // a page pushed while it departs ends the departure; a page not held goes at once
+    router.go(QStringLiteral("/"));
+    const int held = router.push(QStringLiteral("/settings"));
+    pages->holdOnLeave(held);
+    router.pop();
+    router.push(QStringLiteral("/offline"));
+    EXPECT_EQ(stackLocations(pages), (QStringList{QStringLiteral("/"), QStringLiteral("/offline")}));
+    EXPECT_EQ(pages->departingKey(), 0);
+    router.pop();
+    EXPECT_EQ(stackLocations(pages), QStringList{QStringLiteral("/")});
+    // a page left below the top goes at once, and is not held when it comes back
+    const int below = router.push(QStringLiteral("/settings"));
+    pages->holdOnLeave(below);
+    router.push(QStringLiteral("/offline"));
+    router.go(QStringLiteral("/"));
+    EXPECT_EQ(stackLocations(pages), QStringList{QStringLiteral("/")});
 }
 
 } // namespace
