@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineF>
 #include <QQuickItem>
 #include <QTest>
 
@@ -156,7 +157,97 @@ TEST_F(AiSearchWindow, KeysAloneReachEveryControlUseAnExampleSearchOpenAResultAn
     ASSERT_TRUE(tabTo(QStringLiteral("aiSearchBack")));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }, 5s)) << router->path().toStdString();
-    EXPECT_EQ(screen(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen() == nullptr; }, 3s));
+}
+
+// However the page is left (its back button, Escape, a location the app goes to, as when the
+// session ends), the reveal runs backwards over the page now on top, which already has the
+// keys; the orb flies in from the button while the page opens, and back while it closes onto
+// the shell; the idle header folds up by its height, held to its bottom edge, when a search
+// starts, and unfolds when it ends.
+TEST_F(AiSearchWindow, LeftAnyWayThePageClosesByTheRevealTheOrbFliesAndTheHeaderFolds)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+
+    // the flight: from the button's rectangle into the header's orb, hidden once landed
+    ASSERT_NO_FATAL_FAILURE(openByMouse());
+    ASSERT_TRUE(waitUntil([&] { return status() == QStringLiteral("examples"); }, 90s)) << status().toStdString();
+    QQuickItem *flight = screen()->findChild<QQuickItem *>(QStringLiteral("aiSearchFlightOrb"));
+    QQuickItem *headerOrb = item(QStringLiteral("aiSearchHeader"))->property("orb").value<QQuickItem *>();
+    ASSERT_NE(flight, nullptr);
+    EXPECT_FALSE(flight->isVisible()) << "landed";
+    EXPECT_EQ(headerOrb->opacity(), 1);
+    const QRectF button = screen()->property("origin").toRectF();
+    const QRectF landing = headerOrb->mapRectToScene(QRectF(0, 0, headerOrb->width(), headerOrb->height()));
+    screen()->setProperty("reveal", 0.02);
+    QTest::qWait(50);
+    EXPECT_TRUE(flight->isVisible());
+    EXPECT_EQ(headerOrb->opacity(), 0) << "the flying orb stands in for the header's";
+    QRectF box = flight->mapRectToScene(QRectF(0, 0, flight->width(), flight->height()));
+    EXPECT_LT(QLineF(box.center(), button.center()).length(), 40) << "it sets off from the button";
+    screen()->setProperty("reveal", 0.5);
+    QTest::qWait(50);
+    box = flight->mapRectToScene(QRectF(0, 0, flight->width(), flight->height()));
+    EXPECT_GT(box.width(), button.width());
+    EXPECT_LT(box.width(), landing.width());
+    EXPECT_LT(QLineF(box.center(), landing.center()).length(), QLineF(button.center(), landing.center()).length());
+    EXPECT_TRUE(window->grabWindow().save(shots + QStringLiteral("/orb-flight-halfway.png")));
+    screen()->setProperty("reveal", 1);
+    QTest::qWait(50);
+    EXPECT_FALSE(flight->isVisible());
+    EXPECT_EQ(headerOrb->opacity(), 1);
+
+    // the header folds by its height, its content held to the bottom edge, and unfolds again
+    backend.setAiDelay(3s);
+    QQuickItem *header = item(QStringLiteral("aiSearchHeader"));
+    QQuickItem *content = item(QStringLiteral("aiSearchHeaderContent"));
+    const double full = header->height();
+    ASSERT_GT(full, 100);
+    click(prompt());
+    typeText(QStringLiteral("a light comedy"));
+    key(Qt::Key_Return);
+    bool sawMidway = false;
+    // the content follows the height: checked once it has moved
+    const auto watch = QObject::connect(content, &QQuickItem::yChanged, header, [&] {
+        const double h = header->height();
+        if (h > 0.05 * full && h < 0.95 * full) {
+            sawMidway = true;
+            // the content's bottom (and the 14 px under it) stays on the header's bottom edge
+            EXPECT_NEAR(content->y() + content->height() + 14, h, 1.0);
+            EXPECT_LT(header->opacity(), 1);
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return header->height() == 0; }, 3s));
+    QObject::disconnect(watch);
+    EXPECT_TRUE(sawMidway) << "it folds over time, not at once";
+    EXPECT_FALSE(header->isVisible());
+    click(item(QStringLiteral("aiSearchSubmit")));
+    ASSERT_TRUE(waitUntil([&] { return header->height() == full && header->opacity() == 1; }, 3s)) << header->height();
+
+    // left by the back button: the orb flies back onto the button while the disc shrinks
+    click(item(QStringLiteral("aiSearchBack")));
+    EXPECT_EQ(router->path(), QStringLiteral("/")) << "the location changes at once";
+    ASSERT_NE(screen(), nullptr) << "the page stays while it closes";
+    EXPECT_TRUE(screen()->property("departing").toBool());
+    ASSERT_TRUE(waitUntil([&] { return flight->isVisible(); }, 1s));
+    ASSERT_TRUE(waitUntil([&] { return screen() == nullptr; }, 3s));
+
+    // left by a location the app goes to: no flight (no button there), the reveal all the same,
+    // and the new page has the keys at once
+    ASSERT_NO_FATAL_FAILURE(openByMouse());
+    router->go(QStringLiteral("/settings"));
+    ASSERT_NE(screen(), nullptr);
+    QQuickItem *leaving = screen();
+    EXPECT_TRUE(leaving->property("departing").toBool());
+    EXPECT_FALSE(leaving->hasActiveFocus());
+    const double start = leaving->property("reveal").toDouble();
+    QTest::qWait(150);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_LT(screen()->property("reveal").toDouble(), start) << "the reveal runs backwards";
+    EXPECT_FALSE(leaving->findChild<QQuickItem *>(QStringLiteral("aiSearchFlightOrb"))->isVisible());
+    EXPECT_TRUE(window->grabWindow().save(shots + QStringLiteral("/leaving-for-settings.png")));
+    ASSERT_TRUE(waitUntil([&] { return screen() == nullptr; }, 3s));
+    EXPECT_EQ(router->path(), QStringLiteral("/settings"));
 }
 
 TEST_F(AiSearchWindow, EffectsStandStillInTheLightestModeAndUnderReducedMotionAndMoveOtherwise)

@@ -5,7 +5,9 @@ import TavoroTV.AiSearch
 
 // The invitation above the composer while no search has run: the orb landing with a bloom and
 // a widening iridescent ring as the page is revealed, the title and the message rising in after
-// it. It folds away (420 ms) when a search starts.
+// it. It folds up when a search starts and unfolds when the search state is idle again (420 ms,
+// ease-out cubic in, ease-in cubic out): its height follows the fold with the content held to
+// its bottom edge, and it fades over the fold's last 55 %.
 Item {
     id: header
     objectName: "aiSearchHeader"
@@ -14,23 +16,41 @@ Item {
     property bool shown: true
     // the page route's value: the arrival and the entrances follow it
     property real routeValue: 1
+    // the orb flying in or out stands in for this one
+    property bool orbInFlight: false
+    readonly property alias orb: orb
     readonly property bool entering: VisualEffects.particlesEnabled
     readonly property real bloom: AiSearchMotion.arrivalBloom(routeValue)
     readonly property real ring: AiSearchMotion.arrivalRing(routeValue)
+    readonly property real fullHeight: content.implicitHeight + topGap + 14
+
+    // the fold's linear time, 0 folded … 1 unfolded, and its curved value; the curve is chosen
+    // when it sets off from rest, so turning round midway keeps the curve it had
+    property real foldTime: shown ? 1 : 0
+    property bool unfolding: true
+    property real fold: 1
+    Behavior on foldTime { enabled: header.entering; NumberAnimation { duration: Theme.durationUnfold } }
+    onShownChanged: {
+        if (foldTime <= 0 || foldTime >= 1)
+            unfolding = shown
+    }
+    onFoldTimeChanged: fold = unfolding ? 1 - Math.pow(1 - foldTime, 3) : Math.pow(foldTime, 3)
+    Component.onCompleted: fold = foldTime
 
     function entrance(begin, end) {
         return header.entering ? AiSearchMotion.entrance(header.routeValue, begin, end) : 1
     }
 
-    height: shown ? content.implicitHeight + topGap + 14 : 0
-    clip: height < content.implicitHeight + topGap + 14
-    opacity: shown ? 1 : 0
-    Behavior on height { enabled: header.entering; NumberAnimation { duration: Theme.durationUnfold; easing.type: header.shown ? Easing.OutCubic : Easing.InCubic } }
-    Behavior on opacity { enabled: header.entering; NumberAnimation { duration: Theme.durationUnfold; easing.type: Easing.OutCubic } }
+    height: fullHeight * fold
+    visible: fold > 0
+    clip: fold < 1
+    opacity: Math.max(0, Math.min(1, (fold - 0.45) / 0.55))
 
     Column {
         id: content
-        y: header.topGap
+        objectName: "aiSearchHeaderContent"
+        // held to the bottom edge: the top goes first as it folds
+        y: header.topGap + header.height - header.fullHeight
         width: parent.width - 48
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 0
@@ -65,6 +85,7 @@ Item {
                 id: orb
                 anchors.centerIn: parent
                 size: 96
+                opacity: header.orbInFlight ? 0 : 1
             }
         }
         Item { width: 1; height: 22 }

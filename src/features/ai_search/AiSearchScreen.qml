@@ -28,17 +28,25 @@ FocusScope {
     readonly property real discRadius: disc.startRadius + (disc.endRadius - disc.startRadius) * revealEased
     // the page beneath shows through while the disc grows or shrinks (RouterStackView)
     readonly property bool revealsBelow: reveal < 1
-    property bool closing: false
+    // set by the stack view however the page was left (back, Escape, another location): the
+    // reveal runs backwards from where it is, then the page says it has gone
+    property bool departing: false
+    signal departed()
+    // the orb flies from the AI button into the header while the page opens, and back while it
+    // closes onto the page with that button; it needs the button's rectangle and the header shown
+    property bool flightBack: true
+    readonly property bool flies: VisualEffects.particlesEnabled && screen.origin.width > 0 && header.fold >= 1
+                                  && (!screen.departing || screen.flightBack)
+
+    function flightBox(a) {
+        const from = screen.mapFromItem(null, screen.origin.x, screen.origin.y, screen.origin.width, screen.origin.height)
+        const to = header.orb.mapToItem(screen, 0, 0, header.orb.width, header.orb.height)
+        return AiSearchMotion.orbFlight(from, to, a, screen.departing)
+    }
 
     function goBack() {
-        if (!screen.router || screen.closing)
+        if (!screen.router || screen.departing)
             return
-        screen.closing = true
-        opening.stop()
-        closingAnimation.duration = Theme.durationAiRevealBack * screen.reveal
-        closingAnimation.start()
-    }
-    function leave() {
         if (!screen.router.pop())
             screen.router.go("/")
     }
@@ -53,8 +61,21 @@ FocusScope {
         else
             screen.reveal = 1
     }
+    onDepartingChanged: {
+        if (!departing)
+            return
+        opening.stop()
+        // back onto the shell, whose top bar holds the button
+        screen.flightBack = !!screen.router && screen.router.currentBranch >= 0
+        if (screen.reveal <= 0) {
+            screen.departed()
+            return
+        }
+        closingAnimation.duration = Theme.durationAiRevealBack * screen.reveal
+        closingAnimation.start()
+    }
     NumberAnimation { id: opening; target: screen; property: "reveal"; to: 1; duration: Theme.durationAiReveal }
-    NumberAnimation { id: closingAnimation; target: screen; property: "reveal"; to: 0; onFinished: screen.leave() }
+    NumberAnimation { id: closingAnimation; target: screen; property: "reveal"; to: 0; onFinished: screen.departed() }
 
     Keys.onEscapePressed: screen.goBack()
 
@@ -133,6 +154,7 @@ FocusScope {
                 topGap: Math.max(6, Math.min(64, screen.height * 0.07))
                 shown: screen.vm.idle
                 routeValue: screen.reveal
+                orbInFlight: flight.visible
             }
             AiSearchPromptBar {
                 id: composer
@@ -180,5 +202,16 @@ FocusScope {
             active: screen.vm.loading
             cornerRadius: Theme.borderRadiusSm
         }
+    }
+
+    // over the disc, not clipped by it
+    AiSearchOrb {
+        id: flight
+        objectName: "aiSearchFlightOrb"
+        readonly property rect box: visible ? screen.flightBox(screen.reveal) : Qt.rect(0, 0, 0, 0)
+        visible: screen.flies && screen.reveal > 0 && screen.reveal < 1
+        size: Math.min(box.width, box.height)
+        x: box.x + (box.width - size) / 2
+        y: box.y + (box.height - size) / 2
     }
 }

@@ -437,4 +437,65 @@ double aiRevealEase(double a)
     return curve.valueForProgress(clamp01(a));
 }
 
+double aiOrbFlightEase(double a, bool closing)
+{
+    static const QEasingCurve curve = bezier(0.4, 0, 0.2, 1);
+    const double x = clamp01(a);
+    return closing ? 1 - curve.valueForProgress(1 - x) : curve.valueForProgress(x);
+}
+
+namespace {
+
+// A point on the arc from begin to end: a circle through both whose centre sits level with the
+// end (when the travel is mostly vertical) or plumb with the begin (mostly horizontal).
+QPointF arcPoint(QPointF begin, QPointF end, double t)
+{
+    const QPointF delta = end - begin;
+    const double dx = std::abs(delta.x()), dy = std::abs(delta.y());
+    const double distance = std::hypot(delta.x(), delta.y());
+    if (dx <= 2 || dy <= 2)
+        return begin + delta * t;
+    auto sign = [](double v) { return v < 0 ? -1.0 : (v > 0 ? 1.0 : 0.0); };
+    double radius = 0, beginAngle = 0, endAngle = 0;
+    QPointF centre;
+    if (dx < dy) {
+        radius = distance * distance / dx / 2;
+        centre = QPointF(end.x() + radius * sign(begin.x() - end.x()), end.y());
+        const double sweep = 2 * std::asin(std::min(1.0, distance / (2 * radius)));
+        if (begin.x() < end.x()) {
+            beginAngle = sweep * sign(begin.y() - end.y());
+            endAngle = 0;
+        } else {
+            beginAngle = std::numbers::pi + sweep * sign(end.y() - begin.y());
+            endAngle = std::numbers::pi;
+        }
+    } else {
+        radius = distance * distance / dy / 2;
+        centre = QPointF(begin.x(), begin.y() + sign(end.y() - begin.y()) * radius);
+        const double sweep = 2 * std::asin(std::min(1.0, distance / (2 * radius)));
+        if (begin.y() < end.y()) {
+            beginAngle = -std::numbers::pi / 2;
+            endAngle = beginAngle + sweep * sign(end.x() - begin.x());
+        } else {
+            beginAngle = std::numbers::pi / 2;
+            endAngle = beginAngle + sweep * sign(begin.x() - end.x());
+        }
+    }
+    const double angle = beginAngle + (endAngle - beginAngle) * t;
+    return centre + radius * QPointF(std::cos(angle), std::sin(angle));
+}
+
+} // namespace
+
+QRectF aiOrbFlightRect(const QRectF &from, const QRectF &to, double t)
+{
+    if (t <= 0)
+        return from;
+    if (t >= 1)
+        return to;
+    const QPointF centre = arcPoint(from.center(), to.center(), t);
+    const QSizeF size(from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t);
+    return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+}
+
 } // namespace tavoro

@@ -124,4 +124,12 @@ AiRevealDisc aiRevealDisc(const QSizeF &size, const std::optional<QRectF> &origi
 // The cubic Bézier (0.55, 0, 0.2, 1) the reveal runs on.
 double aiRevealEase(double a);
 
+// The orb's flight between the AI button and the page's header at the route's value a: fast
+// out, slow in while the page opens; the same curve mirrored while it closes, so the orb leaves
+// the header slowly and lands on the button quickly.
+double aiOrbFlightEase(double a, bool closing);
+// The flight's box at t (0 on the button, 1 in the header): its centre on a circular arc that
+// leaves the start along its longer axis of travel, its size in a straight line.
+QRectF aiOrbFlightRect(const QRectF &from, const QRectF &to, double t);
+
 } // namespace tavoro

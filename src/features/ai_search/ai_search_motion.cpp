@@ -69,4 +69,9 @@ double AiSearchMotion::arrivalRing(double a) const
     return curve(QEasingCurve::OutCubic, span(a, 0.72, 1));
 }
 
+QRectF AiSearchMotion::orbFlight(const QRectF &from, const QRectF &to, double a, bool closing) const
+{
+    return aiOrbFlightRect(from, to, aiOrbFlightEase(a, closing));
+}
+
 } // namespace tavoro

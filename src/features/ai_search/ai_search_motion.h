@@ -1,5 +1,5 @@
 // The timing rules of the AI search's effects for its views: the reveal's curve and disc, the
-// staggered entrances and the orb's arrival.
+// staggered entrances, the orb's flight and its arrival.
 #pragma once
 
 #include <QObject>
@@ -34,6 +34,8 @@ public:
     // The arrival bloom's strength (ease-out over 0.55 … 1) and ring (ease-out cubic over 0.72 … 1).
     Q_INVOKABLE double arrivalBloom(double a) const;
     Q_INVOKABLE double arrivalRing(double a) const;
+    // The orb's flight box at the route's value a between the button (from) and the header (to).
+    Q_INVOKABLE QRectF orbFlight(const QRectF &from, const QRectF &to, double a, bool closing) const;
 };
 
 } // namespace tavoro

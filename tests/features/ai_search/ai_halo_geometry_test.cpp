@@ -1,6 +1,8 @@
 #include "features/ai_search/ai_halo_geometry.h"
 #include "features/ai_search/ai_search_motion.h"
 
+#include <QLineF>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -204,6 +206,38 @@ TEST(AiReveal, APageBuiltAnewUnderItsKeyDoesNotOpenAgain)
     EXPECT_TRUE(motion.firstOpening(QStringLiteral("routerPage-42"))) << "the page opened again";
     EXPECT_TRUE(motion.firstOpening(QString()));
     EXPECT_TRUE(motion.firstOpening(QString()));
+}
+
+// From the top bar's button (top right) to the header's orb (centre, lower): the box leaves the
+// button, bends along an arc, grows and lands exactly; a level flight goes straight.
+TEST(AiOrbFlight, ArcsFromTheButtonToTheHeaderGrowingAsItGoes)
+{
+    const QRectF button(1840, 20, 36, 36), orb(912, 260, 96, 96);
+    EXPECT_EQ(aiOrbFlightRect(button, orb, 0), button);
+    EXPECT_EQ(aiOrbFlightRect(button, orb, 1), orb);
+    const QPointF a = button.center(), b = orb.center();
+    double lastDistance = QLineF(a, b).length();
+    for (double t : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(t);
+        const QRectF box = aiOrbFlightRect(button, orb, t);
+        EXPECT_NEAR(box.width(), 36 + 60 * t, 1e-9);
+        EXPECT_EQ(box.width(), box.height());
+        const double distance = QLineF(box.center(), b).length();
+        EXPECT_LT(distance, lastDistance) << "always nearer the header";
+        lastDistance = distance;
+        // the arc bows off the straight line (mostly sideways travel: it keeps the button's height longer)
+        const QPointF straight = a + (b - a) * t;
+        EXPECT_LT(box.center().y(), straight.y() - 5);
+    }
+    const QRectF level = aiOrbFlightRect(QRectF(0, 100, 10, 10), QRectF(200, 101, 10, 10), 0.5);
+    EXPECT_NEAR(level.center().x(), 105, 1e-9);
+
+    EXPECT_EQ(aiOrbFlightEase(0, false), 0);
+    EXPECT_EQ(aiOrbFlightEase(1, false), 1);
+    EXPECT_GT(aiOrbFlightEase(0.3, false), 0.3) << "it leaves the button quickly";
+    EXPECT_EQ(aiOrbFlightEase(1, true), 1);
+    EXPECT_EQ(aiOrbFlightEase(0, true), 0);
+    EXPECT_NEAR(aiOrbFlightEase(0.7, true), 1 - aiOrbFlightEase(0.3, false), 1e-9) << "closing mirrors the curve";
 }
 
 } // namespace
