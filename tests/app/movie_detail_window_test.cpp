@@ -6,7 +6,9 @@
 // entry that records what it was given) and Play, which closes the dialog before the player
 // opens. Screenshots light and dark, English and Arabic, three window sizes.
 #include "app_window_test.h"
+#include "core/catalog_state/watch_history_notifier.h"
 #include "core/catalog_store/catalog_store_cells.h"
+#include "core/history/watch_history_store.h"
 #include "core/history/favorites_notifier.h"
 #include "core/library/movie_detail_cells.h"
 #include "core/models/tmdb_image_host.h"
@@ -295,6 +297,42 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     runAction(QStringLiteral("play"));
     ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 10s)) << router->path().toStdString();
     EXPECT_EQ(item(QStringLiteral("vodMovieDetail")), nullptr);
+}
+
+// The film watched under one of its copies and opened again on another (a search or a rail
+// shows one card for all of them): the detail offers to resume, and Play goes on from there.
+TEST_F(MovieDetailWindow, AFilmLeftUnderAnotherOfItsCopiesIsResumed)
+{
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    ASSERT_TRUE(waitUntil([&] { return catalogueOnDisk(); }, 60s));
+    ASSERT_NO_FATAL_FAILURE(openFirstFilmOf(QStringLiteral("100")));
+    QObject *vm = detailVm();
+    ASSERT_TRUE(waitUntil([&] { return listCount("sources") > 0; }, 30s));
+    const qint64 shownId = vm->property("streamId").toLongLong();
+    const qint64 watchedId = vm->property("sources").toList().first().toMap().value(QStringLiteral("menuTarget")).toMap().value(QStringLiteral("id")).toLongLong();
+    ASSERT_GT(watchedId, 0);
+    ASSERT_NE(watchedId, shownId);
+    const auto actionIds = [&] {
+        QStringList ids;
+        for (const QVariant &a : vm->property("actions").toList())
+            ids << a.toMap().value(QStringLiteral("id")).toString();
+        return ids;
+    };
+    EXPECT_FALSE(actionIds().contains(QStringLiteral("play-from-start")));
+
+    WatchHistoryStore history(app.session->storage());
+    runTask(history.addToHistory(QStringLiteral("movie"), watchedId, QStringLiteral("The Last Harbor (1975) 1080p")));
+    runTask(history.updateProgress(QStringLiteral("movie"), watchedId, 0.3, 1800000, 6000000));
+    runTask(cells().read(watchHistoryProvider.notifier()).refresh());
+    ASSERT_TRUE(waitUntil([&] { return actionIds().contains(QStringLiteral("play-from-start")); }, 10s)) << actionIds().join(u' ').toStdString();
+    EXPECT_EQ(vm->property("resumePositionMs").toLongLong(), 1800000);
+
+    runAction(QStringLiteral("play"));
+    ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 10s)) << router->path().toStdString();
+    const QString location = router->locationText();
+    EXPECT_TRUE(location.startsWith(QStringLiteral("/player/movie/%1?").arg(shownId))) << location.toStdString();
+    EXPECT_TRUE(location.endsWith(QStringLiteral("&resume=1800000"))) << location.toStdString();
 }
 
 // A page pushed from under the detail (here the settings, as a tapped notification or a remote

@@ -24,11 +24,15 @@ QString encoded(const QString &text)
 
 } // namespace
 
-std::optional<QVariantMap> movieHistoryEntry(const QList<QVariantMap> &history, qint64 streamId)
+std::optional<QVariantMap> movieHistoryEntry(const QList<QVariantMap> &history, qint64 streamId, const QSet<qint64> &otherIds)
 {
-    for (const QVariantMap &entry : history)
-        if (entry.value(QStringLiteral("type")).toString() == u"movie" && wholeNumber(entry.value(QStringLiteral("id"))) == streamId)
+    for (const QVariantMap &entry : history) {
+        if (entry.value(QStringLiteral("type")).toString() != u"movie")
+            continue;
+        const qint64 id = wholeNumber(entry.value(QStringLiteral("id")));
+        if (id == streamId || otherIds.contains(id))
             return entry;
+    }
     return std::nullopt;
 }
 
@@ -41,7 +45,8 @@ std::optional<OfflineDownloadRecord> findVodDownload(const QList<OfflineDownload
 }
 
 MoviePlaybackFacts resolveMoviePlaybackFacts(const Movie &movie, const QString &streamUrl, const QSet<QString> &favourites,
-                                             const QList<OfflineDownloadRecord> &records, const QList<QVariantMap> &history)
+                                             const QList<OfflineDownloadRecord> &records, const QList<QVariantMap> &history,
+                                             const QSet<qint64> &otherSources)
 {
     MoviePlaybackFacts facts;
     const QString ext = movie.containerExtension.value_or(QString()).trimmed();
@@ -51,7 +56,7 @@ MoviePlaybackFacts resolveMoviePlaybackFacts(const Movie &movie, const QString &
     facts.download = findVodDownload(records, movie.streamId);
     if (facts.download && facts.download->isCompleted())
         facts.localPath = facts.download->localPath;
-    if (const auto entry = movieHistoryEntry(history, movie.streamId)) {
+    if (const auto entry = movieHistoryEntry(history, movie.streamId, otherSources)) {
         facts.lastPositionMs = wholeNumber(entry->value(QStringLiteral("lastPositionMs")));
         facts.durationMs = wholeNumber(entry->value(QStringLiteral("durationMs")));
         bool ok = false;

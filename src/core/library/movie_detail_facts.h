@@ -37,13 +37,17 @@ struct MoviePlaybackFacts {
     bool watched() const { return progress >= moviedetail::watchedProgress; }
 };
 
-// The first entry of type "movie" with that id; none when absent.
-std::optional<QVariantMap> movieHistoryEntry(const QList<QVariantMap> &history, qint64 streamId);
+// The first entry of type "movie" with that id (or, given, one of otherIds); none when absent.
+std::optional<QVariantMap> movieHistoryEntry(const QList<QVariantMap> &history, qint64 streamId, const QSet<qint64> &otherIds = {});
 // The first "vod" record of that film.
 std::optional<OfflineDownloadRecord> findVodDownload(const QList<OfflineDownloadRecord> &records, qint64 streamId);
 
+// otherSources: the stream ids of the film's other entries. The history is newest first, so the
+// position is the one last watched under any of them: a search or a rail may open the film on
+// another copy than the one played, and the viewer still left it there.
 MoviePlaybackFacts resolveMoviePlaybackFacts(const Movie &movie, const QString &streamUrl, const QSet<QString> &favourites,
-                                             const QList<OfflineDownloadRecord> &records, const QList<QVariantMap> &history);
+                                             const QList<OfflineDownloadRecord> &records, const QList<QVariantMap> &history,
+                                             const QSet<qint64> &otherSources = {});
 
 // Where playback starts: 0 from the start and for a watched film (its stored position sits in the
 // credits), else the stored position.

@@ -266,7 +266,11 @@ void MovieDetailViewModel::recompute()
     } catch (...) {
         fw::logCaught("tavoro.vod", "reading a film's playback facts");
     }
-    m_facts = resolveMoviePlaybackFacts(movie, {}, favourites, records, history);
+    const QList<AlternativeSource> sources = m_cells.read(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, tmdbId}));
+    QSet<qint64> otherSources;
+    for (const AlternativeSource &s : sources)
+        otherSources.insert(s.movie.streamId);
+    m_facts = resolveMoviePlaybackFacts(movie, {}, favourites, records, history, otherSources);
     m_facts.streamUrl = streamUrl();
     inputs.facts = m_facts;
     inputs.actions = {.hasService = m_hasService, .validTrailer = !m_trailerKey.isEmpty(), .trailerLoading = m_trailerLoading};
@@ -281,7 +285,6 @@ void MovieDetailViewModel::recompute()
                                                      .menuTarget = movieCardMenuTarget(m.iptv, m.tmdb.title, poster)};
             }
 
-    const QList<AlternativeSource> sources = m_cells.read(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, tmdbId}));
     std::shared_ptr<const EnrichmentService> enrichment;
     try {
         enrichment = m_cells.read(enrichmentServiceProvider);

@@ -141,6 +141,34 @@ TEST(MoviePlaybackFacts, ReadsTheFirstEntryFavouriteAndCompletedDownload)
     EXPECT_FALSE(none.playable(false));
 }
 
+// A film opened on another of its copies than the one watched: the place left under any copy
+// is the one to resume, the newest when several were watched.
+TEST(MoviePlaybackFacts, ResumesWhereTheFilmWasLeftUnderAnyOfItsCopies)
+{
+    QVariantMap episode = detailHistoryEntry(8, 50, 0.1);
+    episode.insert("type", "series");
+    struct Case {
+        const char *name;
+        QList<QVariantMap> history;
+        QSet<qint64> otherSources;
+        qint64 position;
+    };
+    const Case cases[] = {
+        {"watched only under the other copy", {detailHistoryEntry(8, 420000, 0.1)}, {8}, 420000},
+        {"the other copy watched last", {detailHistoryEntry(8, 420000, 0.1), detailHistoryEntry(7, 60000, 0.02)}, {8}, 420000},
+        {"this copy watched last", {detailHistoryEntry(7, 60000, 0.02), detailHistoryEntry(8, 420000, 0.1)}, {8}, 60000},
+        {"another film is no copy", {detailHistoryEntry(9, 420000, 0.1)}, {8}, 0},
+        {"an episode with the copy's id is no film", {episode}, {8}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoviePlaybackFacts facts = resolveMoviePlaybackFacts(detailFilm(7), {}, {}, {}, c.history, c.otherSources);
+        EXPECT_EQ(facts.lastPositionMs, c.position);
+        EXPECT_EQ(facts.resumable, c.position > 0);
+        EXPECT_EQ(movieStartPositionMs(facts, false), c.position);
+    }
+}
+
 TEST(MoviePlayerLocation, EncodesEveryValue)
 {
     const QString location = moviePlayerLocation(42, QStringLiteral("mp4&resume=999"), QStringLiteral("Léon: The Professional & co"),
