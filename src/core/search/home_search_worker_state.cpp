@@ -30,13 +30,8 @@ const ResidentSearchCatalog &HomeSearchWorkerState::catalog(const SearchIndexCon
     if (auto it = m_resident.find(kind); it != m_resident.end())
         return it->second;
     ++m_loads;
-    ResidentSearchCatalog loaded;
-    if (kind == searchkind::movies)
-        loaded = ResidentSearchCatalog::load(config.moviesIndexPath, setOf(config.hiddenMovieCategoryIds), true);
-    else if (kind == searchkind::series)
-        loaded = ResidentSearchCatalog::load(config.seriesIndexPath, setOf(config.hiddenSeriesCategoryIds), true);
-    else
-        loaded = ResidentSearchCatalog::load(config.liveIndexPath, setOf(config.hiddenLiveCategoryIds), false);
+    ResidentSearchCatalog loaded =
+        ResidentSearchCatalog::load(config.indexPath(kind), setOf(config.hiddenCategoryIds(kind)), kind != searchkind::live);
     return m_resident.emplace(kind, std::move(loaded)).first->second;
 }
 

@@ -18,6 +18,18 @@ Q_LOGGING_CATEGORY(lcHomeSearch, "tavoro.search")
 
 namespace tavoro {
 
+const std::optional<QString> &SearchIndexConfig::indexPath(const QString &kind) const
+{
+    return kind == searchkind::movies ? moviesIndexPath : kind == searchkind::series ? seriesIndexPath : liveIndexPath;
+}
+
+const QStringList &SearchIndexConfig::hiddenCategoryIds(const QString &kind) const
+{
+    return kind == searchkind::movies   ? hiddenMovieCategoryIds
+           : kind == searchkind::series ? hiddenSeriesCategoryIds
+                                        : hiddenLiveCategoryIds;
+}
+
 QString searchValueText(const QJsonValue &value)
 {
     switch (value.type()) {

@@ -33,6 +33,10 @@ struct SearchIndexConfig {
     QStringList hiddenSeriesCategoryIds;
     QStringList hiddenLiveCategoryIds;
     bool operator==(const SearchIndexConfig &) const = default;
+
+    // The kind's file and hidden categories (any other kind is live).
+    const std::optional<QString> &indexPath(const QString &kind) const;
+    const QStringList &hiddenCategoryIds(const QString &kind) const;
 };
 
 namespace searchkind {

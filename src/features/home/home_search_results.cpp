@@ -48,7 +48,9 @@ QCoro::Task<Found<T>> fromIndex(fw::ProviderContainer &cells, QString kind, QStr
 {
     Found<T> found;
     const std::optional<SearchIndexConfig> config = searchConfig(cells);
-    if (!config)
+    // a first catalogue publishes each kind's index as that kind is built: until then this kind
+    // is searched in memory, not in an index that is not there
+    if (!config || !config->indexPath(kind))
         co_return found;
     try {
         QCoro::Task<QList<HomeSearchHit>> asking =

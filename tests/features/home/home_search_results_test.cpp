@@ -1,5 +1,6 @@
 #include "features/home/home_search_results.h"
 
+#include "core/catalog_state/catalog_list_cells.h"
 #include "core/discovery/genre_browse_index.h"
 #include "core/profiles/active_profile.h"
 #include "core/search/home_search_service.h"
@@ -45,7 +46,8 @@ protected:
         cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
             localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
             homeSearchServiceConfigProvider.overrideWith(
-                [this](fw::Ref &) { return indexed ? std::optional<HomeSearchConfig>(config) : std::nullopt; })});
+                [this](fw::Ref &) { return indexed ? std::optional<HomeSearchConfig>(config) : std::nullopt; }),
+            allMoviesProvider.overrideWith([this](fw::Ref &) -> QCoro::Task<QList<Movie>> { co_return filmsInMemory; })});
         cells->read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p1"), storage);
         results = std::make_unique<HomeSearchResults>(*cells);
     }
@@ -64,6 +66,7 @@ protected:
     tavoro::testing::TempDir folder;
     HomeSearchConfig config;
     bool indexed{true};
+    QList<Movie> filmsInMemory;
     LocalStorage storage;
     std::unique_ptr<fw::ProviderContainer> cells;
     std::unique_ptr<HomeSearchResults> results;
@@ -156,3 +159,21 @@ TEST_F(HomeSearchResultsTest, NewIndexesKeepTheShownCardsUntilTheNewAnswer)
     EXPECT_EQ(results->state(), QStringLiteral("results"));
 }
 
+
+// A first catalogue publishes each kind's index once that kind is built: with the channels'
+// index there and the films' not yet, films are still found in the catalogue in memory, and a
+// film shown does not turn into "No results" when the channels' index comes.
+TEST_F(HomeSearchResultsTest, AKindWhoseIndexIsNotBuiltYetIsSearchedInMemory)
+{
+    Movie film;
+    film.streamId = 900;
+    film.name = QStringLiteral("Harbor Quay (2001)");
+    filmsInMemory = {film};
+    config.moviesIndexPath.reset();
+    config.seriesIndexPath.reset();
+    config.signature = QStringLiteral("p1|live-only");
+    cells->invalidate(homeSearchServiceConfigProvider);
+    results->setQuery(QStringLiteral("harbor"));
+    ASSERT_TRUE(waitUntil([&] { return results->live()->count() == 1 && results->state() == QLatin1String("results"); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return results->movies()->count() == 1; }, std::chrono::seconds(10))) << results->movies()->count();
+}
