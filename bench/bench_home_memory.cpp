@@ -6,6 +6,7 @@
 // Aim: peak resident memory under 400 MB ("peak_rss_MB"); "settled_rss_MB" is what the app
 // keeps once the page has settled. Needs a display: `make bench` runs it under Xvfb.
 // TAVORO_BENCH_SHOTS=<folder> saves the settled page light and dark, in English and Arabic.
+// TAVORO_BENCH_SMAPS=<file> saves the settled app's /proc/self/smaps there.
 // TAVORO_BENCH_TRACE=1 prints each new peak with malloc's in-use and held heap, to tell what the
 // app holds from what the allocator keeps, and the same once settled. To list what the settled
 // app holds, run it under heaptrack with TAVORO_BENCH_SETTLE_MS=45000 (the slowed app's jobs need
@@ -15,6 +16,7 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/models/tmdb_image_host.h"
 #include "core/storage/local_storage.h"
+#include "features/intro/intro_sound.h"
 #include "framework/router.h"
 #include "framework/secret_store.h"
 
@@ -218,6 +220,8 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
     setTmdbImageBaseUrl(tmdb.field(QStringLiteral("url=(\\S+)")));
     qputenv("TAVORO_BACKEND_URL", backend.field(QStringLiteral("url=(\\S+)")).toUtf8());
     qputenv("TAVORO_AUDIO_OUTPUT", "null");
+    // the intro's sound plays through its player program, as built beside the fakes
+    IntroSound::setPlayerProgram(tools + QStringLiteral("/tavoro-intro-sound"));
     fw::MemorySecretStore secrets;
     fw::SecretStore::setInstance(&secrets);
 
@@ -324,6 +328,12 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
                          settledMb, statusMb("RssAnon:"), statusMb("RssFile:"),
                          double(mi.uordblks + mi.hblkhd) / 1048576.0, double(mi.arena) / 1048576.0,
                          double(mi.hblkhd) / 1048576.0);
+        }
+        // TAVORO_BENCH_SMAPS=<file> keeps the settled app's mappings, to tell which libraries it holds
+        if (const QString smaps = qEnvironmentVariable("TAVORO_BENCH_SMAPS"); !smaps.isEmpty()) {
+            QFile in(QStringLiteral("/proc/self/smaps")), out(smaps);
+            if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(in.readAll());
         }
         // TAVORO_BENCH_SHOTS=<folder> saves pictures of the settled page there (after measuring)
         if (const QString shots = qEnvironmentVariable("TAVORO_BENCH_SHOTS"); !shots.isEmpty())

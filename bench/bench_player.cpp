@@ -325,12 +325,12 @@ QString mpvCommandLine()
     return QStandardPaths::findExecutable(QStringLiteral("mpv"));
 }
 
-// libmpv opened and warmed up on its thread, as in the app, where that starts with the window's
-// first frame and takes a few hundred milliseconds, before anyone can pick a channel
-// (TAVORO_BENCH_COLD_LIBMPV=1: not waited for).
+// With TAVORO_BENCH_WARM_LIBMPV=1, libmpv opened and warmed up on its thread before anyone can
+// pick a channel, as the app once did from its first frame; by default, as the app does now, the
+// first open opens it.
 void awaitLibmpvLoaded()
 {
-    if (qEnvironmentVariableIsEmpty("TAVORO_BENCH_COLD_LIBMPV"))
+    if (qEnvironmentVariableIsSet("TAVORO_BENCH_WARM_LIBMPV"))
         spinUntil([] { return libmpv::loaded() && (benchAsBefore() || libmpv::warmedUp()); }, 5000);
 }
 
@@ -578,9 +578,9 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    // As the app does after its first frame; TAVORO_BENCH_COLD_LIBMPV=1 leaves libmpv to the
-    // first open, as before.
-    if (qEnvironmentVariableIsEmpty("TAVORO_BENCH_COLD_LIBMPV")) {
+    // The app leaves libmpv to the first open; TAVORO_BENCH_WARM_LIBMPV=1 opens and warms it up
+    // first, as the app once did after its first frame.
+    if (qEnvironmentVariableIsSet("TAVORO_BENCH_WARM_LIBMPV")) {
         if (benchAsBefore())
             std::thread([] { libmpv::load(); }).detach();
         else

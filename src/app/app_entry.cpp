@@ -11,7 +11,6 @@
 #include "core/caches/startup_cache_housekeeping.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/profile_catalog_cleanup.h"
-#include "core/libmpv/libmpv_loader.h"
 #include "core/observability/crash_spool.h"
 #include "core/observability/environmental_failure.h"
 #include "core/observability/frame_jank_log.h"
@@ -529,8 +528,8 @@ std::unique_ptr<RunningApp> startApp(QGuiApplication &app, int *exitCode)
             qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
             s->bootstrap().firstFrameShown();
             startBootstrap();
-            // the first playback then starts as fast as the next ones
-            libmpv::loadInBackground();
+            // libmpv is left to the first playback: opened now it would hold some 40 MB of
+            // libraries through every start that plays nothing, for ~0.14 s once on the first play
             // the catalogue rebuilder lives from the first frame on; the shell's refresh follows
             s->container().read(catalogPreferencesRebuilderProvider);
             s->container().read(playlistBackgroundRefreshProvider.notifier())

@@ -1,7 +1,9 @@
-// The intro's short sound, played through a libmpv player of its own (no video output). It
-// opens once when preloaded, on a thread of its own (opening libmpv takes a while the first
-// frames should not wait for), plays once, and lets go of the player when playback has ended
-// or 3 s after play() at the latest. Failures are silent: the intro looks the same without sound.
+// The intro's short sound, played through a libmpv player of its own (no video output) in a
+// process of its own, "tavoro-intro-sound": opened in the app, libmpv and the libraries under it
+// would stay mapped until the first playback, some 40 MB. It opens once when preloaded (the
+// process is started from a thread of its own), plays once, and lets go of the player when
+// playback has ended or 3 s after play() at the latest. Failures are silent: the intro looks the
+// same without sound.
 #pragma once
 
 #include <QObject>
@@ -11,8 +13,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-
-struct mpv_handle;
 
 namespace tavoro {
 
@@ -29,7 +29,7 @@ public:
     explicit IntroSound(QObject *parent = nullptr);
     ~IntroSound() override;
 
-    bool opened() const { return m_mpv != nullptr; }
+    bool opened() const { return m_control >= 0; }
     bool playing() const { return m_playing; }
 
     // Starts opening the player and the sound without playing; only the first call does anything.
@@ -39,10 +39,12 @@ public:
     // Forgets the player and releases it; safe to call again.
     Q_INVOKABLE void dispose();
 
-    // Reads libmpv's pending events (its wake-ups call it on this object's thread).
-    void drainEvents();
     // What tells whether the machine has a sound output (soundOutputsOffered); tests replace it.
     static void setSoundOutputProbe(std::function<QString()> probe);
+    // The player program; by default "tavoro-intro-sound" beside the program, or in the App
+    // library's folder as installed. An empty path restores that.
+    static void setPlayerProgram(const QString &path);
+    static QString playerProgram();
 
 Q_SIGNALS:
     void stateChanged();
@@ -51,10 +53,12 @@ Q_SIGNALS:
 private:
     struct Opening;
     static QString soundFile();
-    static mpv_handle *openPlayer(const QByteArray &audioOutput);
     void adoptOpened();
+    void playerEnded();
+    void sendPlay();
 
-    mpv_handle *m_mpv{nullptr};
+    // the player's input: a line "play" starts the sound, closing it ends the player
+    int m_control{-1};
     std::shared_ptr<Opening> m_opening;
     bool m_preloaded{false};
     bool m_playing{false};

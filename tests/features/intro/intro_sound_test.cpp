@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <memory>
 
 using tavoro::IntroSound;
@@ -18,14 +17,13 @@ namespace {
 
 void quietAudio()
 {
-    // mpv_create() refuses a non-C numeric locale; no audio device here
-    std::setlocale(LC_NUMERIC, "C");
+    // no audio device here
     qputenv("TAVORO_AUDIO_OUTPUT", "null");
+    IntroSound::setPlayerProgram(QStringLiteral(TAVORO_INTRO_SOUND_PLAYER));
 }
 
-// Each test runs in a process of its own, so its first player also opens libmpv and the ~100
-// libraries under it: well under a second on a quiet machine, many on a loaded one (as long as
-// the warm-up below may take).
+// Each player is a process of its own that opens libmpv and the ~100 libraries under it: well
+// under a second on a quiet machine, many on a loaded one (as long as the warm-up below may take).
 constexpr std::chrono::milliseconds kOpening = std::chrono::seconds(30);
 // A sound that plays is let go at the latest at its limit; the event that says so may come late.
 constexpr std::chrono::milliseconds kPlayed = IntroSound::kPlayLimit + std::chrono::seconds(5);
@@ -39,6 +37,18 @@ bool processMaps(const char *library)
 qsizetype processThreads()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// The processes this one started that are still there (ended but not yet waited for included).
+qsizetype childProcesses()
+{
+    qsizetype children = 0;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (list.open(QIODevice::ReadOnly))
+            children += list.readAll().split(' ').count() - 1;
+    }
+    return children;
 }
 
 } // namespace
@@ -65,7 +75,6 @@ TEST(IntroSound, PlaysOnceAndLetsGoOfItsPlayer)
 // prints its own failure, for nothing. The intro still ends as one with its sound does.
 TEST(IntroSound, NoSoundOutputOpensNoPlayer)
 {
-    std::setlocale(LC_NUMERIC, "C");
     qunsetenv("TAVORO_AUDIO_OUTPUT");
     IntroSound::setSoundOutputProbe([] { return QString(); });
     IntroSound sound;
@@ -119,20 +128,51 @@ TEST(IntroSound, APlayerStillOpeningWhenTheSoundGoesIsReleasedToo)
         disposed.play();
         EXPECT_FALSE(disposed.playing());
     }
-    // every player opened meanwhile ends with its threads
-    EXPECT_TRUE(waitUntil([&] { return processThreads() <= before; }, std::chrono::seconds(10)))
-        << processThreads() << " threads, " << before << " before";
+    // every player started meanwhile ends, and the threads waiting for them
+    EXPECT_TRUE(waitUntil([&] { return processThreads() <= before && childProcesses() == 0; }, std::chrono::seconds(10)))
+        << processThreads() << " threads, " << before << " before; " << childProcesses() << " players";
 }
 
-TEST(IntroSound, LibmpvIsOpenedByTheFirstPlayerNotAtStart)
+// The player is a process of its own: the sound maps nothing of libmpv into the app, and a
+// sound that has played leaves no process behind.
+TEST(IntroSound, PlaysInAProcessOfItsOwn)
 {
-    if (tavoro::libmpv::loaded())
-        GTEST_SKIP() << "an earlier test of this process opened it";
-    EXPECT_FALSE(processMaps("libmpv")) << "linked into the program";
     quietAudio();
     IntroSound sound;
     sound.preload();
     ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, kOpening));
+    EXPECT_EQ(childProcesses(), 1);
+    sound.play();
+    ASSERT_TRUE(waitUntil([&] { return !sound.opened(); }, kPlayed));
+    EXPECT_FALSE(processMaps("libmpv"));
+    EXPECT_TRUE(waitUntil([] { return childProcesses() == 0; }, std::chrono::seconds(10)));
+}
+
+// A player program that is not there, or that ends without opening the sound: the intro ends
+// as one without sound does.
+TEST(IntroSound, APlayerThatDoesNotOpenLeavesTheIntroSilent)
+{
+    qputenv("TAVORO_AUDIO_OUTPUT", "null");
+    for (const QString &program : {QStringLiteral("/nonexistent/tavoro-intro-sound"), QStringLiteral("/bin/true")}) {
+        IntroSound::setPlayerProgram(program);
+        IntroSound sound;
+        QSignalSpy finished(&sound, &IntroSound::finished);
+        sound.preload();
+        sound.play();
+        EXPECT_TRUE(waitUntil([&] { return finished.count() == 1; }, kPlayed)) << qPrintable(program);
+        EXPECT_FALSE(sound.opened());
+        EXPECT_FALSE(sound.playing());
+    }
+    IntroSound::setPlayerProgram({});
+    EXPECT_TRUE(waitUntil([] { return childProcesses() == 0; }, std::chrono::seconds(10)));
+}
+
+TEST(IntroSound, LibmpvIsOpenedByTheFirstCallNotAtStart)
+{
+    if (tavoro::libmpv::loaded())
+        GTEST_SKIP() << "an earlier test of this process opened it";
+    EXPECT_FALSE(processMaps("libmpv")) << "linked into the program";
+    EXPECT_TRUE(tavoro::libmpv::load());
     EXPECT_TRUE(tavoro::libmpv::loaded());
     EXPECT_TRUE(processMaps("libmpv"));
 }
