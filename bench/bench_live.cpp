@@ -1243,7 +1243,7 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
         state.counters["slowest_keystroke_frame_cpu_ms"] = frames.back();
     }
     over("a keystroke of the live search (median)", median, kKeystrokeTargetMs);
-    // the first letter after an empty field swaps the whole grid for the matches
+    // the first letter after an empty field puts the matches in the places of the whole grid
     over("a keystroke of the live search (slowest)", times.back(), kKeystrokeTargetMs);
 }
 BENCHMARK(BM_LiveSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);

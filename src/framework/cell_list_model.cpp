@@ -65,7 +65,22 @@ void CellListModel::resetRows(int count, RowsFn rows, bool insertIntoEmpty)
         Q_EMIT countChanged();
 }
 
-void CellListModel::replaceInPlace(int count, RowsFn rows)
+void CellListModel::signalChanged(int count, const std::vector<char> &changed)
+{
+    for (int j = 0; j < count;) {
+        if (!changed[j]) {
+            ++j;
+            continue;
+        }
+        int last = j;
+        while (last + 1 < count && changed[last + 1])
+            ++last;
+        Q_EMIT dataChanged(index(j), index(last));
+        j = last + 1;
+    }
+}
+
+void CellListModel::replaceInPlace(int count, RowsFn rows, const std::vector<char> &changed)
 {
     const int oldCount = m_count;
     if (count < oldCount) {
@@ -79,8 +94,12 @@ void CellListModel::replaceInPlace(int count, RowsFn rows)
         m_count = count;
         endInsertRows();
     }
-    if (const int kept = std::min(count, oldCount); kept > 0)
-        Q_EMIT dataChanged(index(0), index(kept - 1));
+    if (const int kept = std::min(count, oldCount); kept > 0) {
+        if (changed.size() != std::size_t(kept))
+            Q_EMIT dataChanged(index(0), index(kept - 1));
+        else
+            signalChanged(kept, changed);
+    }
     if (m_count != oldCount)
         Q_EMIT countChanged();
 }
@@ -139,17 +158,7 @@ void CellListModel::updateRows(int count, RowsFn rows, const std::vector<int> &p
     m_current.clear();
     m_previousRows = nullptr;
 
-    for (int j = 0; j < count;) {
-        if (!changed[j]) {
-            ++j;
-            continue;
-        }
-        int last = j;
-        while (last + 1 < count && changed[last + 1])
-            ++last;
-        Q_EMIT dataChanged(index(j), index(last));
-        j = last + 1;
-    }
+    signalChanged(count, changed);
     if (m_count != oldCount)
         Q_EMIT countChanged();
 }

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -119,8 +120,10 @@ public:
     }
 
     // As setRows, but the rows take the places of the rows shown, position by position (the
-    // tail removed or added): for a list that shares nothing with the one before, so a view
-    // rebinds the delegates it has instead of dropping them and making new ones.
+    // tail removed or added), and a place whose row is the same as before is left alone: for a
+    // list that shares little with the one before, or holds its rows in another order, so a view
+    // rebinds only the delegates whose row changed instead of dropping them and making new ones
+    // (or moving every one).
     template<typename List>
     void replaceRows(const List &rows)
     {
@@ -225,12 +228,21 @@ private:
             };
             const int count = static_cast<int>(rows->size());
             if (m_inPlace || m_swap) {
+                // in place: only the places whose row differs from the one shown there change
+                std::vector<char> changed;
+                if (m_inPlace && *shown) {
+                    const List &before = **shown;
+                    const std::size_t kept = std::min(std::size(before), std::size(*rows));
+                    changed.resize(kept);
+                    for (std::size_t j = 0; j < kept; ++j)
+                        changed[j] = detail::cellRowDiffers(before[j], (*rows)[j], *fns);
+                }
                 *shown = rows;
                 match(List{}, *rows);
                 if (m_swap)
                     swapAll(count, std::move(rowsFn));
                 else
-                    replaceInPlace(count, std::move(rowsFn));
+                    replaceInPlace(count, std::move(rowsFn), changed);
                 return;
             }
             if (!*shown) { // what a previous binding showed has no keys to match
@@ -253,7 +265,9 @@ private:
 
     // Starts over: a reset, or rows inserted when the model is empty and insertIntoEmpty.
     void resetRows(int count, RowsFn rows, bool insertIntoEmpty);
-    void replaceInPlace(int count, RowsFn rows);
+    // changed: for each place kept, whether its row differs (empty: every place changed)
+    void replaceInPlace(int count, RowsFn rows, const std::vector<char> &changed);
+    void signalChanged(int count, const std::vector<char> &changed);
     void swapAll(int count, RowsFn rows);
     // previousRowOf: for each new row, its row before the update or -1; changed: for each new
     // row, whether its values differ from that row's.

@@ -333,6 +333,45 @@ TEST(CellListModel, ReplacedRowsTakeThePlacesOfTheShownOnesAndLaterUpdatesMatchB
     }
 }
 
+// A search's next matches hold many of the same rows in another order: replaced in place, only
+// the places whose row differs change, and nothing moves or is made again.
+TEST(CellListModel, RowsReplacedInPlaceChangeOnlyThePlacesWhoseRowDiffers)
+{
+    struct Case {
+        const char *before;
+        const char *after;
+        std::vector<std::pair<int, int>> changed;
+    };
+    const Case cases[] = {
+        {"abcdef", "abXdef", {{2, 2}}},
+        {"abcdef", "bacdef", {{0, 1}}},
+        {"abcdef", "abc", {}},
+        {"abc", "abcdef", {}},
+        {"abcdef", "fabcde", {{0, 5}}},
+        {"abcdef", "aXcYeZ", {{1, 1}, {3, 3}, {5, 5}}},
+        {"abc", "abc", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        fw::CellListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        KeyedRowsView view(model);
+        model.keyRows<std::vector<KeyedRow>>([](const KeyedRow &r) { return r.id; },
+                                             {{"title", [](const KeyedRow &r) { return r.title; }}});
+        model.setRows(keyedRows(QString::fromLatin1(c.before)));
+        std::vector<std::pair<int, int>> changed;
+        int moves = 0;
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                         [&](const QModelIndex &from, const QModelIndex &to) { changed.emplace_back(from.row(), to.row()); });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, [&] { ++moves; });
+        model.replaceRows(keyedRows(QString::fromLatin1(c.after)));
+        EXPECT_EQ(view.titles(), QString::fromLatin1(c.after));
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(moves, 0);
+        EXPECT_EQ(view.resets, 0);
+    }
+}
+
 TEST(CellListModel, SwappedRowsLeaveAndComeInWithoutAResetAndLaterUpdatesMatchByKey)
 {
     // random lists of keys from a small alphabet (repeats included), each swapped for the next

@@ -84,8 +84,8 @@ FocusScope {
             view.currentIndex = -1
             root.toTop()
         }
-        // a search's matches come in at the view's next layout: the view is put at its top now,
-        // as a reset would (a move while rows are pending would lay them out at once)
+        // a search's matches take the places of the rows shown, best first: the view goes to its
+        // top, where they start
         function onSearchStartingOver() { root.toTop() }
     }
     Component {

@@ -247,12 +247,11 @@ void LiveScreenViewModel::showRows(bool startOver)
     }
     m_shown = std::move(rows);
     if (startOver) {
-        // a new search shares few rows with the last: the shown rows leave and the matches come
-        // in as two row signals, which the view applies at its next layout (dropping and making
-        // the tiles there) rather than within the keystroke as a reset or a rebind of every
-        // tile would
+        // a new search holds many of the last one's rows in another order (moves would be
+        // hundreds, and a reset makes every tile again): the matches take the places of the rows
+        // shown, and only the tiles whose channel changed are bound to their new one
         Q_EMIT searchStartingOver();
-        m_rows.swapRows(m_shown);
+        m_rows.replaceRows(m_shown);
     } else if (m_startOver) {
         // another selection's rows take the places of the rows shown, so the view rebinds the
         // tiles it has; rows past the shorter list leave or arrive below the screen, as the
