@@ -3,9 +3,11 @@
 // serving the films (with the panel's sample shows and channels), the catalogue downloaded and
 // built, the home page shown. The fakes (with the fake TMDB) run as their own processes, so only
 // the app is counted.
-// Aim: peak resident memory under 400 MB ("peak_rss_MB"); "settled_rss_MB" is what the app
-// keeps once the page has settled. Needs a display: `make bench` runs it under Xvfb.
+// Aims: peak resident memory under 380 MB ("peak_rss_MB"), under 340 MB once the page has
+// settled ("settled_rss_MB"), the home page within 4 s ("home_s"). Needs a display: `make bench` runs it under Xvfb.
 // TAVORO_BENCH_SHOTS=<folder> saves the settled page light and dark, in English and Arabic.
+// TAVORO_BENCH_GAPS=<ms> prints each UI-thread stretch longer than that while the catalogue
+// comes in and the page settles.
 // TAVORO_BENCH_SMAPS=<file> saves the settled app's /proc/self/smaps there.
 // TAVORO_BENCH_TRACE=1 prints each new peak with malloc's in-use and held heap, to tell what the
 // app holds from what the allocator keeps, and the same once settled. To list what the settled
@@ -19,6 +21,7 @@
 #include "features/intro/intro_sound.h"
 #include "framework/router.h"
 #include "framework/secret_store.h"
+#include "frame_monitor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -225,7 +228,7 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
     fw::MemorySecretStore secrets;
     fw::SecretStore::setInstance(&secrets);
 
-    double peakMb = 0, settledMb = 0, homeSeconds = 0, catalogueSeconds = 0;
+    double peakMb = 0, settledMb = 0, homeSeconds = 0, catalogueSeconds = 0, longestGapMs = 0;
     RssSampler sampler;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -290,6 +293,14 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
             break;
         }
         homeSeconds = double(clock.elapsed()) / 1000.0;
+        // the UI thread's stretches while the catalogue comes in and the page takes it
+        // (TAVORO_BENCH_GAPS=<ms>: each one longer, with its time, beside the app's log)
+        tavoro::testing::FrameMonitor monitor(window);
+        if (const int gapsFrom = qEnvironmentVariableIntValue("TAVORO_BENCH_GAPS"); gapsFrom > 0)
+            monitor.logGaps(gapsFrom, [&clock](double gapMs) {
+                std::fprintf(stderr, "[GAP] t=%.3fs ui_thread_gap=%.1fms\n", double(clock.elapsed()) / 1000.0, gapMs);
+            });
+        monitor.begin(QStringLiteral("home: catalogue in and settled"));
         // the catalogue is in when the films' derived files are written
         const auto built = [&] {
             QDirIterator it(home.path(), {QStringLiteral("*movies_canonical.jsonl")}, QDir::Files,
@@ -320,6 +331,9 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
             }
             return held.elapsed() > 3000;
         }, 60000);
+        const tavoro::testing::FrameReport frames = monitor.end();
+        std::fprintf(stderr, "%s\n", qPrintable(frames.line()));
+        longestGapMs = frames.longestGapMs;
         peakMb = statusMb("VmHWM:");
         settledMb = statusMb("VmRSS:");
         if (qEnvironmentVariableIsSet("TAVORO_BENCH_TRACE")) {
@@ -354,6 +368,7 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
     state.counters["settled_rss_MB"] = settledMb;
     state.counters["home_s"] = homeSeconds;
     state.counters["catalogue_s"] = catalogueSeconds;
+    state.counters["longest_ui_gap_ms"] = longestGapMs;
 }
 BENCHMARK(BM_HomeWithCatalogue100kMemory)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -100,8 +100,12 @@ void FrameMonitor::frameSwapped()
 void FrameMonitor::beat()
 {
     const qint64 now = nowNs();
-    if (m_running)
-        m_current.longestGapMs = std::max(m_current.longestGapMs, double(now - m_lastBeatNs) / 1e6);
+    if (m_running) {
+        const double gapMs = double(now - m_lastBeatNs) / 1e6;
+        m_current.longestGapMs = std::max(m_current.longestGapMs, gapMs);
+        if (m_gapLog && gapMs > m_gapLogFromMs)
+            m_gapLog(gapMs);
+    }
     m_lastBeatNs = now;
 }
 

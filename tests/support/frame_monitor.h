@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace tavoro::testing {
@@ -42,6 +43,12 @@ public:
 
     void begin(const QString &action);
     FrameReport end();
+    // Calls `log` with each UI-thread gap longer than `fromMs` as it ends (to tell what ran then).
+    void logGaps(double fromMs, std::function<void(double gapMs)> log)
+    {
+        m_gapLogFromMs = fromMs;
+        m_gapLog = std::move(log);
+    }
     // Every action ended so far, in order.
     const std::vector<FrameReport> &reports() const { return m_reports; }
 
@@ -68,6 +75,8 @@ private:
     std::atomic<int> m_late{0};
     std::atomic<qint64> m_worstNs{0};
     std::vector<QMetaObject::Connection> m_connections;
+    double m_gapLogFromMs{0};
+    std::function<void(double)> m_gapLog;
 };
 
 } // namespace tavoro::testing
