@@ -331,9 +331,9 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
             }
             return held.elapsed() > 3000;
         }, 60000);
-        const tavoro::testing::FrameReport frames = monitor.end();
-        std::fprintf(stderr, "%s\n", qPrintable(frames.line()));
-        longestGapMs = frames.longestGapMs;
+        const tavoro::testing::FrameReport settling = monitor.end();
+        std::fprintf(stderr, "%s\n", qPrintable(settling.line()));
+        longestGapMs = settling.longestGapMs;
         peakMb = statusMb("VmHWM:");
         settledMb = statusMb("VmRSS:");
         if (qEnvironmentVariableIsSet("TAVORO_BENCH_TRACE")) {
