@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavoro::testing {
 namespace {
 
@@ -252,6 +254,20 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     // panel's order
     QMetaObject::invokeMethod(vm(), "selectCategory", Q_ARG(QString, QStringLiteral("100")));
     ASSERT_TRUE(waitUntil([&] { return gridCount() == 47; }, 20s)) << gridCount();
+    {
+        // the sort pill starts 14 below the sticky header, and the first row 14 below the pill
+        QQuickItem *sort = findNamedItem(item(QStringLiteral("vodSortHeader")), QStringLiteral("sortHeader"));
+        ASSERT_NE(sort, nullptr);
+        QList<QQuickItem *> cards;
+        vodCollectType(item(QStringLiteral("vodGridView")), "ContentCard", cards);
+        ASSERT_FALSE(cards.isEmpty());
+        qreal firstRow = 1e9;
+        for (QQuickItem *card : cards)
+            firstRow = std::min(firstRow, card->mapToScene(QPointF(0, 0)).y());
+        const QRectF pill = sort->mapRectToScene(QRectF(0, 0, sort->width(), sort->height()));
+        EXPECT_NEAR(pill.top(), 140 + 14, 1.0);
+        EXPECT_NEAR(firstRow - pill.bottom(), 14, 1.0) << "first row at " << firstRow << ", the pill ends at " << pill.bottom();
+    }
     shootLooks(QStringLiteral("category-grid"));
     // keys in the grid: the reading direction, rows by Down, the header and the pills by Up
     ASSERT_NO_FATAL_FAILURE(walkGrid(QStringLiteral("vod")));

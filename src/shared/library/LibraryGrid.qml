@@ -79,7 +79,8 @@ FocusScope {
 
         header: Loader {
             width: root.innerWidth
-            height: root.hasHeader ? 48 + 18 : 0
+            // the sort pill brings its own 14 of space below; the other headers are 48 high, 18 above the tiles
+            height: !root.hasHeader ? 0 : root.body === "catalog" ? (item ? item.implicitHeight : 0) : 48 + 18
             active: root.hasHeader
             sourceComponent: root.body === "genre" ? genreHeader
                            : root.body === "catalog" ? sortHeader : listHeader
@@ -217,6 +218,7 @@ FocusScope {
     Component {
         id: sortHeader
         Item {
+            implicitHeight: sort.implicitHeight
             function openPicker() {
                 for (let i = 0; i < sort.children.length; ++i)
                     if (sort.children[i].objectName === "sortHeader")
