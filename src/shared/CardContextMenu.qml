@@ -124,6 +124,7 @@ Popup {
 
     function pick(index) {
         close()
-        chosen(index)
+        // after the release has reached the handlers below the menu, which the choice may remove
+        Qt.callLater(root.chosen, index)
     }
 }

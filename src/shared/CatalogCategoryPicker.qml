@@ -33,7 +33,9 @@ Popup {
             return
         choiceMade = true
         close()
-        picked(id)
+        // once the pointer's release has reached every handler that saw the press: the choice
+        // may take away what lies under the picker, and a handler out of the window fails on it
+        Qt.callLater(root.picked, id)
     }
     function ensureVisible(index) {
         const target = pickerModel.ensureVisibleTarget(index, list.contentY - list.originY, list.height,

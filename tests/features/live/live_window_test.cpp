@@ -14,6 +14,7 @@
 #include "core/search/search_query_state.h"
 #include "fake_tavoro_backend.h"
 #include "fake_xtream_panel.h"
+#include "log_capture.h"
 #include "features/live/short_epg_cells.h"
 #include "features/profiles/profile_open_transition_host.h"
 #include "framework/router.h"
@@ -366,19 +367,26 @@ TEST_F(LiveWindow, TheCategoryPickerIsChosenWithArrowsAndEscapeGivesTheKeyboardB
 }
 
 // A category chosen with the pointer gives the keyboard back to the pills at the categories
-// pill: the ring stands there, never on the Discovery pill that is no longer selected.
+// pill: the ring stands there, never on the Discovery pill that is no longer selected. The
+// discovery cards under the picker's row, which saw the press, are still on the window when the
+// release reaches them: the choice takes them away only after.
 TEST_F(LiveWindow, ACategoryChosenWithThePointerLeavesTheKeyboardRingOnTheCategoriesPill)
 {
     openProfileAndLive();
     if (HasFatalFailure())
         return;
+    ASSERT_NE(waitForItem(QStringLiteral("liveDiscovery"), 20s), nullptr);
+    LogCapture logs;
+    LogCapture::clear();
     ASSERT_TRUE(clickUntil(QStringLiteral("pillCategories"), [&] {
-        QQuickItem *row = item(QStringLiteral("pickerRow-3"));
+        QQuickItem *row = item(QStringLiteral("pickerRow-1"));
         return row && row->isVisible();
     }));
-    ASSERT_TRUE(clickUntil(QStringLiteral("pickerRow-3"), [&] {
-        return viewModel()->property("selectedId").toString() == QStringLiteral("3");
+    ASSERT_TRUE(clickUntil(QStringLiteral("pickerRow-1"), [&] {
+        return viewModel()->property("selectedId").toString() == QStringLiteral("1");
     }));
+    EXPECT_TRUE(LogCapture::lines().filter(QStringLiteral("QObject::disconnect")).isEmpty())
+        << LogCapture::lines().filter(QStringLiteral("QObject::disconnect")).join('\n').toStdString();
     ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("livePills")); }, 2s));
     QQuickItem *ring = item(QStringLiteral("livePillsFocus"));
     ASSERT_NE(ring, nullptr);
