@@ -8,6 +8,7 @@
 // against a fast provider and one that takes 1.5 s to answer each request: aim at 0 "failures",
 // "p99_segment_ms" within a segment's 6 s, "peak_mb" under 150 and "fetches_per_segment"
 // (provider requests per segment the viewers were served) near what one viewer's segment takes.
+// Last, viewers who leave a provider that stopped answering, and the viewer who comes next.
 #include "core/relay/cast_relay.h"
 #include "core/relay/mkv_hls_repackager.h"
 #include "core/relay/relay_source.h"
@@ -128,12 +129,12 @@ BENCHMARK(BM_RepackageMatroskaFilm)->Unit(benchmark::kSecond)->Iterations(1)->Us
 // Ranged file answers from disk, as a provider would send them.
 class FileHost {
 public:
-    explicit FileHost(const QString &path, std::chrono::milliseconds delay = {})
+    explicit FileHost(const QString &path, std::chrono::milliseconds delay = {}) : m_delayMs(int(delay.count()))
     {
         m_server.new_task_queue = [] { return new httplib::ThreadPool(256); };
-        m_server.Get("/rec.ts", [this, path, delay](const httplib::Request &req, httplib::Response &res) {
+        m_server.Get("/rec.ts", [this, path](const httplib::Request &req, httplib::Response &res) {
             ++m_requests;
-            std::this_thread::sleep_for(delay);
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs.load()));
             const qint64 size = QFileInfo(path).size();
             qint64 first = 0, last = size - 1;
             if (req.has_header("Range")) {
@@ -167,9 +168,11 @@ public:
     }
     int port() const { return m_port; }
     int requests() const { return m_requests.load(); }
+    void setDelay(std::chrono::milliseconds delay) { m_delayMs = int(delay.count()); }
 
 private:
     std::atomic<int> m_requests{0};
+    std::atomic<int> m_delayMs{0};
     httplib::Server m_server;
     std::thread m_thread;
     int m_port{0};
@@ -319,6 +322,53 @@ BENCHMARK(BM_RelayViewersForAMinute)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// Viewers who ask for segments from a provider that has stopped answering and leave after a
+// second: the viewer who comes next is served as soon as the provider answers again
+// ("next_viewer_ms", aim under a second), as builds no one waits for stop.
+void BM_RelayViewersWhoLeave(benchmark::State &state)
+{
+    const QString ts = benchTs();
+    FileHost host(ts);
+    CastRelayOptions options;
+    options.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    auto relay = CastRelay::start(QUrl(QStringLiteral("http://127.0.0.1:%1/rec.ts").arg(host.port())), options);
+    if (!relay || !relay->isTransportStream()) {
+        state.SkipWithError("relay did not start");
+        return;
+    }
+    const QUrl base(relay->baseUrl());
+    const std::string prefix = base.path().toStdString();
+    const int viewers = int(state.range(0));
+    double nextMs = 0;
+    int abandonedRequests = 0;
+    for (auto _ : state) {
+        host.setDelay(std::chrono::seconds(10));
+        const int before = host.requests();
+        std::vector<std::thread> threads;
+        for (int v = 0; v < viewers; ++v)
+            threads.emplace_back([&, v] {
+                httplib::Client client("127.0.0.1", base.port());
+                client.set_read_timeout(1, 0);
+                client.Get(prefix + "/seg.ts?i=" + std::to_string(1 + v % 8));
+            });
+        for (std::thread &t : threads)
+            t.join();
+        abandonedRequests = host.requests() - before;
+        host.setDelay({});
+        const auto started = std::chrono::steady_clock::now();
+        httplib::Client next("127.0.0.1", base.port());
+        next.set_read_timeout(60, 0);
+        const auto answer = next.Get(prefix + "/seg.ts?i=0");
+        nextMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        if (!answer || answer->status != 200)
+            state.SkipWithError("the next viewer was not served");
+    }
+    state.counters["next_viewer_ms"] = nextMs;
+    state.counters["upstream_requests_of_those_who_left"] = abandonedRequests;
+    relay->stop();
+}
+BENCHMARK(BM_RelayViewersWhoLeave)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "core/relay/cast_relay.h"
 
 #include "core/relay/byte_ranges.h"
+#include "core/relay/client_presence.h"
+#include "core/relay/relay_abandon.h"
 #include "core/relay/local_serving.h"
 #include "framework/scrubber.h"
 
@@ -52,8 +54,13 @@ void replyBytes(const httplib::Request &req, httplib::Response &res, const char 
     });
 }
 
+// Waiting for a free slot ends too when no one wants the build any more.
 struct BuildSlot {
-    explicit BuildSlot(std::counting_semaphore<> &s) : slots(s) { slots.acquire(); }
+    explicit BuildSlot(std::counting_semaphore<> &s) : slots(s)
+    {
+        while (!slots.try_acquire_for(AbandonWatch::kEvery))
+            AbandonWatch::throwIfAbandoned();
+    }
     ~BuildSlot() { slots.release(); }
     std::counting_semaphore<> &slots;
 };
@@ -155,7 +162,7 @@ void CastRelay::route(const QString &path, const httplib::Request &req, httplib:
             return reply(res, 404, "Bad segment");
         try {
             const int i = *index;
-            if (const auto bytes = sharedSegment(QStringLiteral("ts:%1").arg(i), [this, i] { return m_tsHls->segment(i); }))
+            if (const auto bytes = sharedSegment(QStringLiteral("ts:%1").arg(i), req, [this, i] { return m_tsHls->segment(i); }))
                 replyBytes(req, res, "video/mp2t", *bytes);
             else
                 reply(res, 404, "Past end");
@@ -185,46 +192,69 @@ void CastRelay::serveMkvHls(const QString &path, const httplib::Request &req, ht
     }
     const bool init = path.startsWith(QLatin1String("/tavoro-cast/mkv-init.mp4"));
     const int i = init ? -1 : queryInt(req, "i").value_or(-1);
-    const auto bytes = init ? sharedSegment(QStringLiteral("mkv-init"), [this] { return m_mkvHls->initSegment(); })
-                            : sharedSegment(QStringLiteral("mkv:%1").arg(i), [this, i] { return m_mkvHls->segment(i); });
+    const auto bytes = init ? sharedSegment(QStringLiteral("mkv-init"), req, [this] { return m_mkvHls->initSegment(); })
+                            : sharedSegment(QStringLiteral("mkv:%1").arg(i), req, [this, i] { return m_mkvHls->segment(i); });
     if (bytes)
         replyBytes(req, res, "video/mp4", *bytes);
     else
         reply(res, 404, "Not found");
 }
 
-CastRelay::SegmentBytes CastRelay::sharedSegment(const QString &key, const std::function<std::optional<QByteArray>()> &build)
+CastRelay::SegmentBytes CastRelay::sharedSegment(const QString &key, const httplib::Request &req,
+                                                 const std::function<std::optional<QByteArray>()> &build)
 {
-    std::shared_future<SegmentBytes> future;
-    std::optional<std::promise<SegmentBytes>> mine;
-    std::uint64_t id = 0;
-    {
-        std::lock_guard lock(m_sharedMutex);
-        for (const SharedBuild &entry : m_shared)
-            if (entry.key == key)
-                future = entry.bytes;
-        if (!future.valid()) {
-            mine.emplace();
-            future = mine->get_future().share();
-            id = ++m_nextSharedId;
-            m_shared.append({key, id, future});
-            if (m_shared.size() > kKeptSegments)
-                m_shared.removeFirst();
-        }
-    }
-    if (mine) {
-        try {
-            BuildSlot slot(m_builds);
-            std::optional<QByteArray> bytes = build();
-            mine->set_value(bytes ? std::make_shared<const QByteArray>(std::move(*bytes)) : nullptr);
-        } catch (...) {
-            // a failed build is not kept: the next client tries again
-            mine->set_exception(std::current_exception());
+    ClientPresence client = ClientPresence::of(req, m_server->port());
+    for (;;) {
+        std::shared_future<SegmentBytes> future;
+        std::shared_ptr<std::atomic<int>> others;
+        std::optional<std::promise<SegmentBytes>> mine;
+        std::uint64_t id = 0;
+        {
             std::lock_guard lock(m_sharedMutex);
-            m_shared.removeIf([id](const SharedBuild &entry) { return entry.id == id; });
+            for (const SharedBuild &entry : m_shared)
+                if (entry.key == key) {
+                    future = entry.bytes;
+                    others = entry.otherWaiters;
+                }
+            if (!future.valid()) {
+                mine.emplace();
+                future = mine->get_future().share();
+                others = std::make_shared<std::atomic<int>>(0);
+                id = ++m_nextSharedId;
+                m_shared.append({key, id, future, others});
+                if (m_shared.size() > kKeptSegments)
+                    m_shared.removeFirst();
+            } else {
+                ++*others;
+            }
+        }
+        if (mine) {
+            try {
+                // the build goes on for the others when its own client leaves
+                AbandonWatch watch([&client, others] { return *others == 0 && client.gone(); });
+                BuildSlot slot(m_builds);
+                std::optional<QByteArray> bytes = build();
+                mine->set_value(bytes ? std::make_shared<const QByteArray>(std::move(*bytes)) : nullptr);
+            } catch (...) {
+                // a failed or abandoned build is not kept: the next client tries again
+                mine->set_exception(std::current_exception());
+                std::lock_guard lock(m_sharedMutex);
+                m_shared.removeIf([id](const SharedBuild &entry) { return entry.id == id; });
+            }
+            return future.get();
+        }
+        struct Leave {
+            std::atomic<int> &count;
+            ~Leave() { --count; }
+        } leave{*others};
+        try {
+            return awaitShared<SegmentBytes>(future, [&client] { return client.gone(); });
+        } catch (const RelayAbandoned &) {
+            // given up by the others just as this client came: build it again, unless it left too
+            if (client.gone())
+                throw;
         }
     }
-    return future.get();
 }
 
 void CastRelay::pipe(std::shared_ptr<UpstreamResponse> upstream, httplib::Response &res, const char *contentType, std::int64_t skip,

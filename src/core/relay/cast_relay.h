@@ -73,8 +73,10 @@ private:
     void say(const QString &line) const;
     using SegmentBytes = std::shared_ptr<const QByteArray>; // null: no such segment
     // One build per segment however many clients ask for it at once, kept for the next few
-    // askers; the build holds a build slot, the clients waiting for it hold none.
-    SegmentBytes sharedSegment(const QString &key, const std::function<std::optional<QByteArray>()> &build);
+    // askers; the build holds a build slot, the clients waiting for it hold none. A client that
+    // leaves stops waiting, and a build that no client waits for any more is abandoned.
+    SegmentBytes sharedSegment(const QString &key, const httplib::Request &req,
+                               const std::function<std::optional<QByteArray>()> &build);
 
     CastRelayOptions m_options;
     QString m_token;
@@ -91,6 +93,8 @@ private:
         QString key;
         std::uint64_t id;
         std::shared_future<SegmentBytes> bytes;
+        // clients waiting for the build other than the one it was started for
+        std::shared_ptr<std::atomic<int>> otherWaiters;
     };
     // Built segments kept: a television asks the next segment soon after, viewers of one cast
     // ask the same ones, and a segment is a few megabytes.

@@ -2,6 +2,7 @@
 
 #include "core/relay/ebml_reader.h"
 #include "core/relay/mp4_boxes.h"
+#include "core/relay/relay_abandon.h"
 #include "core/relay/relay_source.h"
 
 #include <algorithm>
@@ -159,38 +160,47 @@ MkvSegmentFrames CastRelayMkvHls::readFrames(std::int64_t offset, std::int64_t s
 
 CastRelayMkvHls::FramesPtr CastRelayMkvHls::frames(int index)
 {
-    std::shared_future<FramesPtr> future;
-    std::optional<std::promise<FramesPtr>> mine;
-    std::uint64_t id = 0;
-    {
-        std::lock_guard lock(m_cacheMutex);
-        for (const CacheEntry &entry : m_cache)
-            if (entry.index == index)
-                future = entry.future;
-        if (!future.valid()) {
-            mine.emplace();
-            future = mine->get_future().share();
-            id = ++m_nextCacheId;
-            m_cache.append({index, id, future});
-            if (m_cache.size() > kFrameCacheEntries)
-                m_cache.removeFirst();
-        }
-    }
-    // the request that stored the entry reads; the others wait for its result
-    if (mine) {
-        try {
-            const MkvPlannedSegment &seg = m_plan[index];
-            const std::optional<std::int64_t> end = index + 1 < m_plan.size() ? std::optional(m_plan[index + 1].startNs) : std::nullopt;
-            // audio often starts a frame before the first video key frame: the first segment keeps it
-            const std::optional<std::int64_t> audioFrom = index == 0 ? std::optional(std::numeric_limits<std::int64_t>::min()) : std::nullopt;
-            mine->set_value(std::make_shared<const MkvSegmentFrames>(readFrames(seg.clusterOffset, seg.startNs, end, audioFrom)));
-        } catch (...) {
-            mine->set_exception(std::current_exception());
+    for (;;) {
+        std::shared_future<FramesPtr> future;
+        std::optional<std::promise<FramesPtr>> mine;
+        std::uint64_t id = 0;
+        {
             std::lock_guard lock(m_cacheMutex);
-            m_cache.removeIf([id](const CacheEntry &entry) { return entry.id == id; });
+            for (const CacheEntry &entry : m_cache)
+                if (entry.index == index)
+                    future = entry.future;
+            if (!future.valid()) {
+                mine.emplace();
+                future = mine->get_future().share();
+                id = ++m_nextCacheId;
+                m_cache.append({index, id, future});
+                if (m_cache.size() > kFrameCacheEntries)
+                    m_cache.removeFirst();
+            }
+        }
+        // the request that stored the entry reads; the others wait for its result
+        if (mine) {
+            try {
+                const MkvPlannedSegment &seg = m_plan[index];
+                const std::optional<std::int64_t> end = index + 1 < m_plan.size() ? std::optional(m_plan[index + 1].startNs) : std::nullopt;
+                // audio often starts a frame before the first video key frame: the first segment keeps it
+                const std::optional<std::int64_t> audioFrom = index == 0 ? std::optional(std::numeric_limits<std::int64_t>::min()) : std::nullopt;
+                mine->set_value(std::make_shared<const MkvSegmentFrames>(readFrames(seg.clusterOffset, seg.startNs, end, audioFrom)));
+            } catch (...) {
+                mine->set_exception(std::current_exception());
+                std::lock_guard lock(m_cacheMutex);
+                m_cache.removeIf([id](const CacheEntry &entry) { return entry.id == id; });
+            }
+            return future.get();
+        }
+        try {
+            return awaitShared<FramesPtr>(future, [] { return AbandonWatch::abandonedHere(); });
+        } catch (const RelayAbandoned &) {
+            // the reader's own clients left while this one still waits: read it here
+            if (AbandonWatch::abandonedHere())
+                throw;
         }
     }
-    return future.get();
 }
 
 std::optional<QByteArray> CastRelayMkvHls::firstAudioFrame(const FramesPtr &segmentZero)

@@ -1,5 +1,7 @@
 #include "core/relay/relay_upstream.h"
 
+#include "core/relay/relay_abandon.h"
+
 #include <httplib.h>
 
 #include <condition_variable>
@@ -89,8 +91,7 @@ public:
     void waitForHead(UpstreamResponse &into)
     {
         std::unique_lock lock(m_shared->mutex);
-        const bool ready = m_shared->changed.wait_for(lock, CastRelayUpstream::kHeadTimeout,
-                                                      [&] { return m_shared->headReady || m_shared->finished; });
+        const bool ready = waitFor(lock, [&] { return m_shared->headReady || m_shared->finished; });
         if (!ready || !m_shared->headReady) {
             const QString error = ready ? m_shared->error : QStringLiteral("no answer in time");
             lock.unlock();
@@ -109,9 +110,7 @@ public:
     std::optional<QByteArray> nextChunk() override
     {
         std::unique_lock lock(m_shared->mutex);
-        const bool ready = m_shared->changed.wait_for(lock, CastRelayUpstream::kHeadTimeout, [&] {
-            return !m_shared->chunks.empty() || m_shared->finished || m_shared->cancelled;
-        });
+        const bool ready = waitFor(lock, [&] { return !m_shared->chunks.empty() || m_shared->finished || m_shared->cancelled; });
         if (!ready) {
             lock.unlock();
             cancel();
@@ -144,6 +143,25 @@ public:
     }
 
 private:
+    // Up to the head time-out, in slices so that a build no one waits for stops reading.
+    template <typename Ready>
+    bool waitFor(std::unique_lock<std::mutex> &lock, Ready ready)
+    {
+        const auto until = std::chrono::steady_clock::now() + CastRelayUpstream::kHeadTimeout;
+        while (!m_shared->changed.wait_for(lock, AbandonWatch::kEvery, ready)) {
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+            lock.unlock();
+            const bool abandoned = AbandonWatch::abandonedHere();
+            if (abandoned)
+                cancel();
+            lock.lock();
+            if (abandoned)
+                throw RelayAbandoned("no client waits for this read");
+        }
+        return true;
+    }
+
     std::shared_ptr<Shared> m_shared;
     std::unique_ptr<httplib::Client> m_client;
     std::thread m_thread;
@@ -168,6 +186,7 @@ UpstreamResponse CastRelayUpstream::hop(const QUrl &url, const std::optional<QBy
         if (m_closed)
             throw RelayUpstreamError("Relay stopped");
     }
+    AbandonWatch::throwIfAbandoned();
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) || url.host().isEmpty())
         throw RelayUpstreamError("Not an HTTP address");
     auto body = std::make_unique<HttpBody>(url, range);
@@ -194,6 +213,8 @@ UpstreamResponse CastRelayUpstream::open(const std::optional<QByteArray> &range,
                 UpstreamResponse r = hop(*resolved, range);
                 if (r.status >= 200 && r.status <= 299)
                     return r;
+            } catch (const RelayAbandoned &) {
+                throw;
             } catch (const RelayUpstreamError &) {
                 // the remembered address no longer answers: the walk from the source decides
             }
@@ -249,6 +270,9 @@ std::optional<QByteArray> CastRelayUpstream::readRange(std::int64_t start, std::
             return std::nullopt;
         bytes.truncate(qsizetype(std::min<std::int64_t>(length, bytes.size())));
         return bytes;
+    } catch (const RelayAbandoned &) {
+        // not a failure of the source: nothing may be concluded about it from this read
+        throw;
     } catch (const RelayUpstreamError &) {
         return std::nullopt;
     }
@@ -270,6 +294,9 @@ std::optional<std::int64_t> CastRelayUpstream::totalBytes()
         if (!ok || total < 0)
             return std::nullopt;
         return total;
+    } catch (const RelayAbandoned &) {
+        // not a failure of the source: nothing may be concluded about it from this read
+        throw;
     } catch (const RelayUpstreamError &) {
         return std::nullopt;
     }

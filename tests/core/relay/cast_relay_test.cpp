@@ -432,6 +432,85 @@ TEST(CastRelay, ViewersAskingForOneSegmentShareOneUpstreamRead)
     EXPECT_EQ(int(f.provider.requests().size()), reads);
 }
 
+namespace {
+
+// A viewer that gives up after `wait` and closes its connection.
+std::thread viewerLeavingAfter(const RelayFixture &f, const std::string &path, std::chrono::milliseconds wait)
+{
+    return std::thread([&f, path, wait] {
+        auto client = f.client();
+        client.set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(wait));
+        client.Get(path);
+    });
+}
+
+} // namespace
+
+TEST(CastRelay, BuildsAbandonedByTheirViewersFreeTheSlotsForTheNextViewer)
+{
+    const QByteArray ts = fileBytes(madeMedia("h264", "aac", "mpegts", 20));
+    std::atomic<bool> slow{false};
+    RelayFixture f;
+    f.provider.route("GET", "/rec.ts", [&](const FakeRequest &r) {
+        FakeReply reply = FakeReply::ranged(r, ts, "video/mp2t");
+        // a provider so slow that one segment takes minutes
+        if (slow)
+            reply.inChunks(1024, std::chrono::milliseconds(250));
+        return reply;
+    });
+    f.startOn("/rec.ts");
+    ASSERT_TRUE(f.relay->isTransportStream());
+    slow = true;
+    // more viewers than there are build slots ask for segments and leave
+    std::vector<std::thread> leaving;
+    for (int i = 1; i <= 8; ++i)
+        leaving.push_back(viewerLeavingAfter(f, f.relayPath(QStringLiteral("/seg.ts?i=%1").arg(i)), std::chrono::milliseconds(500)));
+    for (std::thread &t : leaving)
+        t.join();
+    slow = false;
+    auto next = f.client();
+    next.set_read_timeout(20, 0);
+    const auto answer = next.Get(f.relayPath("/seg.ts?i=0"));
+    ASSERT_TRUE(answer) << "the next viewer waited behind builds no one wanted";
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_FALSE(answer->body.empty());
+}
+
+TEST(CastRelay, AViewerLeavingLeavesTheSegmentToTheOneStillWaiting)
+{
+    const QByteArray ts = fileBytes(madeMedia("h264", "aac", "mpegts", 20));
+    std::string expected;
+    {
+        RelayFixture alone;
+        alone.provider.route("GET", "/rec.ts", [&](const FakeRequest &r) { return FakeReply::ranged(r, ts, "video/mp2t"); });
+        alone.startOn("/rec.ts");
+        auto client = alone.client();
+        const auto answer = client.Get(alone.relayPath("/seg.ts?i=1"));
+        ASSERT_TRUE(answer);
+        expected = answer->body;
+    }
+    std::atomic<bool> slow{false};
+    RelayFixture f;
+    f.provider.route("GET", "/rec.ts", [&](const FakeRequest &r) {
+        FakeReply reply = FakeReply::ranged(r, ts, "video/mp2t");
+        if (slow)
+            reply.inChunks(64 * 1024, std::chrono::milliseconds(150));
+        return reply;
+    });
+    f.startOn("/rec.ts");
+    ASSERT_TRUE(f.relay->isTransportStream());
+    slow = true;
+    // the viewer whose request started the build leaves while another waits for the same segment
+    std::thread first = viewerLeavingAfter(f, f.relayPath("/seg.ts?i=1"), std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto second = f.client();
+    const auto answer = second.Get(f.relayPath("/seg.ts?i=1"));
+    first.join();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, expected);
+}
+
 TEST(CastRelay, LivePlaylistIsRewrittenAndOnlyItsSegmentsAreProxied)
 {
     RelayFixture f;
