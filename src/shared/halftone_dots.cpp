@@ -6,9 +6,12 @@
 #include <QQuickWindow>
 #include <QRadialGradient>
 #include <QSGGeometryNode>
+#include <QSGMaterialShader>
 #include <QSGTexture>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace tavoro {
 namespace {
@@ -54,6 +57,84 @@ public:
     QSGTexture *m_texture{nullptr};
 };
 
+struct PointVertex {
+    float x, y;
+    float size;
+    unsigned char r, g, b, a; // premultiplied
+};
+
+const QSGGeometry::AttributeSet &pointAttributes()
+{
+    static const QSGGeometry::Attribute attributes[] = {
+        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(1, 1, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(2, 4, QSGGeometry::UnsignedByteType, QSGGeometry::ColorAttribute),
+    };
+    static const QSGGeometry::AttributeSet set = {3, sizeof(PointVertex), attributes};
+    return set;
+}
+
+class PointShader : public QSGMaterialShader {
+public:
+    PointShader()
+    {
+        setShaderFileName(VertexStage, QStringLiteral(":/TavoroTV/Shared/shaders/halftonepoint.vert.qsb"));
+        setShaderFileName(FragmentStage, QStringLiteral(":/TavoroTV/Shared/shaders/halftonepoint.frag.qsb"));
+        setFlag(UpdatesGraphicsPipelineState);
+    }
+    bool updateUniformData(RenderState &state, QSGMaterial *material, QSGMaterial *old) override;
+    bool updateGraphicsPipelineState(RenderState &, GraphicsPipelineState *ps, QSGMaterial *, QSGMaterial *) override
+    {
+        ps->blendEnable = true;
+        ps->srcColor = GraphicsPipelineState::One;
+        ps->dstColor = GraphicsPipelineState::One;
+        return true;
+    }
+};
+
+// Added onto what is beneath, as the textured batch is.
+class PointMaterial : public QSGMaterial {
+public:
+    PointMaterial() { setFlag(Blending); }
+    QSGMaterialType *type() const override
+    {
+        static QSGMaterialType dot, halo;
+        return m_halo ? &halo : &dot;
+    }
+    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override { return new PointShader; }
+    int compare(const QSGMaterial *other) const override
+    {
+        return int(m_halo) - int(static_cast<const PointMaterial *>(other)->m_halo);
+    }
+    bool m_halo{false};
+};
+
+bool PointShader::updateUniformData(RenderState &state, QSGMaterial *material, QSGMaterial *)
+{
+    updateMatrixAndOpacity(state);
+    QByteArray *buf = state.uniformData();
+    // the item's own scale and the screen's pixels: point sizes are in framebuffer pixels
+    const QMatrix4x4 m = state.modelViewMatrix();
+    const float scale = float(std::hypot(m(0, 0), m(1, 0))) * state.devicePixelRatio();
+    const float halo = static_cast<PointMaterial *>(material)->m_halo ? 1.f : 0.f;
+    std::memcpy(buf->data() + 68, &scale, 4);
+    std::memcpy(buf->data() + 72, &halo, 4);
+    return true;
+}
+
+class PointNode : public QSGGeometryNode {
+public:
+    PointNode() : m_geometry(pointAttributes(), 0)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawPoints);
+        m_geometry.setVertexDataPattern(QSGGeometry::StreamPattern);
+        setGeometry(&m_geometry);
+        setMaterial(&m_material);
+    }
+    QSGGeometry m_geometry;
+    PointMaterial m_material;
+};
+
 } // namespace
 
 QImage renderHalftoneDotSprite()
@@ -89,6 +170,16 @@ void HalftoneDots::setHalo(bool halo)
     m_halo = halo;
     m_spriteDirty = true;
     Q_EMIT haloChanged();
+    update();
+}
+
+void HalftoneDots::setPoints(bool points)
+{
+    if (points == m_points)
+        return;
+    m_points = points;
+    m_nodeDirty = true;
+    Q_EMIT pointsChanged();
     update();
 }
 
@@ -129,11 +220,16 @@ void HalftoneDots::releaseResources()
 
 QSGNode *HalftoneDots::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    if (m_count == 0) {
+    if (m_count == 0 || m_nodeDirty) {
         delete old; // nothing to draw: no draw call at all
+        old = nullptr;
         m_spriteDirty = true;
-        return nullptr;
+        m_nodeDirty = false;
+        if (m_count == 0)
+            return nullptr;
     }
+    if (m_points)
+        return updatePointNode(old);
     auto *node = static_cast<HalftoneNode *>(old);
     if (!node) {
         node = new HalftoneNode;
@@ -166,6 +262,36 @@ QSGNode *HalftoneDots::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         corner(0, 0, q[3]);
         corner(rw, rh, q[4]);
         corner(0, rh, q[5]);
+    }
+    g.markVertexDataDirty();
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
+QSGNode *HalftoneDots::updatePointNode(QSGNode *old)
+{
+    auto *node = static_cast<PointNode *>(old);
+    if (!node)
+        node = new PointNode;
+    if (node->m_material.m_halo != m_halo) {
+        node->m_material.m_halo = m_halo;
+        node->markDirty(QSGNode::DirtyMaterial);
+    }
+    QSGGeometry &g = node->m_geometry;
+    if (g.vertexCount() != m_count)
+        g.allocate(m_count);
+    auto *v = static_cast<PointVertex *>(g.vertexData());
+    for (int i = 0; i < m_count; ++i) {
+        const float sc = m_transforms[size_t(i) * 4], ss = m_transforms[size_t(i) * 4 + 1];
+        const float tx = m_transforms[size_t(i) * 4 + 2], ty = m_transforms[size_t(i) * 4 + 3];
+        const quint32 color = m_colors[size_t(i)];
+        const unsigned a = color >> 24;
+        auto premultiplied = [a](unsigned c) { return static_cast<unsigned char>((c * a + 127) / 255); };
+        // the sprite's centre, and its side, through the dot's transform
+        const float half = halftone::kSpriteSize / 2.f;
+        v[i] = {sc * half - ss * half + tx, ss * half + sc * half + ty, halftone::kSpriteSize * std::hypot(sc, ss),
+                premultiplied((color >> 16) & 0xFF), premultiplied((color >> 8) & 0xFF), premultiplied(color & 0xFF),
+                static_cast<unsigned char>(a)};
     }
     g.markVertexDataDirty();
     node->markDirty(QSGNode::DirtyGeometry);

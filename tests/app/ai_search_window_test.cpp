@@ -72,6 +72,19 @@ protected:
             QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::qWait(keyPause.count());
     }
+    // Pixels of the area clearly off the page's background (at its bottom-left corner).
+    static int litPixels(const QImage &shot, const QRect &area)
+    {
+        const QColor background = shot.pixelColor(2, shot.height() - 3);
+        int lit = 0;
+        for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y)
+            for (int x = area.left(); x <= area.right() && x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) + std::abs(c.blue() - background.blue()) > 30)
+                    ++lit;
+            }
+        return lit;
+    }
     // The property stays where it is for a while.
     bool staysPut(QObject *object, const char *property)
     {
@@ -278,6 +291,8 @@ TEST_F(AiSearchWindow, EffectsStandStillInTheLightestModeAndUnderReducedMotionAn
         EXPECT_EQ(particles->property("moving").toBool(), c.moves);
         EXPECT_EQ(staysPut(particles, "drift"), !c.moves);
         EXPECT_GT(particles->property("field").value<QObject *>()->property("dotCount").toInt(), 100) << "a still picture is drawn";
+        // and shows: the motes light pixels of the page's empty left side
+        EXPECT_GT(litPixels(window->grabWindow(), QRect(0, 100, 250, window->height() - 200)), 20);
 
         // a search: the motes gather and the halo lights, at once and still, or over time and moving
         click(prompt());

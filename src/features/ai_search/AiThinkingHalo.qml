@@ -50,7 +50,8 @@ Item {
         duration: Theme.durationAiHaloLoop
         loops: Animation.Infinite
         running: true
-        paused: halo.still || (!halo.active && halo.presence <= 0)
+        // nor while the page is covered: nothing would be drawn
+        paused: halo.still || !halo.visible || (!halo.active && halo.presence <= 0)
     }
 
     AiHaloField {

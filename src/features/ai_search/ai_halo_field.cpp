@@ -54,6 +54,7 @@ AiHaloField::AiHaloField(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
     m_dots = new HalftoneDots(this);
+    m_dots->setPoints(true);
     m_rects = halftoneSpriteRects(kAiHaloMaxDots);
     m_transforms.resize(size_t(kAiHaloMaxDots) * 4);
     m_colors.resize(size_t(kAiHaloMaxDots));
@@ -154,7 +155,9 @@ AiMoteField::AiMoteField(QQuickItem *parent) : QQuickItem(parent)
 {
     m_glows = new HalftoneDots(this);
     m_glows->setHalo(true);
+    m_glows->setPoints(true);
     m_dots = new HalftoneDots(this);
+    m_dots->setPoints(true);
     m_rects = halftoneSpriteRects(kAiMaxMotes * 4);
 }
 

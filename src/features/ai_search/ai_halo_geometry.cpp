@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -22,6 +23,22 @@ double frac(double x)
 double clamp01(double x)
 {
     return std::clamp(x, 0.0, 1.0);
+}
+
+// sin from a 4,096-step table, linear between steps: within 3e-7 of std::sin and several times
+// quicker, for the nine waves each of the thousands of dots takes every frame
+double tableSin(double radians)
+{
+    static constexpr int kSteps = 4096;
+    static const std::array<double, kSteps + 1> table = [] {
+        std::array<double, kSteps + 1> t{};
+        for (int i = 0; i <= kSteps; ++i)
+            t[size_t(i)] = std::sin(kTau * i / kSteps);
+        return t;
+    }();
+    const double u = frac(radians / kTau) * kSteps;
+    const int i = std::min(int(u), kSteps - 1);
+    return table[size_t(i)] + (table[size_t(i) + 1] - table[size_t(i)]) * (u - i);
 }
 
 double smooth(double s)
@@ -177,15 +194,15 @@ AiHaloBand AiHaloBand::at(double width, double t)
 
 double AiHaloBand::fieldAt(double x, double n) const
 {
-    const double xs = x + 0.015 * std::sin(kTau * (2 * x + 3 * t) + 2 * n);
-    return (std::sin(kTau * (11 * xs + 4 * t) + 3 * n) + std::sin(kTau * (17 * xs - 6 * t) - 2.2 * n + 1.3)
-            + 0.6 * std::sin(kTau * (29 * xs + 9 * t) + 5 * n + 4.1))
+    const double xs = x + 0.015 * tableSin(kTau * (2 * x + 3 * t) + 2 * n);
+    return (tableSin(kTau * (11 * xs + 4 * t) + 3 * n) + tableSin(kTau * (17 * xs - 6 * t) - 2.2 * n + 1.3)
+            + 0.6 * tableSin(kTau * (29 * xs + 9 * t) + 5 * n + 4.1))
            / 2.6;
 }
 
 double AiHaloBand::swell(double x) const
 {
-    return clamp01(0.55 + 0.25 * std::sin(kTau * (2 * x + 5 * t)) + 0.2 * std::sin(kTau * (3 * x - 7 * t)));
+    return clamp01(0.55 + 0.25 * tableSin(kTau * (2 * x + 5 * t)) + 0.2 * tableSin(kTau * (3 * x - 7 * t)));
 }
 
 double AiHaloBand::ripple(double w) const
@@ -287,13 +304,13 @@ int buildAiHaloDots(const QRectF &bounds, double r0, const std::vector<AiHaloDot
         const double nd = row.depth / (1.2 * band.width);
         for (int k = 0; k < row.count; ++k) {
             double x = ((j % 2 ? k + 0.5 : k) / row.count) + t;
-            x += 0.004 * nd * std::sin(kTau * (4 * x - 3 * t) + 2.6 * nd);
+            x += 0.004 * nd * tableSin(kTau * (4 * x - 3 * t) + 2.6 * nd);
             const AiHaloPresence::At at = presence.at(x);
             if (at.opacity <= 0)
                 continue;
             const double sigma = band.swell(x);
             const double u = band.fieldAt(x, nd);
-            const double wave = (std::sin(kTau * (3 * x + 2 * t) + 1.7 * nd) + 0.7 * std::sin(kTau * (5 * x - 3 * t) - 2.3 * nd + 0.8)) / 1.7;
+            const double wave = (tableSin(kTau * (3 * x + 2 * t) + 1.7 * nd) + 0.7 * tableSin(kTau * (5 * x - 3 * t) - 2.3 * nd + 0.8)) / 1.7;
             const double v = std::max(0.0, (0.8 * u + wave * 1.8 * nd) * pitch + row.depth);
             const double reach = band.breath * band.width * (0.6 * sigma + 0.4) * at.strength;
             const double w = reach < 1 ? 1 : clamp01(v / reach);
