@@ -81,14 +81,17 @@ MediaCardMenuRegion {
                     color: Theme.surface2
                 }
                 AppPosterImage {
+                    id: poster
+                    // a logo stands inside the card; until one shows, the placeholder fills it
+                    readonly property bool inset: root.logoFit && ready
                     anchors.fill: parent
-                    anchors.margins: root.logoFit ? root.cardWidth * 0.16 : 0
+                    anchors.margins: inset ? root.cardWidth * 0.16 : 0
                     url: root.posterUrl
                     pinKey: root.artworkKey
-                    radius: root.logoFit ? 0 : root.radius
+                    radius: inset ? 0 : root.radius
                     fillMode: root.logoFit ? Image.PreserveAspectFit : Image.PreserveAspectCrop
                     decodeWidth: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
-                    placeholder: AppArtworkFallback { icon: "movie"; iconSize: 30 }
+                    placeholder: AppArtworkFallback { icon: root.live ? "live_tv" : "movie"; iconSize: 30 }
                     onFailed: function(error) { root.posterFailed(error) }
                 }
                 Image {

@@ -425,6 +425,12 @@ TEST_F(HomeWindow, RailsEndWithTheirSeeMoreAndManageCards)
     const QModelIndex last = cards->index(cards->rowCount() - 1, 0);
     EXPECT_EQ(last.data(cards->roleNames().key("kind")).toString(), QStringLiteral("manage"));
     EXPECT_EQ(last.data(cards->roleNames().key("cut")).toBool(), favouriteCount > 15);
+    // a channel's card has the catalogue's poster size, its logo whole inside
+    const QString firstKey = cards->index(0, 0).data(cards->roleNames().key("cardKey")).toString();
+    QQuickItem *firstCard = waitForItem(QStringLiteral("homeCard_") + firstKey, 20s);
+    ASSERT_NE(firstCard, nullptr);
+    EXPECT_EQ(firstCard->width(), 220);
+    EXPECT_EQ(firstCard->property("posterHeight").toReal(), 320);
 
     // the keyboard walks the channels to the manage card at the rail's end
     window->requestActivate();

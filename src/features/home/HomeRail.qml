@@ -17,8 +17,8 @@ FocusScope {
     signal removeCard(int row)
 
     readonly property real cardWidth: shape === "poster" ? 170 : 220
-    readonly property real posterHeight: shape === "poster" ? 240 : (shape === "live" ? 129.4 : 320)
-    readonly property real stripHeight: shape === "poster" ? 298 : (shape === "live" ? 207 : 378)
+    readonly property real posterHeight: shape === "poster" ? 240 : 320
+    readonly property real stripHeight: shape === "poster" ? 298 : 378
 
     objectName: "homeRail_" + railKey
     width: parent ? parent.width : 0

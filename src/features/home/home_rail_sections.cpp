@@ -195,7 +195,8 @@ std::optional<HomeRail> homeFavoriteChannelsRail(const QList<StreamItem> &channe
 {
     if (channels.isEmpty())
         return std::nullopt;
-    HomeRail rail{QStringLiteral("favoriteChannels"), QStringLiteral("liveDiscoveryFavorites"), {}, false, QStringLiteral("live"), {}};
+    // the catalogue's card size: a channel's logo stands whole in a poster-sized card
+    HomeRail rail = catalogRail(QStringLiteral("favoriteChannels"), QStringLiteral("liveDiscoveryFavorites"));
     for (const StreamItem &channel : channels.mid(0, homerails::kFavoriteChannels)) {
         HomeCard card = homeLiveCard(channel);
         card.subtitle.clear();

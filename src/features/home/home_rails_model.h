@@ -17,7 +17,7 @@ struct HomeRail {
     QString titleKey;
     QString titleArg;
     bool loading{false};
-    // "poster" (170 x 240 continue watching), "catalog" (220 x 320), "live" (220 wide landscape)
+    // "poster" (170 x 240 continue watching) or "catalog" (220 x 320)
     QString shape{QStringLiteral("catalog")};
     QList<HomeCard> cards;
 };
