@@ -16,7 +16,9 @@
 #include "fake_xtream_panel.h"
 #include "features/player/engine/mpv_playback_engine.h"
 #include "shared/dialog_service.h"
+#include "shared/toast_service.h"
 
+#include <QClipboard>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -297,6 +299,106 @@ TEST_F(SeriesDetailWindow, SmallWindowOpensTheBottomSheet)
     EXPECT_TRUE(opened.first().at(1).toUrl().toString().endsWith(u"Cast/SendToTvDialog.qml"));
     QTest::qWait(500);
     EXPECT_EQ(router->path(), QStringLiteral("/series"));
+}
+
+// With a stream, an episode card's secondary click, or the menu key on the episode row, opens the
+// episode's stream menu; the link reaches the clipboard only when the user chooses to copy it,
+// and the toast says it holds the playlist's password.
+TEST_F(SeriesDetailWindow, AnEpisodesStreamMenuCopiesItsLinkOnlyWhenChosen)
+{
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    ASSERT_TRUE(waitUntil([&] { return seriesOnDisk(); }, 60s));
+    ASSERT_NO_FATAL_FAILURE(openShow(9001, QStringLiteral("301")));
+    QObject *vm = detailVm();
+    ASSERT_TRUE(waitUntil([&] { return vm->property("state").toString() == u"ready" && list("episodes").size() == 3; }, 20s));
+    QGuiApplication::clipboard()->clear();
+
+    // the row of the card menu that copies the link, or -1
+    const auto copyRow = [&] {
+        for (int i = 0; i < 8; ++i) {
+            QQuickItem *row = item(QStringLiteral("cardMenuRow%1").arg(i));
+            if (!row)
+                return -1;
+            QQuickItem *label = findNamedItem(row, QStringLiteral("cardMenuLabel"));
+            if (label && label->property("text").toString() == u"Copy the stream link")
+                return i;
+        }
+        return -1;
+    };
+    // the keys down to the episodes bring them into view
+    const auto toEpisodes = [&] {
+        QQuickItem *play = item(QStringLiteral("action_play"));
+        if (!play)
+            return false;
+        play->forceActiveFocus();
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        const bool there = waitUntil([&] { return focusWithin(QStringLiteral("episodeRail")); }, 3s);
+        QTest::qWait(600);
+        return there;
+    };
+    const auto rightClickCard = [&](int index) {
+        if (!toEpisodes())
+            return false;
+        QQuickItem *card = waitForItem(QStringLiteral("episodeCard_%1").arg(index), 5s);
+        if (!card)
+            return false;
+        QTest::mouseMove(window, card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
+        QTest::qWait(100);
+        QTest::mouseClick(window, Qt::RightButton, {}, card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
+        return waitForItem(QStringLiteral("cardMenuRow1"), 5s) != nullptr;
+    };
+    // the menu in every appearance, language and size; closing it copies nothing
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+        window->resize(size);
+        for (const bool light : {false, true})
+            for (const bool arabic : {false, true}) {
+                mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+                setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+                QTest::qWait(400);
+                ASSERT_TRUE(rightClickCard(1)) << size.width() << (light ? " light" : " dark") << (arabic ? " arabic" : "");
+                shoot(QStringLiteral("episode-stream-menu-%1x%2-%3%4")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(light ? QStringLiteral("light") : QStringLiteral("dark"), arabic ? QStringLiteral("-arabic") : QString()));
+                key(Qt::Key_Escape);
+                ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("cardMenuRow0")) == nullptr; }, 5s));
+            }
+    }
+    mode.setMode(AppAppearanceMode::dark);
+    setLanguage(QStringLiteral("english"));
+    window->resize(1280, 800);
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(panel.password()));
+    ASSERT_NE(item(QStringLiteral("seriesDetailPage")), nullptr) << "Escape closed the menu, not the page";
+
+    // copying the second episode's link
+    ASSERT_TRUE(rightClickCard(1));
+    const int copy = copyRow();
+    ASSERT_GE(copy, 0);
+    click(item(QStringLiteral("cardMenuRow%1").arg(copy)));
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text().contains(panel.password()); }, 5s));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("/90011."))) << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(ToastService::instance()->messageKey(), QStringLiteral("linkCopiedHoldsPassword"));
+
+    // from the keyboard: down to the episodes, along to the third, the menu key opens its menu
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("cardMenuRow0")) == nullptr; }, 5s));
+    window->requestActivate();
+    QTest::qWaitForWindowActive(window);
+    ASSERT_TRUE(toEpisodes());
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return currentIndexOf(QStringLiteral("episodeRail")) == 2; }, 3s));
+    key(Qt::Key_Menu);
+    ASSERT_NE(waitForItem(QStringLiteral("cardMenuRow0"), 5s), nullptr);
+    for (int i = 0; i <= copyRow(); ++i)
+        key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("/90012.")); }, 5s))
+        << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("episodeRail")); }, 3s)) << "the row keeps the keys";
 }
 
 } // namespace

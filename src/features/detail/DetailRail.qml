@@ -133,6 +133,8 @@ FocusScope {
                 function openMenu() {
                     if (slot.menuTarget)
                         menuRegion.openMenuAt(slot.width / 2, slot.height / 2)
+                    else if (slot.cardItem && typeof slot.cardItem.openStreamMenu === "function")
+                        slot.cardItem.openStreamMenu()
                 }
                 readonly property bool holdable: slot.menuTarget !== null && tvMenu.available
                 function openTvMenu() {

@@ -6,8 +6,10 @@ import TavoroTV.Shared
 // poster, else a placeholder, when the episode has none; a TMDB still fades in over the
 // provider's picture once it has loaded), the title line, the duration, the synopsis, and the
 // actions: Play, and with a stream the external player, send to TV and the download (start,
-// cancel or retry; a finished one can be removed). The row plays the card on Select. The
-// television-style page shows the compact form; the bottom sheet the desktop form (`wide`).
+// cancel or retry; a finished one can be removed). With a stream, a secondary click (or the row's
+// menu key) opens the stream menu: copy the link, or open it in another player. The row plays
+// the card on Select. The television-style page shows the compact form; the bottom sheet the
+// desktop form (`wide`).
 Rectangle {
     id: card
 
@@ -41,6 +43,28 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: Theme.durationShort } }
 
     HoverHandler { id: hover; cursorShape: card.wide ? Qt.PointingHandCursor : Qt.ArrowCursor }
+
+    // the stream menu at a point of the card (its centre from the keyboard)
+    function openStreamMenu(x, y) {
+        if (!card.hasStream || !card.vm)
+            return
+        streamMenu.streamIndex = cardData.index
+        streamMenu.openAt(card.mapToItem(streamMenu.parent, x === undefined ? card.width / 2 : x, y === undefined ? card.height / 2 : y))
+    }
+    CardContextMenu {
+        id: streamMenu
+        objectName: "episodeStreamMenu"
+        // the episode it was opened on: the row may show another season meanwhile
+        property int streamIndex: -1
+        parent: card.Window.contentItem
+        entries: [{ labelKey: "actionCopyLink", icon: "link" },
+                  { labelKey: "actionOpenExternalPlayer", iconAsset: "assets/icons/player/player_externallink.svg" }]
+        // the link goes to the clipboard only on this choice of the user's
+        onChosen: function(index) {
+            if (card.vm && streamMenu.streamIndex === card.cardData.index)
+                card.vm.episodeAction(streamMenu.streamIndex, index === 0 ? "copy-link" : "external-player")
+        }
+    }
 
     Rectangle {
         id: still
@@ -296,6 +320,19 @@ Rectangle {
                     onTapped: card.vm.episodeAction(cardData.index, "download")
                 }
             }
+        }
+    }
+
+    // over the synopsis's scroller and the buttons, which would take the press first; it takes
+    // only the secondary button's
+    Item {
+        anchors.fill: parent
+        z: 1
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            // the press is the card's alone: nothing under it opens a menu of its own
+            gesturePolicy: TapHandler.WithinBounds
+            onTapped: function(eventPoint) { card.openStreamMenu(eventPoint.position.x, eventPoint.position.y) }
         }
     }
 }

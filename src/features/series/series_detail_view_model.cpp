@@ -662,6 +662,8 @@ void SeriesDetailViewModel::episodeAction(int index, const QString &id)
     const QString key = OfflineDownloadRecord::innerKeySeriesEpisode(streamId);
     if (id == u"external-player") {
         openStreamInExternalPlayer(m_cells, url);
+    } else if (id == u"copy-link") {
+        copyStreamLink(url);
     } else if (id == u"send-to-tv") {
         const QString showName = m_info->series.name.trimmed().isEmpty() ? m_request->series.name : m_info->series.name;
         QList<QVariantMap> history;

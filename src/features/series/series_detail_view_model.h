@@ -119,7 +119,7 @@ public:
     Q_INVOKABLE void selectSeason(int index);
     // Plays the episode of the selected season's row (a downloaded file from disk).
     Q_INVOKABLE void playEpisode(int index);
-    // "external-player", "send-to-tv", "download" (start, cancel or retry), "delete-download"
+    // "external-player", "copy-link", "send-to-tv", "download" (start, cancel or retry), "delete-download"
     Q_INVOKABLE void episodeAction(int index, const QString &id);
     // "play", "trailer", "favorite", "download" (the episode picker), "external-player", "restart"
     Q_INVOKABLE void runAction(const QString &id);
