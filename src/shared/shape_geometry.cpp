@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace tavoro {
 namespace {
@@ -105,6 +107,10 @@ bool outlineContains(const QList<QPointF> &outline, QPointF p)
 namespace {
 qreal gradientPosition(const ShapeGradient &g, QPointF p)
 {
+    if (g.radial) {
+        const QPointF d = p - g.from;
+        return g.radius > 0 ? std::sqrt(d.x() * d.x() + d.y() * d.y()) / g.radius : 0;
+    }
     const QPointF d = g.to - g.from;
     const qreal len2 = d.x() * d.x() + d.y() * d.y();
     if (len2 <= 0)
@@ -154,6 +160,57 @@ std::pair<QList<QPointF>, QList<QPointF>> splitConvexAt(const QList<QPointF> &po
     if (after.size() < 3)
         after.clear();
     return {before, after};
+}
+
+QList<QPointF> subdividedOutline(const QList<QPointF> &outline, qreal maxLength)
+{
+    if (outline.size() < 2 || maxLength <= 0)
+        return outline;
+    QList<QPointF> out;
+    for (int i = 0; i < outline.size(); ++i) {
+        const QPointF a = outline[i], b = outline[(i + 1) % outline.size()];
+        const int pieces = std::max(1, int(std::ceil(QLineF(a, b).length() / maxLength)));
+        for (int k = 0; k < pieces; ++k)
+            out.append(a + (b - a) * (qreal(k) / pieces));
+    }
+    return out;
+}
+
+QList<QList<QPointF>> convexGridCells(const QList<QPointF> &polygon, qreal step)
+{
+    QList<QList<QPointF>> cells;
+    if (polygon.size() < 3 || step <= 0)
+        return cells;
+    qreal left = polygon.first().x(), right = left, top = polygon.first().y(), bottom = top;
+    for (const QPointF &p : polygon) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    // positions along these are the x and the y of a point
+    const ShapeGradient across{QPointF(0, 0), QPointF(1, 0), false, 0, {}};
+    const ShapeGradient down{QPointF(0, 0), QPointF(0, 1), false, 0, {}};
+    const int columns = std::max(1, int(std::ceil((right - left) / step)));
+    const int rows = std::max(1, int(std::ceil((bottom - top) / step)));
+    QList<QPointF> rest = polygon;
+    for (int c = 1; c <= columns && !rest.isEmpty(); ++c) {
+        QList<QPointF> column;
+        if (c < columns)
+            std::tie(column, rest) = splitConvexAt(rest, across, left + (right - left) * c / columns);
+        else
+            column = std::exchange(rest, {});
+        for (int r = 1; r <= rows && !column.isEmpty(); ++r) {
+            QList<QPointF> cell;
+            if (r < rows)
+                std::tie(cell, column) = splitConvexAt(column, down, top + (bottom - top) * r / rows);
+            else
+                cell = std::exchange(column, {});
+            if (!cell.isEmpty())
+                cells.append(cell);
+        }
+    }
+    return cells;
 }
 
 } // namespace tavoro

@@ -38,21 +38,31 @@ QList<QPointF> shapeOutline(const QRectF &rect, const CornerRadii &radii, Corner
 // The outline moved along its vertex normals: positive grows it, negative shrinks it.
 QList<QPointF> offsetOutline(const QList<QPointF> &outline, qreal distance);
 
+// The outline with points added along its sides, none more than maxLength apart.
+QList<QPointF> subdividedOutline(const QList<QPointF> &outline, qreal maxLength);
+
 // Whether p lies inside the (convex) outline.
 bool outlineContains(const QList<QPointF> &outline, QPointF p);
 
-// Linear gradient stops (position 0..1 along from→to).
+// Gradient stops: position 0..1 along from→to, or, for a radial gradient, the distance from
+// `from` over `radius`.
 struct ShapeGradient {
     QPointF from;
     QPointF to;
+    bool radial{false};
+    qreal radius{0};
     QList<std::pair<qreal, QColor>> stops;
     bool isEmpty() const { return stops.isEmpty(); }
     QColor colorAt(QPointF p) const;
 };
 
-// Cuts a convex polygon by the line where the gradient reaches position t: the part before
+// Cuts a convex polygon by the line where a linear gradient reaches position t: the part before
 // and the part after (either may be empty).
 std::pair<QList<QPointF>, QList<QPointF>> splitConvexAt(const QList<QPointF> &polygon, const ShapeGradient &gradient,
                                                         qreal t);
+
+// A convex polygon cut into cells at most `step` wide and high, for a fill whose colour does not
+// vary linearly (a radial gradient), which vertex colours then follow closely enough.
+QList<QList<QPointF>> convexGridCells(const QList<QPointF> &polygon, qreal step);
 
 } // namespace tavoro

@@ -18,6 +18,12 @@ namespace {
 
 using ColoredVertex = QSGGeometry::ColoredPoint2D;
 
+// a radial fill's cells: vertex colours between their corners stay within a level or two of the
+// true circle's
+constexpr qreal kRadialCell = 6;
+// the longest side piece of a border drawn in a gradient
+constexpr qreal kBorderGradientStep = 8;
+
 void setColored(ColoredVertex &v, QPointF p, const QColor &c, qreal alpha = 1.0)
 {
     const qreal a = c.alphaF() * alpha;
@@ -243,11 +249,43 @@ void ShapeSurface::setGradientAngle(qreal angle)
     Q_EMIT appearanceChanged();
 }
 
+void ShapeSurface::setGradientFrom(QPointF p)
+{
+    if (p == m_gradientFrom)
+        return;
+    m_gradientFrom = p;
+    Q_EMIT appearanceChanged();
+}
+
+void ShapeSurface::setGradientTo(QPointF p)
+{
+    if (p == m_gradientTo)
+        return;
+    m_gradientTo = p;
+    Q_EMIT appearanceChanged();
+}
+
+void ShapeSurface::setGradientRadius(qreal r)
+{
+    if (qFuzzyCompare(r, m_gradientRadius))
+        return;
+    m_gradientRadius = r;
+    Q_EMIT appearanceChanged();
+}
+
 void ShapeSurface::setBorderColor(const QColor &c)
 {
     if (c == m_borderColor)
         return;
     m_borderColor = c;
+    Q_EMIT appearanceChanged();
+}
+
+void ShapeSurface::setBorderGradient(const QVariantList &stops)
+{
+    if (stops == m_borderGradient)
+        return;
+    m_borderGradient = stops;
     Q_EMIT appearanceChanged();
 }
 
@@ -275,15 +313,28 @@ void ShapeSurface::setCutoutBackdrop(const QColor &c)
     Q_EMIT appearanceChanged();
 }
 
-ShapeGradient ShapeSurface::shapeGradient() const
+ShapeGradient ShapeSurface::shapeGradient(const QVariantList &stops) const
 {
     ShapeGradient gradient;
-    for (const QVariant &stop : m_gradient) {
+    for (const QVariant &stop : stops) {
         const QVariantMap map = stop.toMap();
         gradient.stops.append({map.value(QStringLiteral("position")).toReal(),
                            map.value(QStringLiteral("color")).value<QColor>()});
     }
     std::sort(gradient.stops.begin(), gradient.stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const QPointF size(width(), height());
+    const auto at = [&](QPointF fraction) { return QPointF(fraction.x() * size.x(), fraction.y() * size.y()); };
+    if (m_gradientRadius > 0) {
+        gradient.radial = true;
+        gradient.from = at(m_gradientFrom);
+        gradient.radius = m_gradientRadius * std::min(width(), height());
+        return gradient;
+    }
+    if (m_gradientFrom != m_gradientTo) {
+        gradient.from = at(m_gradientFrom);
+        gradient.to = at(m_gradientTo);
+        return gradient;
+    }
     // the gradient line crosses the bounds through the centre at the given angle
     const qreal rad = qDegreesToRadians(m_gradientAngle);
     const QPointF dir(std::sin(rad), std::cos(rad));
@@ -308,7 +359,7 @@ QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const CornerRadii r = radii();
     const QList<QPointF> outline = shapeOutline(boundingRect(), r, cornerStyle(), segmentsFor(largestOf(r)));
     if (outline.size() >= 3) {
-        const ShapeGradient gradient = shapeGradient();
+        const ShapeGradient gradient = shapeGradient(m_gradient);
         const bool filled = !gradient.isEmpty() || m_color.alpha() > 0;
         auto fillAt = [&](QPointF p) { return gradient.isEmpty() ? m_color : gradient.colorAt(p); };
         const QList<QPointF> inner = offsetOutline(outline, -0.5);
@@ -330,6 +381,12 @@ QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 }
             } else if (gradient.isEmpty()) {
                 tris.fan(inner, fillAt);
+            } else if (gradient.radial) {
+                // the clear cells past the last stop are left out
+                for (const QList<QPointF> &cell : convexGridCells(inner, kRadialCell)) {
+                    if (std::any_of(cell.begin(), cell.end(), [&](QPointF p) { return fillAt(p).alpha() > 0; }))
+                        tris.fan(cell, fillAt);
+                }
             } else {
                 // split at every stop so each piece's colours vary linearly, as vertex colours do
                 QList<QPointF> rest = inner;
@@ -342,28 +399,34 @@ QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             }
             tris.ring(inner, outer, fillAt, [&](QPointF p) { return transparentOf(fillAt(p)); });
         }
-        if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
+        const ShapeGradient borderGradient = shapeGradient(m_borderGradient);
+        if (m_borderWidth > 0 && (m_borderColor.alpha() > 0 || !borderGradient.isEmpty())) {
             const QColor bc = m_borderColor;
             const qreal w = m_borderWidth;
-            auto solid = [bc](QPointF) { return bc; };
-            auto clear = [bc](QPointF) { return transparentOf(bc); };
+            const auto colourAt = [&](QPointF p) { return borderGradient.isEmpty() ? bc : borderGradient.colorAt(p); };
+            auto solid = [&](QPointF p) { return colourAt(p); };
+            auto clear = [&](QPointF p) { return transparentOf(colourAt(p)); };
             // thinner than a pixel: one ramp whose peak carries the width as coverage
             const qreal peak = std::min(1.0, w);
-            QColor peakColor = bc;
-            peakColor.setAlphaF(bc.alphaF() * peak);
-            auto peakFn = [peakColor](QPointF) { return peakColor; };
-            const QList<QPointF> outerEdge = offsetOutline(outline, 0.5);
-            const QList<QPointF> outerBody = offsetOutline(outline, -0.5);
-            const QList<QPointF> innerBody = offsetOutline(outline, -std::max(0.5, w - 0.5));
-            const QList<QPointF> innerEdge = offsetOutline(outline, -std::max(0.5, w - 0.5) - 1.0);
+            auto peakFn = [&](QPointF p) {
+                QColor c = colourAt(p);
+                c.setAlphaF(c.alphaF() * peak);
+                return c;
+            };
+            // a gradient's stops fall between the corners too: the straight sides get points of their own
+            const QList<QPointF> line = borderGradient.isEmpty() ? outline : subdividedOutline(outline, kBorderGradientStep);
+            const QList<QPointF> outerEdge = offsetOutline(line, 0.5);
+            const QList<QPointF> outerBody = offsetOutline(line, -0.5);
+            const QList<QPointF> innerBody = offsetOutline(line, -std::max(0.5, w - 0.5));
+            const QList<QPointF> innerEdge = offsetOutline(line, -std::max(0.5, w - 0.5) - 1.0);
             if (w >= 1) {
                 tris.ring(outerBody, outerEdge, solid, clear);
                 tris.ring(innerBody, outerBody, solid, solid);
                 tris.ring(innerBody, innerEdge, solid, clear);
             } else {
-                const QList<QPointF> mid = offsetOutline(outline, -0.5);
+                const QList<QPointF> mid = offsetOutline(line, -0.5);
                 tris.ring(mid, outerEdge, peakFn, clear);
-                tris.ring(mid, offsetOutline(outline, -1.5), peakFn, clear);
+                tris.ring(mid, offsetOutline(line, -1.5), peakFn, clear);
             }
         }
     }

@@ -67,8 +67,17 @@ class ShapeSurface : public ShapeItemBase {
     Q_PROPERTY(QVariantList gradient READ gradient WRITE setGradient NOTIFY appearanceChanged)
     // 0: top to bottom, 90: left to right, 45: top left to bottom right
     Q_PROPERTY(qreal gradientAngle READ gradientAngle WRITE setGradientAngle NOTIFY appearanceChanged)
+    // in fractions of the size: when they differ, the gradient runs from one point to the other
+    // instead of by the angle
+    Q_PROPERTY(QPointF gradientFrom READ gradientFrom WRITE setGradientFrom NOTIFY appearanceChanged)
+    Q_PROPERTY(QPointF gradientTo READ gradientTo WRITE setGradientTo NOTIFY appearanceChanged)
+    // above 0: a radial gradient about gradientFrom, this fraction of the shorter side across
+    Q_PROPERTY(qreal gradientRadius READ gradientRadius WRITE setGradientRadius NOTIFY appearanceChanged)
     Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY appearanceChanged)
     Q_PROPERTY(qreal borderWidth READ borderWidth WRITE setBorderWidth NOTIFY appearanceChanged)
+    // [{position, color}, ...] along the fill's gradient line; empty: the border colour
+    // gradient stops of one shape, not rows of a list
+    Q_PROPERTY(QVariantList borderGradient READ borderGradient WRITE setBorderGradient NOTIFY appearanceChanged)
     // rects (item coordinates, disjoint, inside the outline) where the plain fill is left out, so
     // a translucent surface drawn over this one there does not blend over it as well
     Q_PROPERTY(QVariantList cutouts READ cutouts WRITE setCutouts NOTIFY appearanceChanged)
@@ -85,10 +94,18 @@ public:
     void setGradient(const QVariantList &stops);
     qreal gradientAngle() const { return m_gradientAngle; }
     void setGradientAngle(qreal angle);
+    QPointF gradientFrom() const { return m_gradientFrom; }
+    void setGradientFrom(QPointF p);
+    QPointF gradientTo() const { return m_gradientTo; }
+    void setGradientTo(QPointF p);
+    qreal gradientRadius() const { return m_gradientRadius; }
+    void setGradientRadius(qreal r);
     QColor borderColor() const { return m_borderColor; }
     void setBorderColor(const QColor &c);
     qreal borderWidth() const { return m_borderWidth; }
     void setBorderWidth(qreal w);
+    QVariantList borderGradient() const { return m_borderGradient; }
+    void setBorderGradient(const QVariantList &stops);
     QVariantList cutouts() const { return m_cutouts; }
     void setCutouts(const QVariantList &rects);
     QColor cutoutBackdrop() const { return m_cutoutBackdrop; }
@@ -103,13 +120,17 @@ protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
-    ShapeGradient shapeGradient() const;
+    ShapeGradient shapeGradient(const QVariantList &stops) const;
 
     QColor m_color{Qt::transparent};
     QVariantList m_gradient;
     qreal m_gradientAngle{0};
+    QPointF m_gradientFrom;
+    QPointF m_gradientTo;
+    qreal m_gradientRadius{0};
     QColor m_borderColor{Qt::transparent};
     qreal m_borderWidth{0};
+    QVariantList m_borderGradient;
     QVariantList m_cutouts;
     QColor m_cutoutBackdrop{Qt::transparent};
 };

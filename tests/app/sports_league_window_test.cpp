@@ -361,16 +361,39 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     EXPECT_TRUE(waitUntil([&] {
         return top("liveRail-sports") < top("liveRail-forYou") && top("liveRail-forYou") < top("liveRail-favorites");
     })) << top("liveRail-sports") << " " << top("liveRail-forYou") << " " << top("liveRail-favorites");
+    // a recommended match: its competition over its teams, and its pane's halo in the card's tint,
+    // brighter while the card is pointed at
+    QQuickItem *forYouCard = item(QStringLiteral("sportsForYouCard0"));
+    QQuickItem *heading = findNamedItem(forYouCard, QStringLiteral("sportsForYouHeading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->property("text").toString(), vm->property("recommendations").toList().value(0).toMap().value("heading").toString());
+    EXPECT_FALSE(heading->property("text").toString().isEmpty());
+    QQuickItem *halo = findNamedItem(forYouCard, QStringLiteral("liveGlassHalo"));
+    ASSERT_NE(halo, nullptr);
+    EXPECT_EQ(halo->property("tint").value<QColor>(), vm->property("recommendations").toList().value(0).toMap().value("tint").value<QColor>());
+    ASSERT_TRUE(waitUntil([&] { return std::abs(halo->opacity() - 0.72) < 0.01; }, 3s)) << halo->opacity();
+    QTest::mouseMove(window, forYouCard->mapToScene(QPointF(forYouCard->width() / 2, forYouCard->height() / 2)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return halo->opacity() > 0.99; }, 3s)) << halo->opacity();
+    QTest::mouseMove(window, QPoint(2, window->height() - 2));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(halo->opacity() - 0.72) < 0.01; }, 3s)) << halo->opacity();
+
     auto &mode = cells().read(appAppearanceModeProvider.notifier());
-    for (const bool arabic : {false, true}) {
-        setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
-        for (const bool light : {false, true}) {
-            mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
-            ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 20s), nullptr);
-            QTest::qWait(300);
-            shoot(QStringLiteral("live-sports-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
+    for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+        window->resize(size);
+        for (const bool arabic : {false, true}) {
+            setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+            for (const bool light : {false, true}) {
+                mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+                ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 20s), nullptr);
+                QTest::qWait(300);
+                shoot(QStringLiteral("live-sports-%1x%2-%3-%4")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
+            }
         }
     }
+    window->resize(1280, 800);
     setLanguage(QStringLiteral("english"));
     mode.setMode(AppAppearanceMode::dark);
     // another appearance builds the pages anew

@@ -81,6 +81,59 @@ TEST(ShapeGeometry, GradientColoursAndSplitsAtStops)
         EXPECT_GE(p.y(), 45 - 1e-9);
 }
 
+namespace {
+qreal polygonArea(const QList<QPointF> &polygon)
+{
+    qreal twice = 0;
+    for (int i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return std::abs(twice) / 2;
+}
+} // namespace
+
+TEST(ShapeGeometry, RadialGradientGoesByDistanceFromItsCentre)
+{
+    tavoro::ShapeGradient g;
+    g.radial = true;
+    g.from = QPointF(170, 28);
+    g.radius = 76;
+    g.stops = {{0, QColor(255, 0, 0, 158)}, {0.48, QColor(255, 0, 0, 61)}, {1, QColor(255, 0, 0, 0)}};
+    EXPECT_EQ(g.colorAt(QPointF(170, 28)).alpha(), 158);
+    // the same distance in any direction gives the same colour
+    EXPECT_EQ(g.colorAt(QPointF(170 + 0.48 * 76, 28)).alpha(), 61);
+    EXPECT_EQ(g.colorAt(QPointF(170, 28 + 0.48 * 76)).alpha(), 61);
+    EXPECT_EQ(g.colorAt(QPointF(170 + 76, 28)).alpha(), 0);
+    EXPECT_EQ(g.colorAt(QPointF(0, 80)).alpha(), 0);
+}
+
+// The cells of a radial fill cover the outline once: no gap, no overlap, none larger than asked.
+TEST(ShapeGeometry, GridCellsTileTheOutlineExactly)
+{
+    for (const QRectF rect : {QRectF(0, 0, 340, 80), QRectF(3.5, 7.25, 128.1, 122), QRectF(0, 0, 5, 5)}) {
+        const auto outline = tavoro::shapeOutline(rect, CornerRadii::all(std::min(16.0, rect.height() / 2)), CornerStyle::squircle, 12);
+        const auto cells = tavoro::convexGridCells(outline, 6);
+        ASSERT_FALSE(cells.isEmpty());
+        qreal area = 0;
+        for (const auto &cell : cells) {
+            area += polygonArea(cell);
+            qreal left = cell.first().x(), right = left, top = cell.first().y(), bottom = top;
+            for (QPointF p : cell) {
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+                EXPECT_TRUE(tavoro::outlineContains(tavoro::offsetOutline(outline, 1e-6), p));
+            }
+            EXPECT_LE(right - left, 6 + 1e-9);
+            EXPECT_LE(bottom - top, 6 + 1e-9);
+        }
+        EXPECT_NEAR(area, polygonArea(outline), 1e-6 * polygonArea(outline)) << rect.width() << "x" << rect.height();
+    }
+    EXPECT_TRUE(tavoro::convexGridCells({}, 6).isEmpty());
+}
+
 TEST(ShapeGeometry, EveryRadiusAndSegmentCountGivesFinitePoints)
 {
     for (int segments = 2; segments <= 24; ++segments) {

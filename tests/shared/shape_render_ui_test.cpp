@@ -61,6 +61,44 @@ Rectangle {
     EXPECT_TRUE(shapeRenderNear(image.pixel(21, 21), qRgb(0, 0, 0), 8));
 }
 
+// The halo's radial fill and the sheen's gradient between two points, read on the pixels.
+TEST_F(ShapeRender, RadialAndPointToPointGradientsFillWhereTheyReach)
+{
+    const QImage image = render(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 400; height: 300; color: "black"
+    ShapeSurface {
+        x: 20; y: 20; width: 340; height: 80; radius: 16
+        gradientFrom: Qt.point(0.5, 0.35)
+        gradientRadius: 0.95
+        gradient: [{ position: 0, color: Qt.rgba(1, 1, 1, 1) }, { position: 1, color: Qt.rgba(1, 1, 1, 0) }]
+    }
+    ShapeSurface {
+        x: 20; y: 140; width: 200; height: 100; radius: 16
+        gradientFrom: Qt.point(0, 0)
+        gradientTo: Qt.point(0.65, 0.55)
+        gradient: [{ position: 0, color: Qt.rgba(1, 1, 1, 1) }, { position: 1, color: Qt.rgba(1, 1, 1, 0) }]
+    }
+}
+)");
+    ASSERT_FALSE(image.isNull());
+    // radial: brightest at its centre (190, 48), the same a given distance away on either axis,
+    // black past its radius of 76
+    const int centre = qRed(image.pixel(190, 48));
+    EXPECT_GE(centre, 245);
+    EXPECT_NEAR(qRed(image.pixel(190 + 38, 48)), 128, 8);
+    EXPECT_NEAR(qRed(image.pixel(190, 48 + 38)), 128, 8);
+    EXPECT_NEAR(qRed(image.pixel(190 - 38, 48)), 128, 8);
+    EXPECT_LE(qRed(image.pixel(190 + 80, 50)), 2);
+    EXPECT_LE(qRed(image.pixel(30, 90)), 2);
+    // point to point: bright near the top left, gone past (0.65, 0.55) of the box
+    EXPECT_GE(qRed(image.pixel(26, 146)), 200);
+    EXPECT_LE(qRed(image.pixel(20 + 140, 140 + 60)), 2);
+    EXPECT_LE(qRed(image.pixel(20 + 190, 140 + 90)), 2);
+}
+
 TEST_F(ShapeRender, SquircleCornerIsNotACircularArc)
 {
     const QImage image = render(R"(

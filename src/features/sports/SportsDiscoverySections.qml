@@ -185,12 +185,13 @@ Column {
                             root.openSportsMenu(sportCard, point.position.x, point.position.y)
                         }
                     }
-                    // the neutral base mixed with the sport's colour, fading across the card
+                    // the neutral base mixed with the sport's colour, fading from corner to corner
                     ShapeSurface {
                         anchors.fill: parent
                         radius: sportCard.radius
                         squircle: false
-                        gradientAngle: 45
+                        gradientFrom: Qt.point(0, 0)
+                        gradientTo: Qt.point(1, 1)
                         gradient: [{ position: 0, color: root.mix(Theme.sportCardBase, sportCard.modelData.accent, sportCard.hovered ? 0.42 : 0.32) },
                                    { position: 1, color: Theme.withAlpha(Theme.sportCardBase, 0.82) }]
                     }
@@ -207,13 +208,10 @@ Column {
                             color: Theme.withAlpha(Theme.mediaTextBright, Theme.isLight ? 0.16 : 0.06)
                         }
                     }
-                    Rectangle {
-                        objectName: "sportsCardOutline"
+                    LiveGlassSheen {
                         anchors.fill: parent
                         radius: sportCard.radius
-                        color: "transparent"
-                        border.color: sportCard.current ? Theme.accent : Theme.withAlpha(sportCard.modelData.accent, 0.55)
-                        border.width: sportCard.current ? 2 : 1
+                        squircle: false
                     }
                     Row {
                         id: content
@@ -238,7 +236,17 @@ Column {
                                 size: 0.82 * 44
                                 colour: Theme.text
                             }
+                            // the disc's soft glow in its own colour
+                            ShapeShadow {
+                                visible: sportCard.modelData.ownLeague.length === 0
+                                anchors.fill: parent
+                                squircle: false
+                                radius: width / 2
+                                color: Theme.withAlpha(sportCard.modelData.accent, 0.45)
+                                blur: 18
+                            }
                             Rectangle {
+                                objectName: "sportsCardDisc"
                                 visible: sportCard.modelData.ownLeague.length === 0
                                 anchors.fill: parent
                                 radius: width / 2
@@ -300,6 +308,23 @@ Column {
                                 }
                             }
                         }
+                    }
+                    LiveGlassEdgePainter {
+                        objectName: "sportsCardOutline"
+                        anchors.fill: parent
+                        radius: sportCard.radius
+                        squircle: false
+                        tint: sportCard.modelData.accent
+                    }
+                    // where the keyboard is
+                    ShapeSurface {
+                        visible: sportCard.current
+                        anchors.fill: parent
+                        radius: sportCard.radius
+                        squircle: false
+                        color: "transparent"
+                        borderWidth: 2
+                        borderColor: Theme.accent
                     }
                 }
             }
@@ -370,82 +395,164 @@ Column {
                     }
                 }
                 onTapped: root.vm.open(index)
-                Rectangle {
+                // a translucent neutral base under the glass's sheen
+                ShapeSurface {
                     anchors.fill: parent
                     radius: card.radius
-                    color: Theme.withAlpha(card.modelData.tint, card.hovered ? 0.22 : 0.14)
-                    border.color: card.current ? Theme.accent : Theme.withAlpha(card.modelData.tint, 0.6)
-                    border.width: card.current ? 2 : 1
+                    color: Theme.withAlpha(Theme.sportCardBase, 0.5)
                 }
-                Item {
-                    id: pane
-                    width: 1.05 * card.height
-                    height: card.height
-                    readonly property real s: Math.min(width, height)
-                    Image {
-                        x: 0.12 * pane.s; y: 0.12 * pane.s
-                        width: 0.44 * pane.s; height: width
-                        source: SportsMarks.crestSource(card.modelData.homeCrest)
-                        fillMode: Image.PreserveAspectFit
-                        asynchronous: true
-                    }
-                    Image {
-                        x: pane.width - width - 0.12 * pane.s; y: pane.height - height - 0.12 * pane.s
-                        width: 0.44 * pane.s; height: width
-                        source: SportsMarks.crestSource(card.modelData.awayCrest)
-                        fillMode: Image.PreserveAspectFit
-                        asynchronous: true
-                    }
+                LiveGlassSheen {
+                    anchors.fill: parent
+                    radius: card.radius
                 }
-                Column {
-                    x: pane.width + 14
-                    y: 12
-                    width: card.width - pane.width - 28
-                    spacing: 3
-                    Text {
-                        width: parent.width
-                        text: card.modelData.competition
-                        elide: Text.ElideRight
-                        color: Theme.textMuted
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.fontSizeLabel
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    Item { width: 1; height: 3 }
-                    Repeater {
-                        model: card.modelData.away.length > 0 ? [card.modelData.home, card.modelData.away] : [card.modelData.home]
-                        delegate: Text {
-                            required property var modelData
-                            width: parent.width
-                            text: modelData
-                            elide: Text.ElideRight
-                            color: Theme.text
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.fontSizeBodyLarge
-                            font.weight: Font.DemiBold
-                            horizontalAlignment: Text.AlignLeft
+                Row {
+                    anchors.fill: parent
+                    // right to left, the pane stands at the right
+                    LayoutMirroring.enabled: L10n.mirrored
+                    LayoutMirroring.childrenInherit: true
+                    // the match's picture: the teams' crests (a Formula 1 mark) over the halo
+                    Item {
+                        id: pane
+                        objectName: "sportsForYouPane"
+                        width: 1.05 * card.height
+                        height: card.height
+                        readonly property real s: Math.min(width, height)
+                        readonly property bool formula1: card.modelData.sport === "formula1"
+                        // rounded at the card's own corners only
+                        readonly property real startRadius: card.radius
+                        ShapeSurface {
+                            anchors.fill: parent
+                            radius: pane.startRadius
+                            topRightRadius: L10n.mirrored ? pane.startRadius : 0
+                            bottomRightRadius: L10n.mirrored ? pane.startRadius : 0
+                            topLeftRadius: L10n.mirrored ? 0 : pane.startRadius
+                            bottomLeftRadius: L10n.mirrored ? 0 : pane.startRadius
+                            color: Theme.monoUnderlay(Theme.isLight ? 0.4 : 0.26)
+                        }
+                        LiveGlassHalo {
+                            anchors.fill: parent
+                            radius: pane.startRadius
+                            topRightRadius: L10n.mirrored ? pane.startRadius : 0
+                            bottomRightRadius: L10n.mirrored ? pane.startRadius : 0
+                            topLeftRadius: L10n.mirrored ? 0 : pane.startRadius
+                            bottomLeftRadius: L10n.mirrored ? 0 : pane.startRadius
+                            tint: card.modelData.tint
+                            opacity: card.hovered ? 1 : 0.72
+                            Behavior on opacity { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
+                        }
+                        Item {
+                            objectName: "sportsForYouPaneContent"
+                            anchors.fill: parent
+                            scale: card.hovered ? 1.06 : 1
+                            Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
+                            SportsHubLeagueMark {
+                                visible: pane.formula1
+                                anchors.centerIn: parent
+                                competition: "Formula 1"
+                                size: 0.3 * pane.s
+                                colour: card.modelData.tint
+                            }
+                            // home at the top of the reading side, away at the bottom of the other
+                            SportsCrestImage {
+                                visible: !pane.formula1
+                                anchors.left: parent.left
+                                anchors.top: parent.top
+                                anchors.margins: 0.12 * pane.s
+                                size: 0.44 * pane.s
+                                url: pane.formula1 ? "" : card.modelData.homeCrest
+                            }
+                            SportsCrestImage {
+                                visible: !pane.formula1
+                                anchors.right: parent.right
+                                anchors.bottom: parent.bottom
+                                anchors.margins: 0.12 * pane.s
+                                size: 0.44 * pane.s
+                                url: pane.formula1 ? "" : card.modelData.awayCrest
+                            }
                         }
                     }
-                    SportsLiveBadge {
-                        visible: card.modelData.live
+                    Item {
+                        width: card.width - pane.width
+                        height: card.height
+                        Column {
+                            x: 14
+                            y: 12
+                            width: parent.width - 28
+                            spacing: 0
+                            Text {
+                                objectName: "sportsForYouHeading"
+                                width: parent.width
+                                text: card.modelData.heading
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: Theme.textMuted
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.fontSizeLabel
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Item { width: 1; height: 6 }
+                            Repeater {
+                                model: card.modelData.lines
+                                delegate: Text {
+                                    required property var modelData
+                                    width: parent.width
+                                    text: modelData
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: Theme.text
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.fontSizeBodyLarge
+                                    font.weight: Font.DemiBold
+                                    horizontalAlignment: Text.AlignLeft
+                                }
+                            }
+                            SportsLiveBadge {
+                                visible: card.modelData.live
+                            }
+                            Text {
+                                visible: !card.modelData.live
+                                width: parent.width
+                                text: card.modelData.kickoff
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: Theme.textMuted
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.fontSizeLabel
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Item { visible: card.modelData.timed; width: 1; height: 7 }
+                            Item {
+                                objectName: "sportsForYouProgress"
+                                visible: card.modelData.timed
+                                width: parent.width
+                                height: 3
+                                Rectangle { anchors.fill: parent; radius: Theme.borderRadiusTrack; color: Theme.monoOverlay(0.12) }
+                                // from the reading side: the anchor mirrors
+                                Rectangle {
+                                    anchors.left: parent.left
+                                    width: parent.width * card.modelData.progress
+                                    height: 3
+                                    radius: Theme.borderRadiusTrack
+                                    color: card.modelData.tint
+                                }
+                            }
+                        }
                     }
-                    Text {
-                        visible: !card.modelData.live
-                        width: parent.width
-                        text: card.modelData.kickoff
-                        color: Theme.textMuted
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.fontSizeLabel
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    Rectangle {
-                        visible: card.modelData.live
-                        width: parent.width
-                        height: 3
-                        radius: Theme.borderRadiusTrack
-                        color: Theme.monoOverlay(0.12)
-                        Rectangle { width: parent.width * card.modelData.progress; height: 3; radius: height / 2; color: card.modelData.tint }
-                    }
+                }
+                LiveGlassEdgePainter {
+                    objectName: "sportsForYouOutline"
+                    anchors.fill: parent
+                    radius: card.radius
+                    tint: card.modelData.tint
+                }
+                // where the keyboard is
+                ShapeSurface {
+                    visible: card.current
+                    anchors.fill: parent
+                    radius: card.radius
+                    color: "transparent"
+                    borderWidth: 2
+                    borderColor: Theme.accent
                 }
                 GlassIconButton {
                     visible: card.modelData.replay
@@ -453,10 +560,16 @@ Column {
                     anchors.top: parent.top
                     anchors.right: parent.right
                     anchors.margins: 6
+                    // at the trailing corner in either direction
+                    LayoutMirroring.enabled: L10n.mirrored
                     diameter: 28
-                    icon: "replay"
                     iconSize: 14
+                    blur: false
+                    // dark under the white icon in both appearances, as the channels' catch-up buttons
+                    backgroundColor: Theme.scrim(0.38)
+                    icon: "history"
                     Accessible.name: L10n.tr(card.modelData.replayTooltip)
+                    ToolTipArea { anchors.fill: parent; text: L10n.tr(card.modelData.replayTooltip); hovered: parent.hovered }
                     onTapped: root.vm.openReplay(card.index)
                 }
                 TapHandler {

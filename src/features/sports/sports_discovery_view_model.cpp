@@ -253,17 +253,19 @@ void SportsDiscoveryViewModel::rebuild()
         const bool replay = live && replayOf(r.candidate.sport, f.id).has_value();
         const qint64 length = f.kickoff.secsTo(f.end());
         const double progress = live && length > 0 ? std::clamp(double(f.kickoff.secsTo(now)) / double(length), 0.0, 1.0) : 0.0;
+        const ForYouText text = forYouText(r.candidate, texts());
         m_recommendations.append(QVariantMap{
             {"key", sportWireName(r.candidate.sport) + u':' + f.id},
-            // a Formula 1 session: its grand prix over the session
-            {"competition", r.candidate.sessionKind && !r.candidate.headline.isEmpty() ? r.candidate.headline : f.competition.trimmed()},
-            {"home", r.candidate.sessionKind ? formula1SessionLabel(texts(), *r.candidate.sessionKind) : f.home},
-            {"away", r.candidate.sessionKind ? QString() : f.away},
+            {"sport", sportWireName(r.candidate.sport)},
+            {"heading", text.heading},
+            {"lines", text.lines},
             {"homeCrest", f.homeCrest},
             {"awayCrest", f.awayCrest},
             {"live", live},
             {"kickoff", matchKickoffLabel(texts(), display, f.kickoff, now)},
             {"progress", progress},
+            // the progress bar: a running match of a known length
+            {"timed", live && length > 0},
             {"tint", forYouTint(r.candidate)},
             {"replay", replay},
             {"replayTooltip", r.candidate.sport == SportKind::formula1 ? QStringLiteral("formula1ReplayTooltip")
@@ -271,6 +273,25 @@ void SportsDiscoveryViewModel::rebuild()
         });
     }
     Q_EMIT changed();
+}
+
+SportsDiscoveryViewModel::ForYouText SportsDiscoveryViewModel::forYouText(const SportsCandidate &candidate,
+                                                                         const AppLocalizations &messages)
+{
+    const SportsFixture &f = candidate.match.fixture;
+    ForYouText text;
+    if (candidate.sport == SportKind::formula1) {
+        // a Formula 1 session: its weekend over the session
+        text.heading = candidate.headline.trimmed().isEmpty() ? f.competition.trimmed() : candidate.headline.trimmed();
+        if (candidate.sessionKind)
+            text.lines << formula1SessionLabel(messages, *candidate.sessionKind);
+        return text;
+    }
+    text.heading = f.competition.trimmed();
+    for (const QString &team : {f.home, f.away})
+        if (!team.trimmed().isEmpty())
+            text.lines << team.trimmed();
+    return text;
 }
 
 std::optional<SportsReplay> SportsDiscoveryViewModel::replayOf(SportKind sport, const QString &fixtureId)

@@ -23,6 +23,8 @@
 
 namespace tavoro {
 
+class AppLocalizations;
+
 class SportsDiscoveryViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -75,6 +77,13 @@ public:
     // The label beside the mark, unless the own league's emblem already spells it (not the NBA's)
     // and the card is narrower than 320 or the label is just the league's name.
     static bool sportCardShowsLabel(SportKind sport, const QString &label, double width);
+    // What a "For you" card says: its heading (a Formula 1 weekend's name, else the competition)
+    // and its main lines (the session, when known, or the two teams).
+    struct ForYouText {
+        QString heading;
+        QStringList lines;
+    };
+    static ForYouText forYouText(const SportsCandidate &candidate, const AppLocalizations &messages);
     Q_INVOKABLE bool showsLabel(int index, double width) const;
 
 Q_SIGNALS:

@@ -1,5 +1,9 @@
 #include "features/sports/sports_discovery_view_model.h"
 
+#include "app_localizations.h"
+#include "core/sports/formula1_hub.h"
+#include "l10n/language_controller.h"
+
 #include <gtest/gtest.h>
 
 namespace tavoro {
@@ -69,6 +73,42 @@ TEST(SportsDiscoveryCards, TheLabelGivesWayOnlyToAnEmblemThatSpellsItsLeague)
     for (const Case &c : cases)
         EXPECT_EQ(SportsDiscoveryViewModel::sportCardShowsLabel(c.sport, QString::fromUtf8(c.label), c.width), c.shown)
             << c.label << " at " << c.width;
+}
+
+// A Formula 1 card is headed by its weekend and names the session alone, or nothing when the
+// session is not known; a match is headed by its competition over its two teams.
+TEST(SportsDiscoveryCards, ForYouTextOfASessionAndOfAMatch)
+{
+    const AppLocalizations &messages = LanguageController::instance()->catalogue();
+    SportsCandidate race;
+    race.sport = SportKind::formula1;
+    race.headline = QStringLiteral("Monaco Grand Prix");
+    race.sessionKind = Formula1SessionKind::qualifying;
+    race.match.fixture.competition = QStringLiteral("Formula 1");
+    race.match.fixture.home = QStringLiteral("Monaco Grand Prix - Qualifying");
+    SportsCandidate unknownSession = race;
+    unknownSession.sessionKind.reset();
+    SportsCandidate match;
+    match.sport = SportKind::football;
+    match.match.fixture.competition = QStringLiteral(" Premier League ");
+    match.match.fixture.home = QStringLiteral("Arsenal");
+    match.match.fixture.away = QStringLiteral("Chelsea");
+
+    struct Case {
+        const SportsCandidate &candidate;
+        QString heading;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {race, QStringLiteral("Monaco Grand Prix"), {formula1SessionLabel(messages, Formula1SessionKind::qualifying)}},
+        {unknownSession, QStringLiteral("Monaco Grand Prix"), {}},
+        {match, QStringLiteral("Premier League"), {QStringLiteral("Arsenal"), QStringLiteral("Chelsea")}},
+    };
+    for (const Case &c : cases) {
+        const auto text = SportsDiscoveryViewModel::forYouText(c.candidate, messages);
+        EXPECT_EQ(text.heading, c.heading);
+        EXPECT_EQ(text.lines, c.lines) << c.heading.toStdString();
+    }
 }
 
 } // namespace
