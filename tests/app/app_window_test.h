@@ -212,6 +212,31 @@ protected:
         window->resize(1280, 800);
         QTest::qWait(300);
     }
+    // Runs `look` in each size (small and large), appearance and language (English, Arabic), set
+    // before it, with the look's name for a screenshot ("1024x640-light-arabic"); stops at the
+    // first look that fails a check. Ends in the dark appearance, in English, at 1280×800.
+    void eachLook(const std::function<void(const QString &name, bool arabic)> &look)
+    {
+        auto &mode = cells().read(appAppearanceModeProvider.notifier());
+        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+            window->resize(size);
+            for (const bool light : {false, true})
+                for (const bool arabic : {false, true}) {
+                    mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+                    setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+                    const QString name = QStringLiteral("%1x%2-%3%4").arg(size.width()).arg(size.height())
+                                             .arg(light ? QStringLiteral("light") : QStringLiteral("dark"),
+                                                  arabic ? QStringLiteral("-arabic") : QString());
+                    look(name, arabic);
+                    if (::testing::Test::HasFatalFailure())
+                        return;
+                }
+        }
+        mode.setMode(AppAppearanceMode::dark);
+        setLanguage(QStringLiteral("english"));
+        window->resize(1280, 800);
+        QTest::qWait(300);
+    }
     // The screen light and dark, in English, German and Arabic, small and large; back to 1280×800.
     void shootLooks(const QString &name)
     {

@@ -460,24 +460,13 @@ TEST_F(HomeWindow, RailsEndWithTheirSeeMoreAndManageCards)
     router->go(QStringLiteral("/"));
     ASSERT_NE(waitForItem(QStringLiteral("homeRail_favoriteChannels"), 20s), nullptr);
     // each appearance and language builds the page afresh: the keys walk the rail again each time
-    auto &mode = cells().read(appAppearanceModeProvider.notifier());
-    for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
-        window->resize(size);
-        for (const bool light : {false, true})
-            for (const bool arabic : {false, true}) {
-                mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
-                setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
-                ASSERT_NE(waitForItem(QStringLiteral("homeRailSlot_favoriteChannels"), 20s), nullptr);
-                QTest::qWait(1200); // the rails' stagger
-                walkToManage(arabic ? Qt::Key_Left : Qt::Key_Right);
-                QTest::qWait(800);
-                shoot(QStringLiteral("home-closing-cards-%1x%2-%3%4")
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(light ? QStringLiteral("light") : QStringLiteral("dark"), arabic ? QStringLiteral("-arabic") : QString()));
-            }
-    }
-    setLanguage(QStringLiteral("english"));
+    eachLook([&](const QString &look, bool arabic) {
+        ASSERT_NE(waitForItem(QStringLiteral("homeRailSlot_favoriteChannels"), 20s), nullptr);
+        QTest::qWait(1200); // the rails' stagger
+        walkToManage(arabic ? Qt::Key_Left : Qt::Key_Right);
+        QTest::qWait(800);
+        shoot(QStringLiteral("home-closing-cards-") + look);
+    });
 }
 
 } // namespace

@@ -350,26 +350,14 @@ TEST_F(SeriesDetailWindow, AnEpisodesStreamMenuCopiesItsLinkOnlyWhenChosen)
         return waitForItem(QStringLiteral("cardMenuRow1"), 5s) != nullptr;
     };
     // the menu in every appearance, language and size; closing it copies nothing
-    auto &mode = cells().read(appAppearanceModeProvider.notifier());
-    for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
-        window->resize(size);
-        for (const bool light : {false, true})
-            for (const bool arabic : {false, true}) {
-                mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
-                setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
-                QTest::qWait(400);
-                ASSERT_TRUE(rightClickCard(1)) << size.width() << (light ? " light" : " dark") << (arabic ? " arabic" : "");
-                shoot(QStringLiteral("episode-stream-menu-%1x%2-%3%4")
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(light ? QStringLiteral("light") : QStringLiteral("dark"), arabic ? QStringLiteral("-arabic") : QString()));
-                key(Qt::Key_Escape);
-                ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("cardMenuRow0")) == nullptr; }, 5s));
-            }
-    }
-    mode.setMode(AppAppearanceMode::dark);
-    setLanguage(QStringLiteral("english"));
-    window->resize(1280, 800);
+    eachLook([&](const QString &look, bool) {
+        QTest::qWait(400);
+        ASSERT_TRUE(rightClickCard(1)) << look.toStdString();
+        shoot(QStringLiteral("episode-stream-menu-") + look);
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("cardMenuRow0")) == nullptr; }, 5s));
+    });
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(panel.password()));
     ASSERT_NE(item(QStringLiteral("seriesDetailPage")), nullptr) << "Escape closed the menu, not the page";
 

@@ -377,25 +377,12 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     QTest::mouseMove(window, QPoint(2, window->height() - 2));
     EXPECT_TRUE(waitUntil([&] { return std::abs(halo->opacity() - 0.72) < 0.01; }, 3s)) << halo->opacity();
 
-    auto &mode = cells().read(appAppearanceModeProvider.notifier());
-    for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
-        window->resize(size);
-        for (const bool arabic : {false, true}) {
-            setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
-            for (const bool light : {false, true}) {
-                mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
-                ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 20s), nullptr);
-                QTest::qWait(300);
-                shoot(QStringLiteral("live-sports-%1x%2-%3-%4")
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
-            }
-        }
-    }
-    window->resize(1280, 800);
-    setLanguage(QStringLiteral("english"));
-    mode.setMode(AppAppearanceMode::dark);
+    eachLook([&](const QString &look, bool) {
+        ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 20s), nullptr);
+        QTest::qWait(300);
+        shoot(QStringLiteral("live-sports-") + look);
+    });
+    ASSERT_FALSE(HasFatalFailure());
     // another appearance builds the pages anew
     ASSERT_TRUE(waitUntil([&] {
         sections = item(QStringLiteral("sportsDiscoveryForYou"));
