@@ -176,6 +176,24 @@ QList<QPointF> subdividedOutline(const QList<QPointF> &outline, qreal maxLength)
     return out;
 }
 
+namespace {
+// The convex polygon cut into `count` slices of one width, between a gradient's positions from and to.
+QList<QList<QPointF>> convexSlices(QList<QPointF> rest, const ShapeGradient &along, qreal from, qreal to, int count)
+{
+    QList<QList<QPointF>> slices;
+    for (int i = 1; i <= count && !rest.isEmpty(); ++i) {
+        QList<QPointF> slice;
+        if (i < count)
+            std::tie(slice, rest) = splitConvexAt(rest, along, from + (to - from) * i / count);
+        else
+            slice = std::exchange(rest, {});
+        if (!slice.isEmpty())
+            slices.append(slice);
+    }
+    return slices;
+}
+} // namespace
+
 QList<QList<QPointF>> convexGridCells(const QList<QPointF> &polygon, qreal step)
 {
     QList<QList<QPointF>> cells;
@@ -193,23 +211,8 @@ QList<QList<QPointF>> convexGridCells(const QList<QPointF> &polygon, qreal step)
     const ShapeGradient down{QPointF(0, 0), QPointF(0, 1), false, 0, {}};
     const int columns = std::max(1, int(std::ceil((right - left) / step)));
     const int rows = std::max(1, int(std::ceil((bottom - top) / step)));
-    QList<QPointF> rest = polygon;
-    for (int c = 1; c <= columns && !rest.isEmpty(); ++c) {
-        QList<QPointF> column;
-        if (c < columns)
-            std::tie(column, rest) = splitConvexAt(rest, across, left + (right - left) * c / columns);
-        else
-            column = std::exchange(rest, {});
-        for (int r = 1; r <= rows && !column.isEmpty(); ++r) {
-            QList<QPointF> cell;
-            if (r < rows)
-                std::tie(cell, column) = splitConvexAt(column, down, top + (bottom - top) * r / rows);
-            else
-                cell = std::exchange(column, {});
-            if (!cell.isEmpty())
-                cells.append(cell);
-        }
-    }
+    for (const QList<QPointF> &column : convexSlices(polygon, across, left, right, columns))
+        cells.append(convexSlices(column, down, top, bottom, rows));
     return cells;
 }
 
