@@ -32,6 +32,15 @@ QList<QByteArray> linesOf(const QList<Record> &records)
     return out;
 }
 
+// Encoding a category's records as lines, and freeing them, is work the size of the category
+// (tens of milliseconds for ten thousand films): it runs on a worker, not between two frames.
+template<typename Record>
+QCoro::Task<QList<QByteArray>> linesOnWorker(QList<Record> records)
+{
+    co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(records),
+                                           [](QList<Record> held) { return linesOf(held); });
+}
+
 // Cancellation and an exhausted rate-limit budget end the run; other failures are the caller's.
 void rethrowIfRunEnding(std::exception_ptr failure)
 {
@@ -64,10 +73,10 @@ QCoro::Task<QList<QByteArray>> XtreamPlaylistRefresh::categoryLines(QString kind
 {
     std::function<QCoro::Task<Lines>()> ask = [this, kind, categoryId]() -> QCoro::Task<Lines> {
         if (kind == catalogkind::live)
-            co_return linesOf(co_await m_in.service->getLiveStreams(categoryId));
+            co_return co_await linesOnWorker(co_await m_in.service->getLiveStreams(categoryId));
         if (kind == catalogkind::movies)
-            co_return linesOf(co_await m_in.service->getVodStreams(categoryId));
-        co_return linesOf(co_await m_in.service->getSeries(categoryId));
+            co_return co_await linesOnWorker(co_await m_in.service->getVodStreams(categoryId));
+        co_return co_await linesOnWorker(co_await m_in.service->getSeries(categoryId));
     };
     co_return co_await runWhileForeground(m_in.foregroundGate.get(), ask);
 }
