@@ -15,12 +15,14 @@ Item {
         radius: Theme.borderRadiusCapsule
         sigma: 18
     }
-    Rectangle {
+    // the blur's own squircle: a round-cornered fill over it left the blur's fuller corners showing
+    // as a second edge at each end
+    ShapeSurface {
         anchors.fill: parent
         radius: Theme.borderRadiusCapsule
-        color: Theme.isLight ? Theme.chromeSurface(0.72, 0.36) : Theme.chromeSurface(0.72, 0.36)
-        border.width: 1
-        border.color: Theme.monoOverlay(0.12)
+        color: Theme.chromeSurface(0.72, 0.36)
+        borderWidth: 1
+        borderColor: Theme.monoOverlay(0.12)
     }
     Item {
         id: holder
