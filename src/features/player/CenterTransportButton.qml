@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import TavoroTV.Shared
 
 // A large round button of the centre transport: a dark radial shade behind a white glyph (so it
@@ -21,14 +22,15 @@ Item {
     scale: tap.pressed ? 0.94 : 1
     Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
 
-    Rectangle {
+    // dark in the middle, clear at the rim (0.5 is the edge of the circle): no hard edge on the video
+    RadialGradient {
+        objectName: root.objectName + "Shade"
         anchors.fill: parent
-        radius: width / 2
+        cached: true
         gradient: Gradient {
-            orientation: Gradient.Vertical
-            GradientStop { position: 0.0; color: Theme.scrim(0.18) }
-            GradientStop { position: 0.5; color: Theme.scrim(0.38) }
-            GradientStop { position: 1.0; color: Theme.scrim(0.18) }
+            GradientStop { position: 0.0; color: Theme.scrim(0.42) }
+            GradientStop { position: 0.3; color: Theme.scrim(0.3) }
+            GradientStop { position: 0.5; color: Theme.scrim(0) }
         }
     }
     SpinnerArc {

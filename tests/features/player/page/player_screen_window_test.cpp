@@ -615,4 +615,33 @@ TEST_F(PlayerScreenWindow, CastingShowsTheTelevisionInsteadOfThePictureAndItsBut
     runTask(casts.disconnect());
 }
 
+// A centre button's shade is dark around its glyph and clear at its rim: over bright video it
+// shows no edge.
+TEST(CenterTransportButtonLook, TheShadeFadesToClearAtTheRim)
+{
+    auto harness = openTestWindow(R"(
+import QtQuick
+import TavoroTV.Player
+Rectangle {
+    width: 300; height: 200
+    color: "white"
+    CenterTransportButton { objectName: "button"; x: 108; y: 58; iconSize: 56; glyph: "pause" }
+}
+)");
+    ASSERT_TRUE(harness);
+    harness->settle();
+    QQuickItem *button = harness->find(QStringLiteral("button"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->width(), 84);
+    const QImage shot = harness->window()->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto grey = [&](qreal x, qreal y) { return qGray(shot.pixel(int(x * ratio), int(y * ratio))); };
+    const qreal cx = 150, cy = 100;
+    // off the glyph, a third of the way out
+    EXPECT_LT(grey(cx, cy - 26), 215) << "no shade behind the glyph";
+    // a pixel inside the rim, left, right, top and bottom
+    for (const QPointF rim : {QPointF(cx - 40, cy), QPointF(cx + 40, cy), QPointF(cx, cy - 40), QPointF(cx, cy + 40)})
+        EXPECT_GT(grey(rim.x(), rim.y()), 240) << "an edge at " << rim.x() << "," << rim.y();
+}
+
 } // namespace tavoro::testing
