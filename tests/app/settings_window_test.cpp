@@ -24,6 +24,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -31,6 +32,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tavoro::testing {
 namespace {
@@ -107,6 +110,28 @@ TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)
     ASSERT_NE(waitForItem(QStringLiteral("settingsScreen")), nullptr);
     EXPECT_EQ(router->path(), QStringLiteral("/settings"));
     ASSERT_NE(waitForItem(QStringLiteral("backendAccountSection")), nullptr) << "the account category opens first";
+    {
+        // the panel's title once, then the section's caption in small capitals, as on every panel
+        QStringList large;
+        QStringList captions;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            if (!at->isVisible())
+                return;
+            if (at->inherits("QQuickText")) {
+                const QString text = at->property("text").toString();
+                const int size = at->property("font").value<QFont>().pixelSize();
+                if (text.compare(QStringLiteral("TavoroTV account"), Qt::CaseInsensitive) == 0)
+                    (size > 11 ? large : captions) << text;
+            }
+            for (QQuickItem *child : at->childItems())
+                walk(child);
+        };
+        QQuickItem *panelArea = item(QStringLiteral("settingsPanelArea"));
+        ASSERT_NE(panelArea, nullptr);
+        walk(panelArea);
+        EXPECT_EQ(large, QStringList{QStringLiteral("TavoroTV account")}) << "the panel's title: " << large.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(captions, QStringList{QStringLiteral("TAVOROTV ACCOUNT")}) << captions.join(QStringLiteral(" | ")).toStdString();
+    }
     ASSERT_NE(waitForItem(QStringLiteral("versionText")), nullptr);
     // the update line before any check: the check button over an empty status slot that keeps its place
     QQuickItem *updateButton = waitForItem(QStringLiteral("updateButton"));

@@ -4,7 +4,7 @@ import TavoroTV.Framework
 import TavoroTV.Shared
 import TavoroTV.L10n
 
-// The account block of the settings: connect an account, or, signed in, the identity card, the
+// The account block of the settings (captioned by its host): connect an account, or, signed in, the identity card, the
 // resync and password rows, the host's own block, and the sign-out and delete rows.
 Column {
     id: section
@@ -24,15 +24,6 @@ Column {
             Toasts.showText(argument.length > 0 ? L10n.tr(key, [L10n.tr(argument)]) : L10n.tr(key), "note")
         }
         function onNavigationRequested(location) { if (section.router) section.router.go(location) }
-    }
-
-    Text {
-        width: section.width
-        text: L10n.tr("settingsCategoryAccount")
-        color: Theme.text
-        font.family: Theme.fontFamily
-        font.pixelSize: Theme.fontSizeTitleLarge
-        font.weight: Font.Bold
     }
 
     // signed out

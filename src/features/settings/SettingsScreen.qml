@@ -234,10 +234,15 @@ Rectangle {
 
     Component {
         id: accountPanel
-        Loader {
-            objectName: "accountPanel"
-            source: screen.accountSectionSource
-            onLoaded: item.router = Qt.binding(() => page.router)
+        // the account block is one section, captioned like every other panel's
+        SettingsSection {
+            caption: L10n.tr("settingsCategoryAccount")
+            Loader {
+                objectName: "accountPanel"
+                width: parent.width
+                source: screen.accountSectionSource
+                onLoaded: item.router = Qt.binding(() => page.router)
+            }
         }
     }
     Component { id: subscriptionPanel; SubscriptionPanel { router: page.router } }
