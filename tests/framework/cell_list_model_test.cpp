@@ -295,6 +295,19 @@ TEST(CellListModel, ARowSetByTheOwnerChangesInPlace)
     EXPECT_EQ(model.data(model.index(1), Qt::UserRole).toString(), QStringLiteral("TWO"));
 }
 
+// A model keyed by id showing the rows of `ids`, watched by a tester and a view.
+struct KeyedModel {
+    explicit KeyedModel(const char *ids)
+    {
+        model.keyRows<std::vector<KeyedRow>>([](const KeyedRow &r) { return r.id; },
+                                             {{"title", [](const KeyedRow &r) { return r.title; }}});
+        model.setRows(keyedRows(QString::fromLatin1(ids)));
+    }
+    fw::CellListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    KeyedRowsView view{model};
+};
+
 TEST(CellListModel, ReplacedRowsTakeThePlacesOfTheShownOnesAndLaterUpdatesMatchByKey)
 {
     struct Case {
@@ -304,12 +317,9 @@ TEST(CellListModel, ReplacedRowsTakeThePlacesOfTheShownOnesAndLaterUpdatesMatchB
     const Case cases[] = {{"abc", "xyz"}, {"abcd", "xy"}, {"ab", "wxyz"}, {"", "xy"}, {"ab", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
-        fw::CellListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-        KeyedRowsView view(model);
-        model.keyRows<std::vector<KeyedRow>>([](const KeyedRow &r) { return r.id; },
-                                             {{"title", [](const KeyedRow &r) { return r.title; }}});
-        model.setRows(keyedRows(QString::fromLatin1(c.before)));
+        KeyedModel keyed(c.before);
+        fw::CellListModel &model = keyed.model;
+        KeyedRowsView &view = keyed.view;
         const auto before = view.delegates();
 
         model.replaceRows(keyedRows(QString::fromLatin1(c.after)));
@@ -353,22 +363,15 @@ TEST(CellListModel, RowsReplacedInPlaceChangeOnlyThePlacesWhoseRowDiffers)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
-        fw::CellListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-        KeyedRowsView view(model);
-        model.keyRows<std::vector<KeyedRow>>([](const KeyedRow &r) { return r.id; },
-                                             {{"title", [](const KeyedRow &r) { return r.title; }}});
-        model.setRows(keyedRows(QString::fromLatin1(c.before)));
+        KeyedModel keyed(c.before);
         std::vector<std::pair<int, int>> changed;
-        int moves = 0;
-        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+        QObject::connect(&keyed.model, &QAbstractItemModel::dataChanged,
                          [&](const QModelIndex &from, const QModelIndex &to) { changed.emplace_back(from.row(), to.row()); });
-        QObject::connect(&model, &QAbstractItemModel::rowsMoved, [&] { ++moves; });
-        model.replaceRows(keyedRows(QString::fromLatin1(c.after)));
-        EXPECT_EQ(view.titles(), QString::fromLatin1(c.after));
+        keyed.model.replaceRows(keyedRows(QString::fromLatin1(c.after)));
+        EXPECT_EQ(keyed.view.titles(), QString::fromLatin1(c.after));
         EXPECT_EQ(changed, c.changed);
-        EXPECT_EQ(moves, 0);
-        EXPECT_EQ(view.resets, 0);
+        EXPECT_EQ(keyed.view.moves, 0);
+        EXPECT_EQ(keyed.view.resets, 0);
     }
 }
 
