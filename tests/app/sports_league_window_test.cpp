@@ -362,20 +362,35 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
         return top("liveRail-sports") < top("liveRail-forYou") && top("liveRail-forYou") < top("liveRail-favorites");
     })) << top("liveRail-sports") << " " << top("liveRail-forYou") << " " << top("liveRail-favorites");
     // a recommended match: its competition over its teams, and its pane's halo in the card's tint,
-    // brighter while the card is pointed at
-    QQuickItem *forYouCard = item(QStringLiteral("sportsForYouCard0"));
-    QQuickItem *heading = findNamedItem(forYouCard, QStringLiteral("sportsForYouHeading"));
-    ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->property("text").toString(), vm->property("recommendations").toList().value(0).toMap().value("heading").toString());
-    EXPECT_FALSE(heading->property("text").toString().isEmpty());
-    QQuickItem *halo = findNamedItem(forYouCard, QStringLiteral("liveGlassHalo"));
-    ASSERT_NE(halo, nullptr);
-    EXPECT_EQ(halo->property("tint").value<QColor>(), vm->property("recommendations").toList().value(0).toMap().value("tint").value<QColor>());
-    ASSERT_TRUE(waitUntil([&] { return std::abs(halo->opacity() - 0.72) < 0.01; }, 3s)) << halo->opacity();
-    QTest::mouseMove(window, forYouCard->mapToScene(QPointF(forYouCard->width() / 2, forYouCard->height() / 2)).toPoint());
-    EXPECT_TRUE(waitUntil([&] { return halo->opacity() > 0.99; }, 3s)) << halo->opacity();
+    // brighter while the card is pointed at (the rail may be built anew meanwhile: its first card
+    // is looked up each time)
+    const auto firstCardPart = [&](const char *name) -> QQuickItem * {
+        QQuickItem *card = item(QStringLiteral("sportsForYouCard0"));
+        return card ? findNamedItem(card, QString::fromLatin1(name)) : nullptr;
+    };
+    const auto firstRecommendation = [&] {
+        QQuickItem *s = item(QStringLiteral("sportsDiscoveryForYou"));
+        QObject *m = s ? s->property("vm").value<QObject *>() : nullptr;
+        return m ? m->property("recommendations").toList().value(0).toMap() : QVariantMap{};
+    };
+    const auto haloOpacity = [&] {
+        QQuickItem *halo = firstCardPart("liveGlassHalo");
+        return halo ? halo->opacity() : -1.0;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *heading = firstCardPart("sportsForYouHeading");
+        QQuickItem *halo = firstCardPart("liveGlassHalo");
+        const QVariantMap first = firstRecommendation();
+        return heading && halo && !first.value("heading").toString().isEmpty()
+               && heading->property("text").toString() == first.value("heading").toString()
+               && halo->property("tint").value<QColor>() == first.value("tint").value<QColor>();
+    }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return std::abs(haloOpacity() - 0.72) < 0.01; }, 3s)) << haloOpacity();
+    if (QQuickItem *card = item(QStringLiteral("sportsForYouCard0")))
+        QTest::mouseMove(window, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return haloOpacity() > 0.99; }, 3s)) << haloOpacity();
     QTest::mouseMove(window, QPoint(2, window->height() - 2));
-    EXPECT_TRUE(waitUntil([&] { return std::abs(halo->opacity() - 0.72) < 0.01; }, 3s)) << halo->opacity();
+    EXPECT_TRUE(waitUntil([&] { return std::abs(haloOpacity() - 0.72) < 0.01; }, 3s)) << haloOpacity();
 
     eachLook([&](const QString &look, bool) {
         ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 20s), nullptr);

@@ -386,7 +386,8 @@ Column {
                 tappable: true
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.away.length > 0 ? modelData.home + " – " + modelData.away : modelData.competition + " – " + modelData.home
+                // the two teams, or the weekend and its session
+                Accessible.name: modelData.lines.length > 1 ? modelData.lines.join(" – ") : [modelData.heading].concat(modelData.lines).join(" – ")
                 Keys.onReturnPressed: root.vm.open(index)
                 Keys.onPressed: function(event) {
                     if (root.isMenuKey(event)) {
