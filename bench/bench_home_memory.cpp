@@ -10,7 +10,8 @@
 // comes in and the page settles.
 // TAVORO_BENCH_SMAPS=<file> saves the settled app's /proc/self/smaps there.
 // TAVORO_BENCH_TRACE=1 prints each new peak with malloc's in-use and held heap, to tell what the
-// app holds from what the allocator keeps, and the same once settled. To list what the settled
+// app holds from what the allocator keeps, and the same once settled, and when each step of the
+// start was reached. To list what the settled
 // app holds, run it under heaptrack with TAVORO_BENCH_SETTLE_MS=45000 (the slowed app's jobs need
 // the time) and TAVORO_BENCH_EXIT_SETTLED=1 (what is held then shows as never freed).
 #include "app/app_entry.h"
@@ -244,6 +245,10 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
         tavoro::AppBootstrap &bootstrap = session->bootstrap();
         bootstrap.start();
         fw::Router *router = nullptr;
+        const auto step = [&clock](const char *what) {
+            if (qEnvironmentVariableIsSet("TAVORO_BENCH_TRACE"))
+                std::fprintf(stderr, "[STEP] t=%.3fs %s\n", double(clock.elapsed()) / 1000.0, what);
+        };
         if (!waitFor([&] { return bootstrap.introFinished() && (router = bootstrap.router()); }, 20000)) {
             state.SkipWithError("the intro did not finish");
             break;
@@ -268,7 +273,9 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
                                         : findVisibleItem(window->contentItem(), QStringLiteral("profileCircle-") + profiles.first().id);
             return circle != nullptr;
         };
+        step("intro ended, signed in");
         waitFor(findCircle, 20000);
+        step("profile circle found");
         // new circles are placed at the window's next polish; until then they sit where the row
         // starts, under the add circle, and a click there adds a profile instead of opening one
         std::atomic<int> frames{0};
@@ -281,6 +288,7 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
             return frames.load() >= 2;
         }, 5000);
         QObject::disconnect(counted);
+        step("two frames drawn");
         findCircle();
         if (!circle) {
             state.SkipWithError("no profile to open");
