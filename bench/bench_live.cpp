@@ -14,7 +14,7 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
-#include "frame_monitor.h"
+#include "screen_frames.h"
 #include "features/live/live_channel_cells.h"
 #include "features/live/short_epg_cells.h"
 #include "core/models/fuzzy_search.h"
@@ -824,8 +824,9 @@ BENCHMARK(BM_LiveGuideOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Scrolls 40 px a frame. Past the first screen the view has all the tiles it needs: it should
 // make none (a delegate reused, or a grid cell taking a spare tile), and few other objects.
-void measureScroll(benchmark::State &state, LiveBench &b)
+void measureScroll(benchmark::State &state, LiveBench &b, const QString &subject)
 {
+    tavoro::testing::ScreenFrames frames(b.window);
     qreal y = 0;
     int most = 0;
     const qreal screen = b.view()->height();
@@ -838,6 +839,7 @@ void measureScroll(benchmark::State &state, LiveBench &b)
     b.steps.startRecording();
     QElapsedTimer timer;
     timer.start();
+    frames.begin(subject + QStringLiteral(": scroll"));
     for (auto _ : state) {
         y += 40;
         const long objectsBefore = g_objectsMade.load();
@@ -857,6 +859,8 @@ void measureScroll(benchmark::State &state, LiveBench &b)
         }
         most = std::max(most, b.delegatesAlive());
     }
+    frames.end();
+    frames.report(state);
     state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
     reportSteps(state, b.steps.stopRecording(), b.steps.presentSeen());
     state.counters["delegates_alive_at_most"] = most;
@@ -880,7 +884,7 @@ void BM_LiveSmoothScroll(benchmark::State &state)
     b.select(QStringLiteral("big"), kBig);
     b.vm->setProperty("viewMode", Mode == 0 ? QStringLiteral("logos") : QStringLiteral("guide"));
     b.frameWith(kBig);
-    measureScroll(state, b);
+    measureScroll(state, b, Mode == 0 ? QStringLiteral("live grid 20k") : QStringLiteral("live guide 20k"));
 }
 BENCHMARK(BM_LiveSmoothScroll<0>)->Name("BM_LiveGridSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_LiveSmoothScroll<1>)->Name("BM_LiveGuideSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -948,7 +952,7 @@ void BM_LiveLogoGridSmoothScroll(benchmark::State &state)
     b.select(QStringLiteral("logos"), kLogos);
     b.settle();
     b.frameWith(kLogos);
-    measureScroll(state, b);
+    measureScroll(state, b, QStringLiteral("live logo grid"));
 }
 BENCHMARK(BM_LiveLogoGridSmoothScroll)->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -1161,28 +1165,6 @@ void BM_LiveGuideRequestsWhileScrolling(benchmark::State &state)
 }
 BENCHMARK(BM_LiveGuideRequestsWhileScrolling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The typing's and the clearing's frames over all the runs, printed and as counters: the worst
-// frame and UI-thread gap of each, and its share of frames on time.
-void reportSearchFrames(benchmark::State &state, const tavoro::testing::FrameMonitor &monitor, const QString &subject)
-{
-    for (const char *action : {"typing", "cleared"}) {
-        tavoro::testing::FrameReport all{.action = subject + QStringLiteral(": ") + QLatin1String(action)};
-        for (const tavoro::testing::FrameReport &r : monitor.reports()) {
-            if (r.action != all.action)
-                continue;
-            all.frames += r.frames;
-            all.lateFrames += r.lateFrames;
-            all.worstFrameMs = std::max(all.worstFrameMs, r.worstFrameMs);
-            all.longestGapMs = std::max(all.longestGapMs, r.longestGapMs);
-        }
-        std::fprintf(stderr, "%s\n", qPrintable(all.line()));
-        const std::string prefix(action);
-        state.counters[prefix + "_worst_frame_ms"] = all.worstFrameMs;
-        state.counters[prefix + "_longest_ui_gap_ms"] = all.longestGapMs;
-        state.counters[prefix + "_frames_on_time"] = all.onTimeShare();
-    }
-}
-
 void BM_LiveSearchKeystroke(benchmark::State &state)
 {
     LiveBench &b = bench();
@@ -1196,7 +1178,7 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
     std::vector<double> times;
     std::vector<double> frames;
     // the UI thread's gaps and the frames while typing and when the field is cleared
-    tavoro::testing::FrameMonitor monitor(b.window);
+    tavoro::testing::ScreenFrames monitor(b.window);
     for (auto _ : state) {
         monitor.begin(QStringLiteral("live search: typing"));
         for (int n = 1; n <= typed.size(); ++n) {
@@ -1232,7 +1214,7 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
         b.frameWith(kBig);
         monitor.end();
     }
-    reportSearchFrames(state, monitor, QStringLiteral("live search"));
+    monitor.report(state);
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     state.counters["median_keystroke_ms"] = median;
@@ -1278,28 +1260,39 @@ Window {
 }
 )";
 
-void BM_LiveSearchKeystrokeFloor(benchmark::State &state)
-{
-    LiveBench &b = bench();
-    b.vm->setProperty("viewMode", QStringLiteral("logos"));
-    b.select(QStringLiteral("big"), kBig);
-    b.frameWith(kBig);
-    auto *shown = qobject_cast<QAbstractItemModel *>(b.vm->property("channels").value<QObject *>());
-    const int nameRole = shown->roleNames().key("name");
+// The rows the live view shows now, by place and name, as a plain view's model.
+struct ShownRows {
     struct Row {
         int at;
         QString name;
     };
     QList<Row> all;
     QStringList names;
-    for (int i = 0; i < shown->rowCount(); ++i) {
-        names.append(shown->data(shown->index(i, 0), nameRole).toString());
-        all.append({i, names.last()});
+    fw::CellListModel model;
+    explicit ShownRows(LiveBench &b)
+    {
+        auto *shown = qobject_cast<QAbstractItemModel *>(b.vm->property("channels").value<QObject *>());
+        const int nameRole = shown->roleNames().key("name");
+        for (int i = 0; i < shown->rowCount(); ++i) {
+            names.append(shown->data(shown->index(i, 0), nameRole).toString());
+            all.append({i, names.last()});
+        }
+        model.keyRows<QList<Row>>([](const Row &r) { return r.at; }, {{"name", [](const Row &r) { return QVariant(r.name); }}});
+        model.setRows(all);
     }
-    const FuzzySearchIndex index = FuzzySearchIndex::fromRawTexts(names);
-    fw::CellListModel rows;
-    rows.keyRows<QList<Row>>([](const Row &r) { return r.at; }, {{"name", [](const Row &r) { return QVariant(r.name); }}});
-    rows.setRows(all);
+};
+
+void BM_LiveSearchKeystrokeFloor(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.select(QStringLiteral("big"), kBig);
+    b.frameWith(kBig);
+    ShownRows shownRows(b);
+    using Row = ShownRows::Row;
+    const QList<Row> &all = shownRows.all;
+    fw::CellListModel &rows = shownRows.model;
+    const FuzzySearchIndex index = FuzzySearchIndex::fromRawTexts(shownRows.names);
     QQuickItem *grid = b.view();
     QQmlEngine engine;
     std::unique_ptr<QObject> made = openPlainWindow(engine, kSearchFloorQml, QStringLiteral("LiveSearchFloor.qml"), {
@@ -1311,7 +1304,7 @@ void BM_LiveSearchKeystrokeFloor(benchmark::State &state)
     QTest::qWait(1000);
     const auto frame = [window] { drawOneFrame(window); };
     const QString typed = QStringLiteral("cinema travel 1234");
-    tavoro::testing::FrameMonitor monitor(window);
+    tavoro::testing::ScreenFrames monitor(window);
     for (auto _ : state) {
         monitor.begin(QStringLiteral("plain grid search: typing"));
         for (int n = 1; n <= typed.size(); ++n) {
@@ -1327,12 +1320,101 @@ void BM_LiveSearchKeystrokeFloor(benchmark::State &state)
         frame();
         monitor.end();
     }
-    reportSearchFrames(state, monitor, QStringLiteral("plain grid search"));
+    monitor.report(state);
     made.reset();
     b.window->show();
     QTest::qWaitForWindowExposed(b.window);
 }
 BENCHMARK(BM_LiveSearchKeystrokeFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The guide's floor: a ListView of the same rows, each the channel's name and four programme
+// blocks as Qt's plainest items.
+const QByteArray kGuideFloorQml = R"(
+import QtQuick
+Window {
+    id: win
+    property real rowHeight
+    property var rows
+    property alias view: view
+    width: 1920; height: 1080; visible: true
+    color: "#07080a"
+    ListView {
+        id: view
+        anchors.fill: parent
+        model: win.rows
+        reuseItems: true
+        delegate: Item {
+            required property string name
+            required property int index
+            width: ListView.view.width
+            height: win.rowHeight
+            Rectangle {
+                width: 260; height: parent.height - 6; radius: 10; color: "#1b1d22"
+                Text { x: 16; anchors.verticalCenter: parent.verticalCenter; width: parent.width - 32; text: name; color: "white"; elide: Text.ElideRight }
+            }
+            Row {
+                x: 272; spacing: 6
+                Repeater {
+                    model: 4
+                    Rectangle {
+                        width: 380 - (index * 37 + modelData * 53) % 120; height: win.rowHeight - 6; radius: 10; color: "#15171b"
+                        Text { x: 12; y: 10; width: parent.width - 24; text: "Programme " + modelData; color: "#d0d3d8"; elide: Text.ElideRight }
+                        Text { x: 12; y: 32; text: "20:00 - 21:00"; color: "#8b9099"; font.pixelSize: 11 }
+                    }
+                }
+            }
+        }
+    }
+}
+)";
+
+// The big category scrolled 40 px a frame as the grid and guide benchmarks do, in a plain Qt
+// GridView (0) or ListView (1) of the same rows: the floor for their frames.
+template<int Mode>
+void BM_LivePlainScroll(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.select(QStringLiteral("big"), kBig);
+    b.vm->setProperty("viewMode", Mode == 0 ? QStringLiteral("logos") : QStringLiteral("guide"));
+    b.frameWith(kBig);
+    ShownRows shownRows(b);
+    QQuickItem *live = b.view();
+    const QVariant model = QVariant::fromValue(static_cast<QObject *>(&shownRows.model));
+    QQmlEngine engine;
+    std::unique_ptr<QObject> made = Mode == 0
+        ? openPlainWindow(engine, kSearchFloorQml, QStringLiteral("LiveGridFloor.qml"), {
+              {QStringLiteral("cellWidth"), live->property("cellWidth")},
+              {QStringLiteral("cellHeight"), live->property("cellHeight")},
+              {QStringLiteral("rows"), model},
+          })
+        : openPlainWindow(engine, kGuideFloorQml, QStringLiteral("LiveGuideFloor.qml"), {
+              {QStringLiteral("rowHeight"), live->property("contentHeight").toReal() / std::max(1, live->property("count").toInt())},
+              {QStringLiteral("rows"), model},
+          });
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    QTest::qWait(1000);
+    // the window's one view
+    QQuickItem *view = window->contentItem()->childItems().value(0);
+    tavoro::testing::ScreenFrames frames(window);
+    qreal y = 0;
+    frames.begin(Mode == 0 ? QStringLiteral("plain grid 20k: scroll") : QStringLiteral("plain guide 20k: scroll"));
+    for (auto _ : state) {
+        y += 40;
+        view->setProperty("contentY", y);
+        tavoro::testing::drawFrame(window);
+    }
+    frames.end();
+    frames.report(state);
+    made.reset();
+    b.window->show();
+    QTest::qWaitForWindowExposed(b.window);
+    if (Mode == 1) {
+        b.vm->setProperty("viewMode", QStringLiteral("logos"));
+        b.frameWith(kBig);
+    }
+}
+BENCHMARK(BM_LivePlainScroll<0>)->Name("BM_LiveGridPlainScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_LivePlainScroll<1>)->Name("BM_LiveGuidePlainScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // With BENCH_LIVE_SHOTS=<folder>: the grid of the last category and the guide rows in both
 // appearances, English and Arabic, and the grid in two window sizes, to compare the look before

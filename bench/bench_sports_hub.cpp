@@ -6,8 +6,11 @@
 //   clock moved every frame. Aim: under 2 ms a frame more than without it. Run it also with
 //   QT_QUICK_BACKEND=software: that renderer runs no fragment program, so the fabric draws its
 //   still wash there.
+// - Under the frame monitor: the hub of 300 fixtures opened, scrolled and paged, and a plain Qt
+//   ListView of the same fixtures doing the same.
 #include "app/app_entry.h"
 #include "bench_wait.h"
+#include "screen_frames.h"
 #include "window_bench_main.h"
 #include "core/profiles/active_profile.h"
 #include "core/sports_data/formula1_cricket_cells.h"
@@ -165,6 +168,71 @@ void BM_SportsHubOpenToFirstFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SportsHubOpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Opened (its first frames), scrolled 40 px a frame, then paged a screen a frame; the page is
+// made by open() and its Flickable named scroller.
+void driveHub(benchmark::State &state, const QString &subject, const std::function<QQuickItem *()> &open, const char *scroller)
+{
+    Stage &s = stage();
+    tavoro::testing::ScreenFrames frames(s.window);
+    for (auto _ : state) {
+        QQuickItem *page = nullptr;
+        frames.drive(subject + QStringLiteral(": open"), 10, [&](int i) {
+            if (i == 0)
+                page = open();
+        });
+        auto *scroll = page->findChild<QQuickItem *>(QString::fromLatin1(scroller));
+        if (!scroll && page->objectName() == QLatin1String(scroller))
+            scroll = page;
+        if (!scroll) {
+            state.SkipWithError("no scroller on the page");
+            return;
+        }
+        frames.scroll(subject, scroll, 120, 20);
+        state.counters["content_height"] = scroll->property("contentHeight").toReal();
+        delete page;
+        QCoreApplication::processEvents();
+    }
+    if (!frames.report(state))
+        std::fprintf(stderr, "bench_sports_hub: %s: not every frame on time\n", qPrintable(subject));
+}
+
+void BM_SportsHubFrames(benchmark::State &state)
+{
+    Stage &s = stage();
+    std::unique_ptr<CricketHubViewModel> vm;
+    driveHub(state, QStringLiteral("sports hub 300 fixtures"), [&] {
+        vm = std::make_unique<CricketHubViewModel>(*s.cells);
+        QTest::qWaitFor([&] { return vm->lines().size() > 0; }, 10000);
+        return createIn(s, "import QtQuick\nimport TavoroTV.Sports\nSportsHubPage { sport: \"cricket\"; sportTitle: \"Cricket\" }", vm.get());
+    }, "sportsHubScroll");
+}
+BENCHMARK(BM_SportsHubFrames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The floor: the same fixtures as Qt's plainest rows (a Rectangle and two lines of text).
+void BM_SportsHubPlainFrames(benchmark::State &state)
+{
+    Stage &s = stage();
+    QStringList rows;
+    for (const SportsMatch &m : benchMatches())
+        rows.append(QStringLiteral("%1 v %2|%3 · %4 · %5 channels")
+                        .arg(m.fixture.home, m.fixture.away, m.fixture.competition, m.fixture.kickoff.toString(QStringLiteral("ddd HH:mm")))
+                        .arg(m.feeds.size()));
+    driveHub(state, QStringLiteral("plain list 300 fixtures"), [&] {
+        QQuickItem *page = createIn(s,
+                                    "import QtQuick\n"
+                                    "ListView { objectName: 'plainHub'; property var rows: []; model: rows; reuseItems: true; clip: true\n"
+                                    "  delegate: Rectangle { required property string modelData; width: ListView.view.width; height: 72;"
+                                    " color: '#1b1d22'; border.color: '#2a2d33'\n"
+                                    "    Column { x: 24; anchors.verticalCenter: parent.verticalCenter\n"
+                                    "      Text { text: modelData.split('|')[0]; color: 'white'; font.pixelSize: 16 }\n"
+                                    "      Text { text: modelData.split('|')[1]; color: '#b0b4bc'; font.pixelSize: 13 } } } }",
+                                    nullptr);
+        page->setProperty("rows", rows);
+        return page;
+    }, "plainHub");
+}
+BENCHMARK(BM_SportsHubPlainFrames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 std::map<int, double> g_msPerFrame;
 

@@ -3,14 +3,19 @@
 // poster source, the official lookup after 180 ms on screen). Reports the time from handing the
 // grid its model to the first frame with tiles, the frame time of a smooth scroll, the growth of
 // the resident memory from top to bottom, and posters fetched for tiles never on screen (none).
+// Beside it, under the frame monitor: the grid opened, scrolled and paged at 200,000 films and at
+// 50,000 shows, and a plain Qt GridView of the same tiles doing the same.
 #include "app/app_entry.h"
+#include "catalog_bench_data.h"
 #include "poster_fetches.h"
+#include "screen_frames.h"
 #include "window_bench_main.h"
 #include "core/caches/poster_disk_cache.h"
 #include "core/tmdb/enrichment_cells.h"
 #include "fake_film_library.h"
 #include "fake_server.h"
 #include "shared/library/library_tile_model.h"
+#include "features/series/series_tile_source.h"
 #include "features/vod/movie_tile_source.h"
 #include "framework/worker_pool.h"
 #include "shared/poster_image_provider.h"
@@ -36,6 +41,7 @@
 namespace {
 
 constexpr int kFilms = 200000;
+constexpr int kShows = 50000;
 constexpr qint64 kDecodedLimit = 24 * 1024 * 1024;
 
 // The grid of the library's bodies, as LibraryGrid lays it out at 1280 wide.
@@ -48,6 +54,8 @@ Window {
     width: 1280; height: 800; visible: true
     color: Theme.background
     property var tiles: null
+    // the shows' better covers come from the panel, which the bench does not fake
+    property bool askArtwork: true
     property alias grid: grid
     readonly property real innerWidth: width - 56
     readonly property int columns: Math.max(1, Math.ceil(innerWidth / (200 + 14)))
@@ -77,10 +85,42 @@ Window {
             }
             Timer {
                 id: settle; interval: 180; running: true
-                onTriggered: if (tiles) tiles.requestArtwork(tile.index)
+                onTriggered: if (tiles && askArtwork) tiles.requestArtwork(tile.index)
             }
             GridView.onReused: settle.restart()
             GridView.onPooled: settle.stop()
+        }
+    }
+}
+)";
+
+// The floor: Qt's plainest tile (a Rectangle and the title) in a GridView of the same layout.
+const char *const kPlainGridQml = R"(
+import QtQuick
+import QtQuick.Window
+
+Window {
+    width: 1280; height: 800; visible: true
+    color: "#07080a"
+    property var tiles: null
+    property alias grid: grid
+    readonly property real innerWidth: width - 56
+    readonly property int columns: Math.max(1, Math.ceil(innerWidth / (200 + 14)))
+    readonly property real tileWidth: (innerWidth - 14 * (columns - 1)) / columns
+    readonly property real tileHeight: tileWidth / 0.56
+    GridView {
+        id: grid
+        x: 28; width: innerWidth + 14; height: parent.height
+        cellWidth: tileWidth + 14; cellHeight: tileHeight + 18
+        cacheBuffer: 0
+        reuseItems: true
+        model: tiles
+        delegate: Rectangle {
+            required property string title
+            width: tileWidth; height: tileHeight
+            radius: 12
+            color: "#1b1d22"
+            Text { anchors.centerIn: parent; width: parent.width - 20; text: parent.title; color: "white"; elide: Text.ElideRight }
         }
     }
 }
@@ -103,6 +143,7 @@ struct VodGrid {
     tavoro::PosterImageProvider *provider{nullptr};
     tavoro::fw::ProviderContainer cells{tavoro::enrichmentServiceProvider.overrideWithValue(nullptr)};
     QList<tavoro::Movie> films;
+    QList<tavoro::Series> shows;
     tavoro::LibraryTileModel *tiles{nullptr};
     QQmlApplicationEngine engine;
     QQuickWindow *window{nullptr};
@@ -156,6 +197,9 @@ VodGrid &vodGrid()
             m.streamIcon = p->server.baseUrl() + QStringLiteral("/posters/%1.bmp").arg(i);
             p->films.append(m);
         }
+        p->shows = catalogbench::generateSeries(kShows);
+        for (tavoro::Series &s : p->shows)
+            s.cover = p->server.baseUrl() + QStringLiteral("/posters/%1.bmp").arg(s.seriesId);
         p->cache = std::make_unique<tavoro::PosterDiskCache>(tavoro::PosterDiskCache::Options{p->dir.path(), std::nullopt, &p->pool});
         tavoro::prepareViews();
         p->provider = new tavoro::PosterImageProvider(p->cache.get());
@@ -240,6 +284,79 @@ void BM_VodGridTopToBottom(benchmark::State &state)
     }
 }
 BENCHMARK(BM_VodGridTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::shared_ptr<tavoro::LibraryTileSource> sourceOf(VodGrid &g, bool series)
+{
+    if (series)
+        return std::make_shared<tavoro::SeriesTileSource>(g.shows, g.cells, true);
+    return std::make_shared<tavoro::MovieTileSource>(g.films, g.cells, true);
+}
+
+// Opened (its first frames with tiles), scrolled 40 px a frame, paged a screen a frame, and
+// jumped through the whole list.
+void driveGrid(benchmark::State &state, QQuickWindow *window, tavoro::LibraryTileModel *tiles, bool series, const QString &subject)
+{
+    VodGrid &g = vodGrid();
+    auto *grid = window->property("grid").value<QQuickItem *>();
+    const auto scrollTo = [grid](qreal y) { grid->setProperty("contentY", y + grid->property("originY").toReal()); };
+    tavoro::testing::ScreenFrames frames(window);
+    for (auto _ : state) {
+        window->setProperty("tiles", QVariant());
+        tavoro::testing::drawFrame(window);
+        frames.drive(subject + QStringLiteral(": open"), 10, [&](int i) {
+            if (i > 0)
+                return;
+            tiles->setSource(sourceOf(g, series));
+            window->setProperty("tiles", QVariant::fromValue(static_cast<QObject *>(tiles)));
+        });
+        frames.scroll(subject, grid, 120, 30);
+        const qreal range = grid->property("contentHeight").toReal() - grid->height();
+        // as a drag of the scroll bar: through the whole list in 30 frames
+        frames.drive(subject + QStringLiteral(": jump"), 30, [&](int i) { scrollTo(range * (i + 1) / 30); });
+        scrollTo(0);
+        tavoro::testing::drawFrame(window);
+    }
+    state.counters["tiles"] = double(series ? kShows : kFilms);
+    if (!frames.report(state))
+        std::fprintf(stderr, "bench_vod_grid: %s: not every frame on time\n", qPrintable(subject));
+}
+
+// 0: the films, 1: the shows
+void BM_VodGridFrames(benchmark::State &state)
+{
+    VodGrid &g = vodGrid();
+    const bool series = state.range(0) == 1;
+    g.window->setProperty("askArtwork", !series);
+    driveGrid(state, g.window, g.tiles, series, series ? QStringLiteral("series grid 50k") : QStringLiteral("movie grid 200k"));
+    g.window->setProperty("askArtwork", true);
+    g.tiles->setSource(sourceOf(g, false));
+    g.window->setProperty("tiles", QVariant::fromValue(static_cast<QObject *>(g.tiles)));
+    g.showAt(0, 300);
+}
+BENCHMARK(BM_VodGridFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_VodGridPlainFrames(benchmark::State &state)
+{
+    VodGrid &g = vodGrid();
+    const bool series = state.range(0) == 1;
+    QQmlComponent component(&g.engine);
+    component.setData(kPlainGridQml, QUrl(QStringLiteral("qrc:/bench/PlainVodGrid.qml")));
+    std::unique_ptr<QObject> made(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    if (!window) {
+        std::fprintf(stderr, "bench_vod_grid: %s\n", qPrintable(component.errorString()));
+        std::exit(2);
+    }
+    g.window->hide();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::exit(2);
+    tavoro::LibraryTileModel tiles;
+    driveGrid(state, window, &tiles, series, series ? QStringLiteral("plain series grid 50k") : QStringLiteral("plain movie grid 200k"));
+    made.reset();
+    g.window->show();
+    QTest::qWaitForWindowExposed(g.window);
+}
+BENCHMARK(BM_VodGridPlainFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

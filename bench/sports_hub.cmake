@@ -1,5 +1,5 @@
 # Needs a real window: `make bench` runs the programs under Xvfb.
-tavoro_add_bench(bench_sports_hub ${CMAKE_CURRENT_LIST_DIR}/bench_sports_hub.cpp)
-target_include_directories(bench_sports_hub PRIVATE ${PROJECT_SOURCE_DIR}/src/app ${PROJECT_SOURCE_DIR}/src)
+tavoro_add_bench(bench_sports_hub ${CMAKE_CURRENT_LIST_DIR}/bench_sports_hub.cpp ${PROJECT_SOURCE_DIR}/tests/support/frame_monitor.cpp)
+target_include_directories(bench_sports_hub PRIVATE ${PROJECT_SOURCE_DIR}/src/app ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(bench_sports_hub PRIVATE App Qt6::Gui Qt6::Qml Qt6::Quick Qt6::Test QCoro6::Core)
 target_link_options(bench_sports_hub PRIVATE LINKER:--no-as-needed)
