@@ -9,15 +9,20 @@ Item {
     property string label
     property bool showLabel: false
     property real iconSize: 30
+    // the corners of the card it fills
+    property real radius: 0
 
     clip: true
 
     ShapeSurface {
         anchors.fill: parent
+        radius: root.radius
         gradientAngle: 45
         gradient: [{ position: 0, color: Theme.mediaSurface2 }, { position: 0.5, color: Theme.mediaSurface }, { position: 1, color: Theme.mediaChrome }]
     }
+    // the corner disc, only where the corners are square: a round corner would not cut it
     Rectangle {
+        visible: root.radius === 0
         width: 96
         height: 96
         radius: 48

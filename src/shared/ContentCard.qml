@@ -91,7 +91,7 @@ MediaCardMenuRegion {
                     radius: inset ? 0 : root.radius
                     fillMode: root.logoFit ? Image.PreserveAspectFit : Image.PreserveAspectCrop
                     decodeWidth: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
-                    placeholder: AppArtworkFallback { icon: root.live ? "live_tv" : "movie"; iconSize: 30 }
+                    placeholder: AppArtworkFallback { icon: root.live ? "live_tv" : "movie"; iconSize: 30; radius: root.radius }
                     onFailed: function(error) { root.posterFailed(error) }
                 }
                 Image {
