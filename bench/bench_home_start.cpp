@@ -5,10 +5,13 @@
 // data to the first frame, and to the home page with its hero and every rail of the earlier run
 // filled. Aim: under 1 s to the first frame, under 1.5 s to filled rails (make bench, under Xvfb).
 // The intro is off (the lighter performance mode): its few seconds are a choice, not a cost.
+// Under the frame monitor: the frames from the first to the filled rails, then the page with
+// every rail scrolled and paged, and the first rail's cards scrolled sideways.
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "app/app_bootstrap.h"
 #include "bench_wait.h"
+#include "screen_frames.h"
 #include "window_bench_main.h"
 #include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_session_notifier.h"
@@ -49,14 +52,20 @@ using namespace tavoro;
 constexpr int kFilms = 100000;
 constexpr int kShows = 2000;
 
-QQuickItem *findNamed(QQuickItem *root, const QString &name)
+// The first visible item under root (itself too) that match takes.
+QQuickItem *findItem(QQuickItem *root, const std::function<bool(QQuickItem *)> &match)
 {
-    if (root->objectName() == name && root->isVisible())
+    if (root->isVisible() && match(root))
         return root;
     for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findNamed(child, name))
+        if (QQuickItem *found = findItem(child, match))
             return found;
     return nullptr;
+}
+
+QQuickItem *findNamed(QQuickItem *root, const QString &name)
+{
+    return findItem(root, [&name](QQuickItem *item) { return item->objectName() == name; });
 }
 
 // Runs the event loop until ready() or the limit; false at the limit.
@@ -275,6 +284,77 @@ void BM_ColdStartToFilledHome(benchmark::State &state)
     state.counters["rails"] = h.rails;
 }
 BENCHMARK(BM_ColdStartToFilledHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HomeFrames(benchmark::State &state)
+{
+    if (!tavoro::graphicalSessionAvailable()) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    HomeStart &h = homeStart();
+    if (!h.error.isEmpty()) {
+        state.SkipWithError(h.error.toUtf8().constData());
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto start = std::make_unique<Start>();
+        if (!start->open(h.dir.path(), clock)) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        tavoro::testing::ScreenFrames frames(start->window);
+        frames.begin(QStringLiteral("home all rails: filling"));
+        const bool filled = waitFor([&] {
+            const HomeShown shown = homeShown(start->window);
+            return shown.heroSettled && shown.rails >= h.rails;
+        }, 30000);
+        frames.end();
+        if (!filled) {
+            state.SkipWithError("the home page did not fill its rails within 30 s");
+            return;
+        }
+        QQuickItem *page = findNamed(start->window->contentItem(), QStringLiteral("homePage"));
+        if (!page) {
+            state.SkipWithError("no home page");
+            return;
+        }
+        frames.scroll(QStringLiteral("home all rails"), page, 120, 20);
+        // the first rail's cards, sideways
+        QQuickItem *cards = findItem(page, [](QQuickItem *item) {
+            return item->inherits("QQuickListView") && item->property("orientation").toInt() == Qt::Horizontal;
+        });
+        if (cards) {
+            const qreal range = std::max<qreal>(0, cards->property("contentWidth").toReal() - cards->width());
+            frames.drive(QStringLiteral("home all rails: rail sideways"), 60,
+                         [&](int i) { cards->setProperty("contentX", std::min(range, 40.0 * (i + 1))); });
+        }
+        // a title's card opened (a film's where a rail has one): the frames until its detail page has settled
+        const auto card = [](const QString &kind) {
+            return [kind](QQuickItem *item) {
+                return item->objectName().startsWith(QLatin1String("homeCard_")) && item->property("kind").toString() == kind;
+            };
+        };
+        QQuickItem *film = findItem(page, card(QStringLiteral("movie")));
+        if (!film)
+            film = findItem(page, card(QStringLiteral("series")));
+        if (film) {
+            frames.drive(QStringLiteral("home all rails: detail open"), 30, [&](int i) {
+                if (i == 0)
+                    QMetaObject::invokeMethod(film, "open");
+            });
+            QQuickItem *root = start->window->contentItem();
+            state.counters["detail_shown"] = findNamed(root, QStringLiteral("vodMovieDetail")) || findNamed(root, QStringLiteral("homeDetail")) ? 1 : 0;
+        }
+        frames.report(state);
+        state.counters["rails"] = h.rails;
+        state.PauseTiming();
+        start.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HomeFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

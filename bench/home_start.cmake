@@ -1,5 +1,5 @@
 # Needs a real window: `make bench` runs the programs under Xvfb.
-tavoro_add_bench(bench_home_start ${CMAKE_CURRENT_LIST_DIR}/bench_home_start.cpp)
-target_include_directories(bench_home_start PRIVATE ${PROJECT_SOURCE_DIR}/src/app ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(bench_home_start PRIVATE App tavoro_fakes Qt6::Gui Qt6::Qml Qt6::Quick QCoro6::Core)
+tavoro_add_bench(bench_home_start ${CMAKE_CURRENT_LIST_DIR}/bench_home_start.cpp ${PROJECT_SOURCE_DIR}/tests/support/frame_monitor.cpp)
+target_include_directories(bench_home_start PRIVATE ${PROJECT_SOURCE_DIR}/src/app ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/support)
+target_link_libraries(bench_home_start PRIVATE App tavoro_fakes Qt6::Gui Qt6::Qml Qt6::Quick Qt6::Test QCoro6::Core)
 target_link_options(bench_home_start PRIVATE LINKER:--no-as-needed)
