@@ -32,6 +32,12 @@ Item {
             return
         }
         const opener = host.Window.activeFocusItem
+        // where the keys were, from the item out: an opener taken down while the dialog was open
+        // (a row rebuilt under it) gives them to the nearest of its holders still there, so that
+        // a sheet or page it was on keeps its keys (Escape among them)
+        const holders = []
+        for (let item = opener ? opener.parent : null; item; item = item.parent)
+            holders.push(item)
         const dialog = component.createObject(host, args)
         if (!dialog) {
             Dialogs.finish(id, undefined)
@@ -55,8 +61,11 @@ Item {
             if (alive)
                 dialog.destroy()
             // a destroyed opener reads as null
+            const holder = holders.find(item => item && TvFocus.isMounted(item) && item.visible && item.enabled)
             if (opener && TvFocus.isMounted(opener))
                 opener.forceActiveFocus()
+            else if (holder && holder !== host.Window.contentItem)
+                holder.forceActiveFocus()
             else if (host.fallbackFocus)
                 host.fallbackFocus.forceActiveFocus()
             else if (host.Window.window)

@@ -51,6 +51,11 @@ Item {
     property string dialogUrl
     property var router: null
     Rectangle { id: button; objectName: "opener"; width: 40; height: 40; focus: true; activeFocusOnTab: true }
+    FocusScope {
+        objectName: "sheet"
+        x: 50; width: 100; height: 100
+        Rectangle { objectName: "sheetButton"; width: 40; height: 40; activeFocusOnTab: true }
+    }
     DialogHost { anchors.fill: parent; router: root.router }
 }
 )";
@@ -152,6 +157,17 @@ TEST_F(DialogHostUi, TheHostCarriesOnWhenItsOpenerIsGone)
     answerTopDialog();
     ASSERT_TRUE(waitUntil([&] { return next->has_value(); }));
     EXPECT_EQ(next->value().toString(), "again");
+}
+
+TEST_F(DialogHostUi, AnOpenerTakenDownLeavesTheKeysToTheSheetItWasOn)
+{
+    harness.find(QStringLiteral("sheetButton"))->forceActiveFocus();
+    QMetaObject::invokeMethod(harness.root(), "openFromPage", Q_ARG(QVariant, QStringLiteral("page")));
+    waitForFocus("dialogBody");
+    delete harness.find(QStringLiteral("sheetButton"));
+    answerTopDialog();
+    ASSERT_TRUE(waitUntil([] { return DialogService::instance()->openCount() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return harness.find(QStringLiteral("sheet"))->hasActiveFocus(); }));
 }
 
 // The router's pages are never built here: the host only follows which page is on top.
