@@ -24,6 +24,21 @@ protected:
             return -1;
         return m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
     }
+    // Clicks Play/Pause until it offers the other: a click as the controls fade lands on the picture.
+    bool setPlaying(bool playing)
+    {
+        const QString offered = playing ? QStringLiteral("Pause") : QStringLiteral("Play");
+        return waitFor([&] {
+            QQuickItem *button = playerControl(QStringLiteral("playerPlayPause"), 3s);
+            if (!button)
+                return false;
+            if (shown(offered) == button)
+                return true;
+            click(button);
+            QTest::qWait(800);
+            return shown(offered) == shown(QStringLiteral("playerPlayPause"));
+        }, 30s);
+    }
     // The film's detail from the top bar's search.
     void openFilmDetail()
     {
@@ -85,6 +100,9 @@ TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilm
     }, 40s)) << screen();
     EXPECT_LE(std::abs(resumed - left), 1) << "left at " << left << " s, resumed at " << resumed << " s" << screen();
     step(QStringLiteral("resumed"));
+    // paused, so that a loaded machine cannot play the short demo film to its end, which drops
+    // its tracks, before the menu is read
+    ASSERT_TRUE(setPlaying(false)) << screen();
 
     // the audio and subtitle menu: the film's one audio track, subtitles off
     // the menu is a pop-over: its name is on no item drawn, so what it shows stands for it
@@ -98,6 +116,7 @@ TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilm
     ASSERT_TRUE(waitGone(QStringLiteral("playerTracksHeading_audio"))) << screen();
     QTest::qWait(500);
     ASSERT_TRUE(path().startsWith(QStringLiteral("/player/"))) << "Escape closes the menu only" << screen();
+    ASSERT_TRUE(setPlaying(true)) << screen();
 
     // at the end of the film the controls still move it: back ten seconds, Play from there, and Play
     // once it ended again starts it over
@@ -128,7 +147,7 @@ TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilm
         QTest::qWait(1200);
         return first == elapsedSeconds() && first >= end - 1;
     }, 30s)) << "it plays to the end again" << screen();
-    ASSERT_NO_FATAL_FAILURE(click(playerControl(QStringLiteral("playerPlayPause"))));
+    ASSERT_TRUE(setPlaying(true)) << "Play at the end" << screen();
     ASSERT_TRUE(waitFor([&] {
         wakeControls();
         const int now = elapsedSeconds();
