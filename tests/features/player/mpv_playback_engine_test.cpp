@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <mpv/client.h>
 
@@ -286,6 +288,8 @@ TEST_F(MpvEngineTest, AStartPastTheEndPlaysTheFileFromItsBeginning)
     auto engine = makeEngine();
     QSignalSpy completed(engine.get(), &PlaybackEngine::completed);
     runTask(engine->open(*path, PlaybackDuration(3600s)));
+    // a busy machine: libmpv reaches the end of the file before the load is seen here
+    std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 100ms && engine->position() < engine->duration() / 2; }))
         << "at " << engine->position().count() << " of " << engine->duration().count();
     EXPECT_EQ(completed.count(), 0);

@@ -162,6 +162,11 @@ private:
     // what the last open() loads, kept to load it again
     QByteArray m_openedUrl;
     std::optional<PlaybackDuration> m_openedStart;
+    // A start past the file's end is sought back to 0; an end libmpv reports before that seek
+    // has been carried out belongs to the position given up, not to the film.
+    enum class StartOver { none, asked, sought };
+    StartOver m_startOver{StartOver::none};
+    static constexpr quint64 kStartOverReply = 1;
     // the last open() ran with video off (no view had a render context yet)
     bool m_openedWithoutVideo{false};
     // that file ended with nothing to play: it is loaded again once video is on

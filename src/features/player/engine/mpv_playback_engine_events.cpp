@@ -69,6 +69,10 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         break;
     }
     case MPV_EVENT_COMMAND_REPLY: {
+        if (event.reply_userdata == kStartOverReply) {
+            m_startOver = event.error < 0 ? StartOver::none : StartOver::sought;
+            break;
+        }
         auto it = std::find(m_pendingCommands.begin(), m_pendingCommands.end(), event.reply_userdata);
         if (it != m_pendingCommands.end()) {
             m_pendingCommands.erase(it);
@@ -85,6 +89,7 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         m_fileLoaded = false;
         // the previous file's end may be reported only after this
         m_eofMirror = false;
+        m_startOver = StartOver::none;
         setBuffering(true);
         break;
     case MPV_EVENT_FILE_LOADED:
@@ -100,6 +105,8 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         break;
     }
     case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_startOver == StartOver::sought)
+            m_startOver = StartOver::none;
         ++m_restarts;
         onPlaybackRestart();
         Q_EMIT playbackRestarted();
@@ -123,9 +130,13 @@ void MpvPlaybackEngine::startOverIfOpenedPastTheEnd()
     qCInfo(lcMpvEngine) << "[PLAYER] the start position is past the end of the file: playing it from the beginning";
     m_openedStart.reset();
     const char *args[] = {"seek", "0", "absolute", nullptr};
-    const int error = mpv_command_async(m_mpv, 0, args);
+    const int error = mpv_command_async(m_mpv, kStartOverReply, args);
+    m_startOver = error < 0 ? StartOver::none : StartOver::asked;
     if (error < 0)
         qCWarning(lcMpvEngine) << "seek to the beginning refused" << mpv_error_string(error);
+    // an end already reached paused the file (it is kept open at its end): the open plays
+    else
+        setProperty(mpv_property::kPause, "no");
 }
 
 void MpvPlaybackEngine::handlePropertyChange(quint64 reply, const void *data, int format)
@@ -170,7 +181,7 @@ void MpvPlaybackEngine::handlePropertyChange(quint64 reply, const void *data, in
             onCoreIdle(flag());
         break;
     case MpvObserved::eofReached:
-        m_eofMirror = flag();
+        m_eofMirror = flag() && m_startOver == StartOver::none;
         publishPlaying();
         if (m_eofMirror)
             onEofReached();
