@@ -195,11 +195,13 @@ Column {
                         gradient: [{ position: 0, color: root.mix(Theme.sportCardBase, sportCard.modelData.accent, sportCard.hovered ? 0.42 : 0.32) },
                                    { position: 1, color: Theme.withAlpha(Theme.sportCardBase, 0.82) }]
                     }
-                    // a sport without a league mark of its own: its icon, large and faint, cut by the edges
+                    // a sport without a league mark of its own: its icon, large and faint, cut by the
+                    // card's round edges (drawn through its outline)
                     Item {
+                        id: faintIcon
                         anchors.fill: parent
-                        clip: true
-                        visible: sportCard.modelData.ownLeague.length === 0
+                        visible: false
+                        layer.enabled: sportCard.modelData.ownLeague.length === 0
                         MaterialIcon {
                             x: parent.width - 128 + 18
                             y: parent.height - 128 + 26
@@ -207,6 +209,14 @@ Column {
                             size: 128
                             color: Theme.withAlpha(Theme.mediaTextBright, Theme.isLight ? 0.16 : 0.06)
                         }
+                    }
+                    ShapeImage {
+                        objectName: "sportsCardFaintIcon"
+                        anchors.fill: parent
+                        visible: sportCard.modelData.ownLeague.length === 0
+                        source: visible ? faintIcon : null
+                        radius: sportCard.radius
+                        squircle: false
                     }
                     LiveGlassSheen {
                         anchors.fill: parent
