@@ -26,7 +26,10 @@ FocusScope {
     function activationKey(event) {
         return event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space
     }
+    // the AI button's tip goes with the press that opens the page, until the pointer leaves it
+    property bool aiTipDismissed: false
     function openAiSearch() {
+        shell.aiTipDismissed = true
         const origin = aiSearch.mapToItem(null, 0, 0, aiSearch.width, aiSearch.height)
         shell.router.push(shell.model.aiSearchLocation, origin)
     }
@@ -183,8 +186,9 @@ FocusScope {
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
                         onClicked: shell.openAiSearch()
+                        onContainsMouseChanged: if (!containsMouse) shell.aiTipDismissed = false
                     }
-                    ToolTipArea { text: L10n.tr("aiSearchTitle"); hovered: aiMouse.containsMouse }
+                    ToolTipArea { text: L10n.tr("aiSearchTitle"); hovered: aiMouse.containsMouse && !shell.aiTipDismissed }
                 }
             }
         }
