@@ -676,6 +676,29 @@ TEST_F(MpvEngineWithoutSoundTest, NothingOfferedGoesStraightToTheNullOutputUntil
     runTask(engine->dispose());
 }
 
+// An output offered while a file without sound plays is still taken up by the next file's sound.
+TEST_F(MpvEngineWithoutSoundTest, AnOutputOfferedBeforeSoundWasMissedIsTriedToo)
+{
+    auto silent = TestMedia::instance().sdrClip();
+    auto film = TestMedia::instance().longPlayClip();
+    ASSERT_TRUE(silent && film);
+    MpvPlaybackEngine::setOptionOverrides({});
+    auto engine = makeEngine();
+    engine->useNullVideoOutput();
+    bool offered = false;
+    engine->setSoundOutputProbe([&offered] { return offered ? QStringLiteral("pcmC0D0p") : QString(); });
+    runTask(engine->open(*silent));
+    ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s));
+    EXPECT_EQ(engine->propertyText("ao"), QStringLiteral("null"));
+    EXPECT_FALSE(engine->soundOutputMissing()) << "nothing to play sound of";
+
+    offered = true;
+    runTask(engine->open(*film));
+    ASSERT_TRUE(waitUntil([&] { return engine->propertyText("ao") == QString(); }, MpvPlaybackEngine::kSoundOutputCheck * 3))
+        << "the output offered meanwhile is never tried";
+    runTask(engine->dispose());
+}
+
 // Kept to this machine, the player refuses another host's stream before libmpv is asked.
 TEST_F(MpvEngineTest, KeptToThisMachineAnotherHostsStreamIsRefused)
 {

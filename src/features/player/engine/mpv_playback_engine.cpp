@@ -604,19 +604,22 @@ void MpvPlaybackEngine::checkSoundOutputs()
     if (!m_soundOutputMissing || m_disposed || !m_mpv || !m_soundOutputProbe)
         return;
     QString offered = m_soundOutputProbe();
-    if (offered == m_soundOutputsSeen)
-        return;
-    m_soundOutputsSeen = std::move(offered);
-    // Reopening the output stalls the picture for a moment, so only when something changed;
-    // the source plays on, and falls back to the null output again if nothing opens.
+    // held on the null output, any output offered is tried, also one that came before sound went
+    // missing (a file without sound played first)
     if (m_heldOnNullOutput) {
-        if (m_soundOutputsSeen.isEmpty())
+        if (offered.isEmpty())
             return;
+        m_soundOutputsSeen = std::move(offered);
         // a new list of outputs reopens the output by itself
         m_heldOnNullOutput = false;
         setProperty(mpv_property::kAo, m_configuredOutputs);
         return;
     }
+    if (offered == m_soundOutputsSeen)
+        return;
+    m_soundOutputsSeen = std::move(offered);
+    // Reopening the output stalls the picture for a moment, so only when something changed;
+    // the source plays on, and falls back to the null output again if nothing opens.
     const char *args[] = {"ao-reload", nullptr};
     const int error = mpv_command_async(m_mpv, 0, args);
     if (error < 0)
