@@ -113,6 +113,14 @@ struct Start {
         session.reset();
         QCoreApplication::processEvents();
     }
+    // Until the hero has settled and the page has its rails, at most 30 s.
+    bool waitFilled(int rails)
+    {
+        return waitFor([&] {
+            const HomeShown shown = homeShown(window);
+            return shown.heroSettled && shown.rails >= rails;
+        }, 30000);
+    }
     // Opens everything and waits for the first frame; the clock starts before the data opens.
     bool open(const QString &folder, QElapsedTimer &clock)
     {
@@ -243,17 +251,27 @@ HomeStart &homeStart()
     return *h;
 }
 
-void BM_ColdStartToFilledHome(benchmark::State &state)
+// The prepared start, or null with the benchmark skipped and why.
+HomeStart *preparedHomeStart(benchmark::State &state)
 {
     if (!tavoro::graphicalSessionAvailable()) {
         state.SkipWithError("needs a display (run under xvfb-run)");
-        return;
+        return nullptr;
     }
     HomeStart &h = homeStart();
     if (!h.error.isEmpty()) {
         state.SkipWithError(h.error.toUtf8().constData());
-        return;
+        return nullptr;
     }
+    return &h;
+}
+
+void BM_ColdStartToFilledHome(benchmark::State &state)
+{
+    HomeStart *prepared = preparedHomeStart(state);
+    if (!prepared)
+        return;
+    HomeStart &h = *prepared;
     double firstFrame = 0;
     double filled = 0;
     for (auto _ : state) {
@@ -264,10 +282,7 @@ void BM_ColdStartToFilledHome(benchmark::State &state)
             state.SkipWithError("no first frame");
             return;
         }
-        if (!waitFor([&] {
-                const HomeShown shown = homeShown(start->window);
-                return shown.heroSettled && shown.rails >= h.rails;
-            }, 30000)) {
+        if (!start->waitFilled(h.rails)) {
             state.SkipWithError("the home page did not fill its rails within 30 s");
             return;
         }
@@ -287,15 +302,10 @@ BENCHMARK(BM_ColdStartToFilledHome)->UseManualTime()->Unit(benchmark::kMilliseco
 
 void BM_HomeFrames(benchmark::State &state)
 {
-    if (!tavoro::graphicalSessionAvailable()) {
-        state.SkipWithError("needs a display (run under xvfb-run)");
+    HomeStart *prepared = preparedHomeStart(state);
+    if (!prepared)
         return;
-    }
-    HomeStart &h = homeStart();
-    if (!h.error.isEmpty()) {
-        state.SkipWithError(h.error.toUtf8().constData());
-        return;
-    }
+    HomeStart &h = *prepared;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -306,10 +316,7 @@ void BM_HomeFrames(benchmark::State &state)
         }
         tavoro::testing::ScreenFrames frames(start->window);
         frames.begin(QStringLiteral("home all rails: filling"));
-        const bool filled = waitFor([&] {
-            const HomeShown shown = homeShown(start->window);
-            return shown.heroSettled && shown.rails >= h.rails;
-        }, 30000);
+        const bool filled = start->waitFilled(h.rails);
         frames.end();
         if (!filled) {
             state.SkipWithError("the home page did not fill its rails within 30 s");

@@ -114,16 +114,6 @@ Stage &stage()
     return *s;
 }
 
-void waitFrame(QQuickWindow *window)
-{
-    bool swapped = false;
-    const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-    window->contentItem()->update();
-    window->update();
-    while (!swapped)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QObject::disconnect(c);
-}
 
 QQuickItem *createIn(Stage &s, const QByteArray &qml, QObject *vm)
 {
@@ -158,7 +148,7 @@ void BM_SportsHubOpenToFirstFrame(benchmark::State &state)
         state.ResumeTiming();
         QQuickItem *page = createIn(s, "import QtQuick\nimport TavoroTV.Sports\nSportsHubPage { sport: \"cricket\"; sportTitle: \"Cricket\" }",
                                     vm.get());
-        waitFrame(s.window);
+        tavoro::testing::drawFrame(s.window);
         state.PauseTiming();
         state.counters["lines"] = double(vm->lines().size());
         delete page;
@@ -253,7 +243,7 @@ void BM_SportsFabricFrame(benchmark::State &state)
     QQuickItem *fabric = page->findChild<QQuickItem *>(QStringLiteral("fabric"));
     QQuickItem *tick = page->findChild<QQuickItem *>(QStringLiteral("tick"));
     for (int i = 0; i < 30; ++i)
-        waitFrame(s.window);
+        tavoro::testing::drawFrame(s.window);
     if (fabric)
         state.counters["moving"] = fabric->property("moving").toBool() ? 1 : 0;
     int step = 0;
@@ -265,7 +255,7 @@ void BM_SportsFabricFrame(benchmark::State &state)
         if (fabric)
             fabric->setProperty("time", step * 0.033);
         tick->setX(step % 2);
-        waitFrame(s.window);
+        tavoro::testing::drawFrame(s.window);
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
     state.counters["ms_per_frame"] = ms;
