@@ -102,7 +102,7 @@ Item {
         Row {
             width: parent.width
             spacing: 6
-            Rectangle { width: 7; height: 7; radius: width / 2; color: Theme.liveDot; anchors.verticalCenter: parent.verticalCenter }
+            CatchupOnAirDot { objectName: "catchupOnAirDot"; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 id: onNowLabel
                 text: L10n.tr("catchupOnAirNow").toUpperCase()

@@ -16,6 +16,7 @@
 #include "framework/router.h"
 #include "test_support.h"
 
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -217,6 +218,13 @@ TEST_F(LiveDiscoveryWindow, KeyboardThroughTheRailsAndTheCatchupDialogPlaysYeste
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->property("text").toString(), QStringLiteral("FR: France 2 HD"));
     EXPECT_GE(tabs->property("count").toInt(), 7) << "today and a week back";
+    // today's programme on air leads its label with the still red dot
+    QQuickItem *dot = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (dot = item(QStringLiteral("catchupOnAirDot"))) != nullptr; }, 5s));
+    if (dot) {
+        EXPECT_EQ(dot->width(), 7);
+        EXPECT_EQ(dot->property("color").value<QColor>(), QColor(0xFF, 0x3B, 0x30));
+    }
     shoot(QStringLiteral("catchup-today"));
 
     // Right: yesterday; Down twice: its second programme; Enter plays it from its start
