@@ -69,8 +69,8 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     collect(table.routes, {}, pages);
     const QStringList fullScreen{
         "/tavoro-connect", "/offline-library", "/offline-library/series/:seriesKey", "/offline-library/series/:seriesKey/season/:season",
-        "/select-profile", "/ai-search", "/sports", "/formula1", "/nba", "/nhl", "/nfl", "/ufc", "/tennis", "/cricket", "/settings",
-        "/settings/hidden-categories", "/settings/hidden-live-channels", "/settings/page-sections", "/settings/profiles",
+        "/select-profile", "/ai-search", "/sports", "/formula1", "/nba", "/nhl", "/nfl", "/ufc", "/tennis", "/cricket", "/sports/table",
+        "/settings", "/settings/hidden-categories", "/settings/hidden-live-channels", "/settings/page-sections", "/settings/profiles",
         "/player/:type/:id",
     };
     EXPECT_EQ(QSet<QString>(pages.keyBegin(), pages.keyEnd()), QSet<QString>(fullScreen.cbegin(), fullScreen.cend()));
@@ -87,6 +87,7 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     EXPECT_EQ(pages.value("/ufc"), QUrl("qrc:/TavoroTV/Sports/UfcScreen.qml"));
     EXPECT_EQ(pages.value("/formula1"), QUrl("qrc:/TavoroTV/Sports/Formula1Screen.qml"));
     EXPECT_EQ(pages.value("/cricket"), QUrl("qrc:/TavoroTV/Sports/CricketScreen.qml"));
+    EXPECT_EQ(pages.value("/sports/table"), QUrl("qrc:/TavoroTV/Sports/SportsHubTablePage.qml"));
 
     QStringList branches;
     for (const fw::RouteDef &branch : table.shell.branches) {

@@ -8,10 +8,12 @@
 #include "framework/router.h"
 #include "shared/visual_effects.h"
 #include "features/sports/sports_marks_bridge.h"
+#include "sports_window_lines.h"
 #include "test_support.h"
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -86,6 +88,35 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return window->activeFocusItem() == it; }, 2s));
     }
     int carouselIndex(QObject *vm) { return vm->property("carouselIndex").toInt(); }
+    // Selects the league chip of that competition and waits for its table.
+    bool selectLeague(const QString &key)
+    {
+        QObject *vm = hub();
+        const QVariantList leagues = vm ? vm->property("leagues").toList() : QVariantList();
+        for (int i = 0; i < leagues.size(); ++i)
+            if (leagues[i].toMap().value("key").toString() == key)
+                return clickUntil(QStringLiteral("sportsLeague%1").arg(i), [&] {
+                    QObject *now = hub();
+                    return now && now->property("leagues").toList().value(i).toMap().value("selected").toBool()
+                           && now->property("hasTable").toBool();
+                });
+        return false;
+    }
+    // Presses the key until the focus is inside the named item; false after `most` presses.
+    bool pressUntilIn(int k, const QString &name, int most)
+    {
+        for (int i = 0; i < most && !focusedIn(name); ++i)
+            press(k);
+        return focusedIn(name);
+    }
+    // The match of the programme line holding the focus; empty when no line has it.
+    QString focusedFixture()
+    {
+        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
+            if (it->objectName().startsWith(QStringLiteral("sportsLine")) && it->property("fixtureId").isValid())
+                return it->property("fixtureId").toString();
+        return {};
+    }
 };
 
 TEST_F(SportsHubFrameWindow, ArrowsFollowTheHeaderLinksMirroredInArabicAndNeverTrapAtTheCarouselsEnds)
@@ -281,6 +312,121 @@ TEST_F(SportsHubFrameWindow, TheHelpButtonOpensTheSportsHelpAndItsCloseControlCl
     key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("sportsHelpClose")) == nullptr; }, 5s));
     EXPECT_EQ(router->path(), QStringLiteral("/sports"));
+}
+
+TEST_F(SportsHubFrameWindow, ArrowsWalkHeroDaysLinesAndTableToTheFullPageMirroredInArabic)
+{
+    QObject *vm = openHub();
+    ASSERT_NE(vm, nullptr);
+    ASSERT_TRUE(selectLeague(QStringLiteral("UEFA Champions League")));
+    ASSERT_NE(waitForItem(QStringLiteral("sportsTableTab2")), nullptr) << "the cup's three groups";
+    // the table below the programme
+    window->resize(1024, 640);
+    QTest::qWait(300);
+    for (const bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic ? "arabic" : "english");
+        setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+        ASSERT_TRUE(waitUntil([&] { return (vm = hub()) != nullptr && item(QStringLiteral("sportsTableTab2")); }, 20s));
+        const int toStart = arabic ? Qt::Key_Right : Qt::Key_Left;
+        const int toEnd = arabic ? Qt::Key_Left : Qt::Key_Right;
+
+        // the hero's watch button, then down to the day tabs
+        focus(QStringLiteral("sportsHeroWatch"));
+        ASSERT_TRUE(pressUntilIn(Qt::Key_Down, QStringLiteral("sportsDays"), 4)) << focusedName().toStdString();
+        const int days = int(vm->property("days").toList().size());
+        ASSERT_GE(days, 2);
+        focus(QStringLiteral("sportsDay0"));
+        press(Qt::Key_Up);
+        EXPECT_EQ(focusedName(), QStringLiteral("sportsDay0")) << "Up stays on the tabs";
+        press(toStart);
+        EXPECT_EQ(focusedName(), QStringLiteral("sportsDay0")) << "the first tab holds the start side";
+        press(toEnd);
+        EXPECT_EQ(focusedName(), QStringLiteral("sportsDay1"));
+        focus(QStringLiteral("sportsDay%1").arg(days - 1));
+        press(toEnd);
+        EXPECT_EQ(focusedName(), QStringLiteral("sportsDay%1").arg(days - 1)) << "the last tab holds the end side";
+        // Enter on a tab chooses its day
+        const int today = [&] {
+            const QVariantList list = vm->property("days").toList();
+            for (int i = 0; i < list.size(); ++i)
+                if (list[i].toMap().value("selected").toBool())
+                    return i;
+            return -1;
+        }();
+        ASSERT_GE(today, 0);
+        focus(QStringLiteral("sportsDay%1").arg(today));
+
+        // down into the lines, which hold the sides
+        press(Qt::Key_Down);
+        ASSERT_TRUE(focusedName().startsWith(QStringLiteral("sportsLineFocus"))) << focusedName().toStdString();
+        const QString line = focusedName();
+        press(Qt::Key_Left);
+        press(Qt::Key_Right);
+        EXPECT_EQ(focusedName(), line) << "a line keeps the focus on Left and Right";
+
+        // on down through the lines to the table card under them
+        const int lines = int(vm->property("lines").toList().size());
+        ASSERT_TRUE(pressUntilIn(Qt::Key_Down, QStringLiteral("sportsTable"), lines + 4)) << focusedName().toStdString();
+        shoot(QStringLiteral("hub-keys-table") + (arabic ? QStringLiteral("-arabic") : QString()));
+
+        // the table's tabs walk with the layout; at the row's ends the arrows go on or out, never trap
+        focus(QStringLiteral("sportsTableTab0"));
+        press(toEnd);
+        EXPECT_EQ(focusedName(), QStringLiteral("sportsTableTab1")) << "the end side is the next group";
+        focus(QStringLiteral("sportsTableTab0"));
+        expectNoTrap(toStart, "the first group tab");
+        focus(QStringLiteral("sportsTableTab2"));
+        expectNoTrap(toEnd, "the last group tab");
+        focus(QStringLiteral("sportsTableTab2"));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { QQuickItem *t = item(QStringLiteral("sportsTableTab2")); return t && t->property("selected").toBool(); }))
+            << "Enter chooses the group";
+        press(Qt::Key_Down);
+        EXPECT_EQ(focusedName(), QStringLiteral("sportsTableFooter"));
+        expectNoTrap(toStart, "the footer");
+        expectNoTrap(toEnd, "the footer");
+
+        // the footer pushes the whole table; the page takes the focus, Escape pops back to the hub
+        focus(QStringLiteral("sportsTableFooter"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/sports/table"); }, 5s)) << router->path().toStdString();
+        ASSERT_NE(waitForItem(QStringLiteral("sportsTablePageGroup2")), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("sportsTableBack"); }, 3s)) << focusedName().toStdString();
+        press(toStart);
+        press(Qt::Key_Up);
+        EXPECT_EQ(focusedName(), QStringLiteral("sportsTableBack")) << "the back button holds Up and the start side";
+        shoot(QStringLiteral("hub-keys-table-page") + (arabic ? QStringLiteral("-arabic") : QString()));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/sports") && !item(QStringLiteral("sportsTablePage")); }, 5s));
+        EXPECT_TRUE(waitUntil([&] { QQuickItem *t = item(QStringLiteral("sportsTableTab2")); return t && t->property("selected").toBool(); }))
+            << "the card is as it was";
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("sportsTableFooter"); }, 3s))
+            << "the focus is back on the footer, not " << focusedName().toStdString();
+    }
+    setLanguage(QStringLiteral("english"));
+    window->resize(1280, 800);
+}
+
+TEST_F(SportsHubFrameWindow, AFocusedLineKeepsItsFocusWhenTheProgrammeIsBuiltAgain)
+{
+    QObject *vm = openHub();
+    ASSERT_NE(vm, nullptr);
+    // another line's reminder changes the day's lines, so every line is made anew
+    int row = -1;
+    QString other;
+    ASSERT_TRUE(waitUntil([&] { return firstLineOfferingReminder(vm, row, other); }, 20s)) << "a match still to come";
+    const int lines = int(vm->property("lines").toList().size());
+    ASSERT_GE(lines, 2);
+    const int focused = row == lines - 1 ? row - 1 : row + 1;
+    focus(QStringLiteral("sportsLineFocus%1").arg(focused));
+    const QString fixture = focusedFixture();
+    ASSERT_FALSE(fixture.isEmpty());
+    ASSERT_NE(fixture, other);
+    QPointer<QQuickItem> before = window->activeFocusItem();
+    QMetaObject::invokeMethod(vm, "toggleReminder", Q_ARG(QString, other));
+    ASSERT_TRUE(waitUntil([&] { return before.isNull(); }, 5s)) << "the lines were made again";
+    EXPECT_EQ(focusedFixture(), fixture) << "on " << focusedName().toStdString();
+    QMetaObject::invokeMethod(vm, "toggleReminder", Q_ARG(QString, other));
 }
 
 } // namespace

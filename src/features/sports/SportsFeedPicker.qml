@@ -43,13 +43,33 @@ HostedDialog {
     topPadding: 18 * k
     width: parent ? Math.min(460 * k, parent.width - 48) : 460 * k
     C.Overlay.modal: Rectangle { color: Theme.scrim(0.4) }
-    background: Rectangle {
-        radius: Theme.borderRadiusCapsule * dialog.k
-        color: Theme.dialogSurface
-        border.color: Theme.monoOverlay(0.3)
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.tint(Theme.dialogSurface, Theme.monoOverlay(0.24)) }
-            GradientStop { position: 1; color: Qt.tint(Theme.dialogSurface, Theme.monoOverlay(0.11)) }
+    // the page the picker stands over: its surface blurs it (sigma 28) under a light wash;
+    // without a page, with blurs off or on the software renderer an almost opaque fill instead
+    property Item backdrop: null
+    background: Item {
+        id: surface
+        objectName: "sportsFeedPickerSurface"
+        readonly property bool blurred: dialog.backdrop !== null && VisualEffects.blurEnabled
+                                        && GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+        readonly property real radius: Theme.borderRadiusCapsule * dialog.k
+        TvAwareBackdropBlur {
+            objectName: "sportsFeedPickerBlur"
+            anchors.fill: parent
+            visible: surface.blurred
+            backdrop: surface.blurred ? dialog.backdrop : null
+            sigma: 28
+            radius: surface.radius
+            squircle: false
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: surface.radius
+            border.color: Theme.monoOverlay(0.3)
+            color: "transparent"
+            gradient: Gradient {
+                GradientStop { position: 0; color: surface.blurred ? Theme.monoOverlay(0.24) : Qt.tint(Theme.dialogSurface, Theme.monoOverlay(0.24)) }
+                GradientStop { position: 1; color: surface.blurred ? Theme.monoOverlay(0.11) : Qt.tint(Theme.dialogSurface, Theme.monoOverlay(0.11)) }
+            }
         }
     }
 

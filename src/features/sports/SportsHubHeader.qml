@@ -27,7 +27,28 @@ Item {
     readonly property alias helpButton: help
     readonly property var sports: vm ? vm.sports : []
     readonly property bool canChangeSport: sports.length >= 2
-    readonly property var leagues: vm ? vm.leagues : []
+    readonly property var vmLeagues: vm ? vm.leagues : []
+    // the chips as shown: a choice rebuilds them all, and the focused chip's league takes the
+    // focus back, so the keys go on from there
+    property var leagues: []
+    function showLeagues() {
+        let kept = null
+        let key = null
+        for (let it = header.Window.activeFocusItem; it; it = it.parent) {
+            if (key === null && it.leagueKey !== undefined)
+                key = it.leagueKey
+            if (it === header) {
+                kept = key
+                break
+            }
+        }
+        header.leagues = header.vmLeagues
+        for (let i = 0; kept !== null && i < chipRepeater.count; ++i)
+            if (chipRepeater.itemAt(i) && chipRepeater.itemAt(i).leagueKey === kept)
+                chipRepeater.itemAt(i).forceActiveFocus(Qt.OtherFocusReason)
+    }
+    onVmLeaguesChanged: showLeagues()
+    Component.onCompleted: showLeagues()
 
     signal backRequested()
     signal sportChosen(string route)
@@ -204,6 +225,7 @@ Item {
                                     readonly property bool spells: modelData.key.length > 0 && SportsMarks.spellsName(modelData.key)
                                     readonly property bool marked: modelData.key.length > 0 && SportsMarks.leagueHas(modelData.key, modelData.emblem)
                                     readonly property color ink: focused ? Theme.contentOnSelectedFill : Theme.text
+                                    readonly property string leagueKey: modelData.key
                                     objectName: "sportsLeague" + index
                                     width: chipContent.implicitWidth + 2 * header.chipPadding
                                     height: header.chipHeight

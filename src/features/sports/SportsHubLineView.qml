@@ -16,7 +16,9 @@ FocusScope {
     signal reminderToggled()
 
     readonly property bool focused: body.activeFocus
-    readonly property bool hovered: mouse.containsMouse
+    readonly property bool hovered: body.hovered
+    // the programme card gives a line's focus back to the same match after a rebuild
+    readonly property string fixtureId: line.line.id || ""
     readonly property color main: focused ? Theme.contentOnSelectedFill : Theme.text
     readonly property color secondary: focused ? Theme.withAlpha(Theme.contentOnSelectedFill, 0.55) : Theme.textDim
     readonly property bool sided: (line.line.title || "").length === 0
@@ -35,32 +37,24 @@ FocusScope {
         opacity: line.focused ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
     }
-    Rectangle {
+    SportsHubFocusable {
         id: body
+        objectName: "sportsLineFocus" + (line.line.row !== undefined ? line.line.row : "")
         anchors.fill: parent
-        radius: Theme.borderRadiusControl
         focus: true
-        activeFocusOnTab: true
-        color: line.focused ? Theme.selectedFill : (line.hovered ? Theme.monoOverlay(0.06) : "transparent")
-        scale: line.focused ? 1.02 : 1
-        Behavior on color { ColorAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
-        Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
-        Accessible.role: Accessible.Button
-        Accessible.name: line.sided ? (line.line.home || "") + " – " + (line.line.away || "") : (line.line.title || "")
-        Accessible.onPressAction: line.opened()
-        Keys.onReturnPressed: line.opened()
-        Keys.onEnterPressed: line.opened()
-        Keys.onSpacePressed: line.opened()
+        semanticLabel: line.sided ? (line.line.home || "") + " – " + (line.line.away || "") : (line.line.title || "")
         // Left and Right stay on the line; Up and Down go on to the page's traversal
-        Keys.onLeftPressed: function(event) { event.accepted = true }
-        Keys.onRightPressed: function(event) { event.accepted = true }
+        holdLeft: true
+        holdRight: true
+        scale: line.focused ? 1.02 : 1
+        Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
+        onActivated: line.opened()
 
-        MouseArea {
-            id: mouse
+        Rectangle {
             anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: line.opened()
+            radius: Theme.borderRadiusControl
+            color: line.focused ? Theme.selectedFill : (line.hovered ? Theme.monoOverlay(0.06) : "transparent")
+            Behavior on color { ColorAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
         }
 
         Row {

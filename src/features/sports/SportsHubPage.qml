@@ -10,8 +10,9 @@ import TavoroTV.Sports
 // carousel of heroes, then the day's programme with the table beside it (below it in a narrow
 // window). Arrow keys follow the controls' own links, else go to the nearest control that way;
 // at an edge with nowhere to go they leave the hub. The screen of each sport gives its view
-// model, icon and title.
-Rectangle {
+// model, icon and title. A focus scope: a control that goes with a rebuild leaves the focus on
+// the page, whose arrows then start again from the first control.
+FocusScope {
     id: page
 
     property Router router
@@ -47,7 +48,6 @@ Rectangle {
     // the cards take a little of the wash
     readonly property color cardColor: Qt.tint(Theme.surface, Theme.withAlpha(tint.upper, Theme.isLight ? 0.22 : 0.16))
 
-    color: Theme.background
     focus: true
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
@@ -55,6 +55,12 @@ Rectangle {
     Component.onCompleted: if (page.reminder.length > 0 && vm) vm.openReminder(page.reminder)
     onReminderChanged: if (page.reminder.length > 0 && vm) vm.openReminder(page.reminder)
 
+    function focusedIn(item) {
+        for (let it = page.Window.activeFocusItem; it; it = it.parent)
+            if (it === item)
+                return true
+        return false
+    }
     // back where the hub came from, else to live TV
     function goBack() {
         if (page.router && !page.router.pop())
@@ -65,6 +71,11 @@ Rectangle {
         if (card && vm)
             vm.openMatch(card.id)
     }
+    // the whole table on a page of its own over the hub, in the hub's wash; Back comes back here
+    function openTable() {
+        if (page.router && vm)
+            page.router.push(vm.tableLocation, { table: vm.table, tint: page.tint })
+    }
     function openHelp() {
         Dialogs.open("Sports/SportsHelpDialog.qml", { sport: page.sport }, function() {})
     }
@@ -74,6 +85,13 @@ Rectangle {
     Keys.onPressed: function(event) {
         if (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down && event.key !== Qt.Key_Left && event.key !== Qt.Key_Right)
             return
+        // down from the featured matches the programme is entered at its chosen day, wherever
+        // the day's tab stands across the page
+        if (event.key === Qt.Key_Down && page.focusedIn(band) && programme.enter()) {
+            event.accepted = true
+            TvFocus.ensureVisible(page.Window.activeFocusItem)
+            return
+        }
         event.accepted = TvFocus.moveFocus(content, event.key)
         if (event.accepted)
             TvFocus.ensureVisible(page.Window.activeFocusItem)
@@ -83,7 +101,7 @@ Rectangle {
         target: vm
         function onFeedsRequested(fixtureId, title, message, feeds, subject, sorting) {
             Dialogs.open("Sports/SportsFeedPicker.qml", { title: title, message: message, feeds: feeds, subject: subject, loading: sorting,
-                                                          updates: vm, fixtureId: fixtureId }, function(index) {
+                                                          updates: vm, fixtureId: fixtureId, backdrop: page }, function(index) {
                 if (index !== undefined && index !== null && index >= 0)
                     vm.playFeed(fixtureId, index)
             })
@@ -91,6 +109,10 @@ Rectangle {
         function onNavigate(location) { if (page.router) page.router.push(location) }
     }
 
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
     SportsFabricBackground {
         id: fabric
         objectName: "sportsFabric"
@@ -253,24 +275,9 @@ Rectangle {
                     height: implicitHeight
                     table: page.vm.table
                     contentScale: page.contentScale
-                    onFullRequested: tablePage.open(page.vm.table)
+                    onFullRequested: page.openTable()
                 }
             }
-        }
-    }
-
-    // ---- the whole table, over the hub
-    Loader {
-        id: tablePage
-        property var shownTable: ({})
-        function open(table) { shownTable = table; active = true }
-        anchors.fill: parent
-        z: 10
-        active: false
-        sourceComponent: SportsHubTablePage {
-            table: tablePage.shownTable
-            tint: page.tint
-            onClosed: { tablePage.active = false; page.forceActiveFocus() }
         }
     }
 

@@ -24,8 +24,78 @@ Rectangle {
     signal reminderToggled(string fixtureId)
 
     readonly property real f: spec.font
-    // [{title, emblem, plain, spelled, lines}]; one untitled block when not in sections
-    readonly property var blocks: sectioned ? sections : (lines.length > 0 ? [{ title: "", lines: lines, untitled: true }] : [])
+    // [{title, emblem, plain, spelled, lines}]; one untitled block when not in sections. Set on
+    // every rebuild rather than bound, so the focused line's match is noted before its line goes.
+    property var blocks: []
+
+    function focusedFixture() {
+        let fixture = ""
+        for (let it = card.Window.activeFocusItem; it; it = it.parent) {
+            if (fixture.length === 0 && it.fixtureId !== undefined)
+                fixture = it.fixtureId
+            if (it === card)
+                return fixture
+        }
+        return ""
+    }
+    function lineOf(fixtureId, item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.fixtureId === fixtureId)
+                return child
+            const found = lineOf(fixtureId, child)
+            if (found)
+                return found
+        }
+        return null
+    }
+    // the chosen day's tab takes the focus, else the first line; false when neither can
+    function enter() {
+        for (let i = 0; i < dayTabs.count; ++i) {
+            const tab = dayTabs.itemAt(i)
+            if (tab && tab.selected && tab.visible) {
+                tab.forceActiveFocus(Qt.TabFocusReason)
+                return true
+            }
+        }
+        const id = card.blocks.length > 0 && card.blocks[0].lines.length > 0 ? (card.blocks[0].lines[0].id || "") : ""
+        const first = id.length > 0 ? lineOf(id, body) : null
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        return first !== null
+    }
+    // the new lines are made at once: the same match's line takes the focus back
+    function rebuild() {
+        const kept = focusedFixture()
+        card.blocks = sectioned ? sections : (lines.length > 0 ? [{ title: "", lines: lines, untitled: true }] : [])
+        if (kept.length === 0)
+            return
+        const again = lineOf(kept, body)
+        if (again)
+            again.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    // the day tabs as shown; a focused tab's day takes the focus back when they are made again
+    property var shownDays: []
+    onDaysChanged: {
+        let kept = -1
+        let tab = -1
+        for (let it = card.Window.activeFocusItem; it; it = it.parent) {
+            if (tab < 0 && it.dayValue !== undefined)
+                tab = it.dayValue
+            if (it === card) {
+                kept = tab
+                break
+            }
+        }
+        card.shownDays = card.days
+        for (let i = 0; kept >= 0 && i < dayTabs.count; ++i)
+            if (dayTabs.itemAt(i) && dayTabs.itemAt(i).dayValue === kept)
+                dayTabs.itemAt(i).forceActiveFocus(Qt.OtherFocusReason)
+    }
+    onLinesChanged: rebuild()
+    onSectionsChanged: rebuild()
+    onSectionedChanged: rebuild()
+    Component.onCompleted: { shownDays = days; rebuild() }
 
     objectName: "sportsProgramme"
     implicitHeight: top.height + lower.height
@@ -35,27 +105,21 @@ Rectangle {
     border.color: Theme.monoOverlay(0.07)
     clip: true
 
-    component DayTab: Item {
+    // Up stays on every tab, the start side on the first and the end side on the last; the
+    // page's traversal moves the rest
+    component DayTab: SportsHubFocusable {
         id: tab
         property string label
         property bool selected
         property bool first
         property bool last
-        signal chosen()
-        readonly property bool focused: activeFocus
+        property int dayValue: -1
         width: tabText.implicitWidth + 20
         height: parent.height
-        activeFocusOnTab: true
-        Accessible.role: Accessible.PageTab
-        Accessible.name: label
-        Accessible.onPressAction: tab.chosen()
-        Keys.onReturnPressed: tab.chosen()
-        Keys.onEnterPressed: tab.chosen()
-        Keys.onSpacePressed: tab.chosen()
-        // Up stays on every tab, Left on the first and Right on the last; the page moves the rest
-        Keys.onUpPressed: function(event) { event.accepted = true }
-        Keys.onLeftPressed: function(event) { event.accepted = tab.first }
-        Keys.onRightPressed: function(event) { event.accepted = tab.last }
+        semanticLabel: label
+        holdUp: true
+        holdLeft: first
+        holdRight: last
         Rectangle {
             anchors.centerIn: tabText
             width: tabText.implicitWidth + 20
@@ -68,7 +132,7 @@ Rectangle {
             id: tabText
             anchors.centerIn: parent
             text: tab.label
-            color: tab.focused ? Theme.contentOnSelectedFill : (tab.selected || tabMouse.containsMouse ? Theme.text : Theme.textDim)
+            color: tab.focused ? Theme.contentOnSelectedFill : (tab.selected || tab.hovered ? Theme.text : Theme.textDim)
             font.family: Theme.fontFamily
             font.weight: tab.selected ? Font.Bold : Font.Medium
             font.pixelSize: card.spec.tabSize
@@ -80,7 +144,6 @@ Rectangle {
             height: 2
             color: tab.selected && !tab.focused ? Theme.text : "transparent"
         }
-        MouseArea { id: tabMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: tab.chosen() }
     }
 
     Column {
@@ -101,7 +164,8 @@ Rectangle {
                 height: parent.height
                 spacing: card.spec.tabGap - 20
                 Repeater {
-                    model: card.days
+                    id: dayTabs
+                    model: card.shownDays
                     delegate: DayTab {
                         required property var modelData
                         required property int index
@@ -109,8 +173,9 @@ Rectangle {
                         label: modelData.label
                         selected: modelData.selected
                         first: index === 0
-                        last: index === card.days.length - 1
-                        onChosen: card.dayChosen(modelData.day)
+                        last: index === card.shownDays.length - 1
+                        dayValue: modelData.day
+                        onActivated: card.dayChosen(modelData.day)
                     }
                 }
                 SportsGuidePending {

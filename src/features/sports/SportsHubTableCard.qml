@@ -118,7 +118,7 @@ Rectangle {
                 spacing: 1.6 * card.f
                 Repeater {
                     model: cardState.tabTitles
-                    delegate: Item {
+                    delegate: SportsHubFocusable {
                         id: tab
                         required property string modelData
                         required property int index
@@ -126,18 +126,13 @@ Rectangle {
                         objectName: "sportsTableTab" + index
                         width: tabText.implicitWidth
                         height: parent.height
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.PageTab
-                        Accessible.name: modelData
-                        Accessible.onPressAction: cardState.selectGroup(index)
-                        Keys.onReturnPressed: cardState.selectGroup(index)
-                        Keys.onEnterPressed: cardState.selectGroup(index)
-                        Keys.onSpacePressed: cardState.selectGroup(index)
+                        semanticLabel: modelData
+                        onActivated: cardState.selectGroup(index)
                         Text {
                             id: tabText
                             anchors.verticalCenter: parent.verticalCenter
                             text: tab.modelData
-                            color: tab.selected || tab.activeFocus || tabMouse.containsMouse ? Theme.text : Theme.textDim
+                            color: tab.selected || tab.focused || tab.hovered ? Theme.text : Theme.textDim
                             font.family: Theme.fontFamily
                             font.weight: tab.selected ? Font.Bold : Font.Medium
                             font.pixelSize: card.f
@@ -149,7 +144,6 @@ Rectangle {
                             visible: tab.selected
                             color: Theme.text
                         }
-                        MouseArea { id: tabMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: cardState.selectGroup(tab.index) }
                     }
                 }
             }
@@ -186,25 +180,22 @@ Rectangle {
         Item {
             width: parent.width
             height: card.spec.footerHeight
-            Rectangle {
+            SportsHubFocusable {
                 id: footer
                 objectName: "sportsTableFooter"
-                readonly property bool focused: activeFocus
                 anchors.fill: parent
                 anchors.leftMargin: card.spec.rowMargin
                 anchors.rightMargin: card.spec.rowMargin
                 anchors.topMargin: 4
                 anchors.bottomMargin: 4
-                radius: Theme.borderRadiusTile
-                color: focused ? Theme.selectedFill : (footerMouse.containsMouse ? Theme.monoOverlay(0.07) : "transparent")
-                Behavior on color { ColorAnimation { duration: Theme.durationPress } }
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: card.table.footer || ""
-                Accessible.onPressAction: card.fullRequested()
-                Keys.onReturnPressed: card.fullRequested()
-                Keys.onEnterPressed: card.fullRequested()
-                Keys.onSpacePressed: card.fullRequested()
+                semanticLabel: card.table.footer || ""
+                onActivated: card.fullRequested()
+                Rectangle {
+                    anchors.fill: parent
+                    radius: Theme.borderRadiusTile
+                    color: footer.focused ? Theme.selectedFill : (footer.hovered ? Theme.monoOverlay(0.07) : "transparent")
+                    Behavior on color { ColorAnimation { duration: Theme.durationPress } }
+                }
                 Text {
                     anchors.left: parent.left
                     anchors.leftMargin: 0.7 * card.f
@@ -228,7 +219,6 @@ Rectangle {
                     size: 1.4 * card.spec.noteSize
                     color: footer.focused ? Theme.contentOnSelectedFill : Theme.textMuted
                 }
-                MouseArea { id: footerMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: card.fullRequested() }
             }
         }
     }

@@ -1,28 +1,48 @@
 import QtQuick
 import QtQuick.Controls as C
+import TavoroTV.Framework
 import TavoroTV.L10n
 import TavoroTV.Shared
 import TavoroTV.Sports
 
-// The whole standings table over the hub, in the hub's tint: a bar with the back button, the
-// competition's mark, the title and subtitle, then every group as a card, two side by side when
-// they fit, sized so the table fits the window where it can. Back or Escape closes it.
+// The whole standings table, a page pushed over the hub in the hub's tint: a bar with the back
+// button, the competition's mark, the title and subtitle, then every group as a card, two side by
+// side when they fit, sized so the table fits the window where it can. It shows the table it was
+// opened with; Back or Escape fades it out and pops it, and the hub is there as it was.
 FocusScope {
     id: page
+    property Router router
     property var table: ({})
     // {upper, lower}: the hub's wash
     property var tint: ({})
-    signal closed()
+    // the hub stays drawn under the page while it fades in or out
+    readonly property bool revealsBelow: opacity < 1
+
+    function close() {
+        if (leaving.running)
+            return
+        fadeIn.stop()
+        leaving.start()
+    }
 
     objectName: "sportsTablePage"
     focus: true
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
     Component.onCompleted: back.forceActiveFocus()
-    Keys.onEscapePressed: function(event) { page.closed(); event.accepted = true }
-    Keys.onBackPressed: function(event) { page.closed(); event.accepted = true }
+    Keys.onEscapePressed: function(event) { page.close(); event.accepted = true }
+    Keys.onBackPressed: function(event) { page.close(); event.accepted = true }
     opacity: 0
-    NumberAnimation on opacity { to: 1; duration: Theme.durationEase; easing.type: Easing.OutCubic }
+    NumberAnimation on opacity { id: fadeIn; to: 1; duration: Theme.durationEase; easing.type: Easing.OutCubic }
+    NumberAnimation {
+        id: leaving
+        target: page
+        property: "opacity"
+        to: 0
+        duration: Theme.durationNudge
+        easing.type: Easing.OutCubic
+        onFinished: if (page.router) page.router.pop()
+    }
 
     SportsHubTableFitter {
         id: fit
@@ -50,27 +70,26 @@ FocusScope {
         width: parent.width - 56
         height: 44
         spacing: 0
-        Rectangle {
+        SportsHubFocusable {
             id: back
             objectName: "sportsTableBack"
             width: 44
             height: 44
-            radius: width / 2
-            color: activeFocus ? Theme.selectedFill : Theme.monoOverlay(backMouse.containsMouse ? 0.14 : 0.08)
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: L10n.tr("backAction")
-            Accessible.onPressAction: page.closed()
-            Keys.onReturnPressed: page.closed()
-            Keys.onEnterPressed: page.closed()
-            Keys.onSpacePressed: page.closed()
+            semanticLabel: L10n.tr("backAction")
+            holdUp: true
+            holdLeft: true
+            onActivated: page.close()
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: back.focused ? Theme.selectedFill : Theme.monoOverlay(back.hovered ? 0.14 : 0.08)
+            }
             MaterialIcon {
                 anchors.centerIn: parent
                 name: L10n.mirrored ? "arrow_forward" : "arrow_back"
                 size: 22
-                color: back.activeFocus ? Theme.contentOnSelectedFill : Theme.text
+                color: back.focused ? Theme.contentOnSelectedFill : Theme.text
             }
-            MouseArea { id: backMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: page.closed() }
         }
         Item { width: 0.45 * 44; height: 1 }
         SportsHubLeagueMark {

@@ -20,6 +20,18 @@ FeatureRoute league(QLatin1String path, const char *page)
     return {.path = path, .page = QLatin1String(page), .titleKey = QStringLiteral("pageSectionsTabSports")};
 }
 
+// The hub hands the page the table it shows and its tint; the page keeps them while it is open.
+FeatureRoute tablePage()
+{
+    FeatureRoute route = league(approutes::sportsTable, "Sports/SportsHubTablePage.qml");
+    route.arguments = [](const fw::RouteMatch &match, fw::ProviderContainer &) {
+        const QVariantMap extra = match.extra.toMap();
+        return QVariantMap{{QStringLiteral("table"), extra.value(QStringLiteral("table")).toMap()},
+                           {QStringLiteral("tint"), extra.value(QStringLiteral("tint")).toMap()}};
+    };
+    return route;
+}
+
 QString hubOf(SportKind sport)
 {
     switch (sport) {
@@ -51,6 +63,7 @@ FeatureRegistration sportsFeature()
         league(approutes::ufc, "Sports/UfcScreen.qml"),
         league(approutes::tennis, "Sports/TennisScreen.qml"),
         league(approutes::cricket, "Sports/CricketScreen.qml"),
+        tablePage(),
     };
     f.cellOverrides = [] {
         return std::vector<fw::Override>{

@@ -146,6 +146,11 @@ QVariantList SportsHubViewModel::sports() const
     return out;
 }
 
+QString SportsHubViewModel::tableLocation() const
+{
+    return QString(approutes::sportsTable);
+}
+
 QString SportsHubViewModel::sport() const
 {
     return sportWireName(m_sport);

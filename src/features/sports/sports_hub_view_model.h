@@ -58,6 +58,8 @@ class SportsHubViewModel : public QObject {
     // The header's sport menu: {sport (wire name), label, route, selected}, the user's order.
     Q_PROPERTY(QVariantList sports READ sports NOTIFY sportsChanged)
     Q_PROPERTY(QString sport READ sport CONSTANT)
+    // Where the card's footer pushes the whole table (the table and the tint go as the extra).
+    Q_PROPERTY(QString tableLocation READ tableLocation CONSTANT)
 
 public:
     ~SportsHubViewModel() override;
@@ -80,6 +82,7 @@ public:
     QVariantList daySections() const { return m_daySections; }
     QVariantList sports() const;
     QString sport() const;
+    QString tableLocation() const;
     // The hub as one value, rebuilt on every change: every property above is read from it.
     const SportsHubModel &model() const { return m_model; }
 

@@ -33,6 +33,8 @@ inline constexpr QLatin1String nfl{"/nfl"};
 inline constexpr QLatin1String ufc{"/ufc"};
 inline constexpr QLatin1String tennis{"/tennis"};
 inline constexpr QLatin1String cricket{"/cricket"};
+// a hub's whole standings table, pushed over the hub with the table and tint as its extra value
+inline constexpr QLatin1String sportsTable{"/sports/table"};
 
 inline constexpr QLatin1String settings{"/settings"};
 inline constexpr QLatin1String hiddenCategories{"/settings/hidden-categories"};
