@@ -216,6 +216,7 @@ public:
 
 private:
     void seedDemoViewing(const QString &profileId);
+    void seedDemoFollows(const QString &profileId);
     struct Token {
         QString accountId;
         QDateTime expiresAt;

@@ -558,6 +558,26 @@ void FakeTavoroBackend::seedDemoViewing(const QString &profileId)
                                 .arg(ms);
     seedProfileRecords(profileId, QStringLiteral("preferences"),
                        {QJsonObject{{QStringLiteral("key"), QStringLiteral("live_favorite_folders")}, {QStringLiteral("value"), folders}}});
+    seedDemoFollows(profileId);
+}
+
+void FakeTavoroBackend::seedDemoFollows(const QString &profileId)
+{
+    // three Ligue 1 matches of one club against three sides watched over the last days (a club
+    // counts once per opponent): the viewer follows it, and the hub's table opens around it
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QJsonArray watches;
+    const QStringList opponents = {QStringLiteral("OGC Nice"), QStringLiteral("FC Nantes"), QStringLiteral("RC Lens")};
+    for (int i = 0; i < opponents.size(); ++i)
+        watches.append(QJsonObject{{QStringLiteral("s"), QStringLiteral("football")},
+                                   {QStringLiteral("c"), QStringLiteral("Ligue 1")},
+                                   {QStringLiteral("t"), QJsonArray{QStringLiteral("Montpellier HSC"), opponents[i]}},
+                                   {QStringLiteral("f"), QStringLiteral("football:demo-follow-%1").arg(i)},
+                                   {QStringLiteral("a"), now - (i + 1) * 86400000LL}});
+    const QString value = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("w"), watches}, {QStringLiteral("r"), QJsonArray()}})
+                                                .toJson(QJsonDocument::Compact));
+    seedProfileRecords(profileId, QStringLiteral("preferences"),
+                       {QJsonObject{{QStringLiteral("key"), QStringLiteral("sports_watches")}, {QStringLiteral("value"), value}}});
 }
 
 FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword,
@@ -565,13 +585,22 @@ FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, con
 {
     Demo demo{QStringLiteral("demo@tavoro.test"), QStringLiteral("demo-password")};
     if (hasAccount(demo.email)) {
-        std::lock_guard lock(m_stateMutex);
-        const QString accountId = accountByEmail(demo.email)->id;
-        for (Profile &p : m_profiles) {
-            const QUrl kept(p.playlist.xtreamUrl);
-            if (p.accountId == accountId && kept.host() == QLatin1String("127.0.0.1") && p.playlist.xtreamUsername == panelUsername)
-                p.playlist.xtreamUrl = panelUrl;
+        QString unfollowed;
+        {
+            std::lock_guard lock(m_stateMutex);
+            const QString accountId = accountByEmail(demo.email)->id;
+            for (Profile &p : m_profiles) {
+                const QUrl kept(p.playlist.xtreamUrl);
+                if (p.accountId == accountId && kept.host() == QLatin1String("127.0.0.1") && p.playlist.xtreamUsername == panelUsername)
+                    p.playlist.xtreamUrl = panelUrl;
+                // a demo kept from before the viewer followed a club
+                if (withViewing && p.accountId == accountId && p.name == QLatin1String("Anna") && !p.preferences.contains(QStringLiteral("sports_watches")))
+                    unfollowed = p.id;
+            }
         }
+        if (!unfollowed.isEmpty())
+            seedDemoFollows(unfollowed);
+        std::lock_guard lock(m_stateMutex);
         saveStateFile();
         return demo;
     }
