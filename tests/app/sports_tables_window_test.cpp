@@ -132,13 +132,16 @@ TEST_F(SportsTablesWindow, GroupTabsTheFollowedTeamsWindowAndTheFullPage)
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sportsTablePage")) == nullptr; }));
     EXPECT_EQ(router->path(), QStringLiteral("/sports"));
+    // (the page is pushed over the hub: while it stays open the hub is not on the screen)
     shootStates(QStringLiteral("table-page-groups"), [&] {
-        ASSERT_TRUE(selectLeague(QStringLiteral("UEFA Champions League")));
-        if (!item(QStringLiteral("sportsTablePage")))
+        if (!item(QStringLiteral("sportsTablePage"))) {
+            ASSERT_TRUE(selectLeague(QStringLiteral("UEFA Champions League")));
             openFullTable();
+        }
         ASSERT_NE(waitForItem(QStringLiteral("sportsTablePage")), nullptr);
     });
     key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sportsTablePage")) == nullptr; }));
 
     // eighteen clubs, the followed one 12th: ten rows round it, marked
     ASSERT_TRUE(selectLeague(QStringLiteral("Ligue 1")));
@@ -157,9 +160,10 @@ TEST_F(SportsTablesWindow, GroupTabsTheFollowedTeamsWindowAndTheFullPage)
     ASSERT_NE(waitForItem(QStringLiteral("sportsTablePageGroup1")), nullptr) << "the 18 rows halved into two cards";
     EXPECT_EQ(item(QStringLiteral("sportsTablePageGroupTitle")), nullptr) << "one group: no title row";
     shootStates(QStringLiteral("table-page-halves"), [&] {
-        ASSERT_TRUE(selectLeague(QStringLiteral("Ligue 1")));
-        if (!item(QStringLiteral("sportsTablePage")))
+        if (!item(QStringLiteral("sportsTablePage"))) {
+            ASSERT_TRUE(selectLeague(QStringLiteral("Ligue 1")));
             openFullTable();
+        }
         ASSERT_NE(waitForItem(QStringLiteral("sportsTablePage")), nullptr);
     });
     // the back button closes it too
