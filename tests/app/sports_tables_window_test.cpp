@@ -221,6 +221,8 @@ TEST_F(SportsTablesWindow, APickerForAMatchOnSeveralChannelsAndTheStandingsColum
 {
     // matches on air whatever the time of day (the demo's own kick-offs leave gaps)
     backend.sportsEdgeCases = true;
+    // light from the start: the picker first opens over the page it was asked from
+    cells().read(appAppearanceModeProvider.notifier()).setMode(AppAppearanceMode::light);
     openHub();
     ASSERT_NE(waitForItem(QStringLiteral("sportsLine0"), 60s), nullptr);
     QObject *vm = hub();
@@ -249,10 +251,20 @@ TEST_F(SportsTablesWindow, APickerForAMatchOnSeveralChannelsAndTheStandingsColum
     QQuickItem *dot = item(QStringLiteral("sportsFeedPickerLive"));
     ASSERT_NE(dot, nullptr);
     EXPECT_TRUE(dot->isVisible());
-    shoot(QStringLiteral("picker-live"));
-    setLanguage(QStringLiteral("arabic"));
-    shoot(QStringLiteral("picker-live-arabic"));
-    setLanguage(QStringLiteral("english"));
+    // the hub blurred behind it, light and dark
+    QQuickItem *blur = item(QStringLiteral("sportsFeedPickerBlur"));
+    ASSERT_NE(blur, nullptr);
+    EXPECT_TRUE(blur->isVisible()) << "a real window blurs the page behind the picker";
+    shoot(QStringLiteral("picker-live-blurred-light"));
+    shootAcross(QStringLiteral("picker-live"));
+    // (a new appearance builds the page anew: the picker is opened again from the new one)
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sportsFeedList")) == nullptr; }, 5s));
+    ASSERT_NE(vm = hub(), nullptr);
+    QMetaObject::invokeMethod(vm, "openMatch", Q_ARG(QString, live.value("id").toString()));
+    list = waitForItem(QStringLiteral("sportsFeedList"), 20s);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() >= 2; }, 20s));
 
     // the first feed plays with the competition's standings; the column marks the clubs on air
     list->forceActiveFocus();

@@ -105,7 +105,7 @@ HostedDialog {
                         font.family: Theme.fontFamily
                         font.weight: Font.Bold
                         font.pixelSize: Theme.fontSizeTitleSmall * dialog.k
-                        font.letterSpacing: -0.015 * font.pixelSize
+                        font.letterSpacing: -0.015 * Theme.fontSizeTitleSmall * dialog.k
                         elide: Text.ElideRight
                     }
                     Text {
@@ -125,7 +125,7 @@ HostedDialog {
                         font.family: Theme.fontFamily
                         font.weight: Font.Bold
                         font.pixelSize: Theme.fontSizeTitleSmall * dialog.k
-                        font.letterSpacing: -0.015 * font.pixelSize
+                        font.letterSpacing: -0.015 * Theme.fontSizeTitleSmall * dialog.k
                         elide: Text.ElideRight
                     }
                     Crest { anchors.verticalCenter: parent.verticalCenter; url: dialog.subject.awayCrest || "" }
@@ -139,7 +139,7 @@ HostedDialog {
                     font.family: Theme.fontFamily
                     font.weight: Font.Bold
                     font.pixelSize: Theme.fontSizeTitleSmall * dialog.k
-                    font.letterSpacing: -0.015 * font.pixelSize
+                    font.letterSpacing: -0.015 * Theme.fontSizeTitleSmall * dialog.k
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
