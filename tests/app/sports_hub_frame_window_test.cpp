@@ -91,16 +91,8 @@ protected:
     // Selects the league chip of that competition and waits for its table.
     bool selectLeague(const QString &key)
     {
-        QObject *vm = hub();
-        const QVariantList leagues = vm ? vm->property("leagues").toList() : QVariantList();
-        for (int i = 0; i < leagues.size(); ++i)
-            if (leagues[i].toMap().value("key").toString() == key)
-                return clickUntil(QStringLiteral("sportsLeague%1").arg(i), [&] {
-                    QObject *now = hub();
-                    return now && now->property("leagues").toList().value(i).toMap().value("selected").toBool()
-                           && now->property("hasTable").toBool();
-                });
-        return false;
+        return selectHubLeague([this] { return hub(); },
+                               [this](const QString &n, const std::function<bool()> &done) { return clickUntil(n, done); }, key);
     }
     // Presses the key until the focus is inside the named item; false after `most` presses.
     bool pressUntilIn(int k, const QString &name, int most)

@@ -46,18 +46,8 @@ protected:
     // Selects the league tab of that competition; false when the hub has none.
     bool selectLeague(const QString &name)
     {
-        QObject *vm = hub();
-        if (!vm)
-            return false;
-        const QVariantList leagues = vm->property("leagues").toList();
-        for (int i = 0; i < leagues.size(); ++i)
-            if (leagues[i].toMap().value("key").toString() == name)
-                return clickUntil(QStringLiteral("sportsLeague%1").arg(i), [&] {
-                    QObject *now = hub();
-                    return now && now->property("leagues").toList().value(i).toMap().value("selected").toBool()
-                           && now->property("hasTable").toBool();
-                });
-        return false;
+        return selectHubLeague([this] { return hub(); },
+                               [this](const QString &n, const std::function<bool()> &done) { return clickUntil(n, done); }, name);
     }
     // The card's footer, wherever the card lies in the page.
     void openFullTable()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 namespace tavoro::testing {
 
 // The first line of `hub` that offers a reminder: its row and fixture id; false when none does.
@@ -37,6 +39,23 @@ inline QObject *footballHubOf(const QObject *screen)
 inline bool daySelected(const QObject *hub, int day)
 {
     return hub->property("days").toList().value(day).toMap().value(QStringLiteral("selected")).toBool();
+}
+
+// Clicks the league chip of that competition (by `clickUntil`, of the window test) until the
+// hub shows it with its table; false when the hub has no such league.
+inline bool selectHubLeague(const std::function<QObject *()> &hub,
+                            const std::function<bool(const QString &, const std::function<bool()> &)> &clickUntil, const QString &key)
+{
+    QObject *vm = hub();
+    const QVariantList leagues = vm ? vm->property("leagues").toList() : QVariantList();
+    for (int i = 0; i < leagues.size(); ++i)
+        if (leagues[i].toMap().value(QStringLiteral("key")).toString() == key)
+            return clickUntil(QStringLiteral("sportsLeague%1").arg(i), [&] {
+                QObject *now = hub();
+                return now && now->property("leagues").toList().value(i).toMap().value(QStringLiteral("selected")).toBool()
+                       && now->property("hasTable").toBool();
+            });
+    return false;
 }
 
 } // namespace tavoro::testing
