@@ -5,11 +5,11 @@
 // live search; over the channels with logos, the frame at rest and while scrolling. A run over a target prints it and exits with 1.
 #include "app/app_entry.h"
 #include "bench_wait.h"
-#include "window_bench_main.h"
 #include "core/api/xtream_providers.h"
 #include "core/arrangement/selected_live_category.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_state/category_item_counts.h"
+#include "core/models/fuzzy_search.h"
 #include "core/search/search_query_state.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
@@ -17,11 +17,13 @@
 #include "screen_frames.h"
 #include "features/live/live_channel_cells.h"
 #include "features/live/short_epg_cells.h"
-#include "core/models/fuzzy_search.h"
+#include "frame_monitor.h"
 #include "framework/cell_list_model.h"
+#include "framework/qml_container.h"
 #include "framework/secret_store.h"
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
+#include "window_bench_main.h"
 
 #include <QAbstractItemModel>
 #include <QBuffer>
@@ -467,7 +469,7 @@ struct LiveBench {
         credential.username = panel.username();
         credential.password = panel.password();
         cells->read(credentialProvider.notifier()).set(credential);
-        fw::setAppContainer(cells.get());
+        fw::provideContainer(engine, *cells);
         prepareViews();
         installPosterImages(engine);
         engine.addImportPath(QStringLiteral("qrc:/"));

@@ -33,6 +33,7 @@
 #include "framework/freed_memory.h"
 #include "framework/keychain_secret_store.h"
 #include "framework/loopback_guard.h"
+#include "framework/qml_container.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
@@ -287,9 +288,10 @@ void prepareViews()
     QGuiApplication::setFont(font);
 }
 
-bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
+bool loadViews(QQmlApplicationEngine &engine, const QUrl &url, fw::ProviderContainer &cells)
 {
     prepareViews();
+    fw::provideContainer(engine, cells);
     installGuardedNetworkAccess(engine);
     installPosterImages(engine);
     installSharedGlContext();
@@ -314,7 +316,6 @@ AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<Pr
     for (fw::Override &o : featureCellOverrides(appFeatures()))
         overrides.push_back(std::move(o));
     m_container = std::make_unique<fw::ProviderContainer>(std::move(overrides));
-    fw::setAppContainer(m_container.get());
     installProfileCatalogCleanup(*m_storage, m_container->read(playlistCatalogCacheProvider));
     m_bindings.push_back(bindLanguageController(*m_container, *LanguageController::instance()));
     VisualEffects::instance()->followCells(*m_container);
@@ -329,8 +330,6 @@ AppSession::~AppSession()
     letAccountUploadsFinish(*m_container);
     m_bootstrap.reset();
     m_bindings.clear();
-    if (&fw::appContainer() == m_container.get())
-        fw::setAppContainer(nullptr);
     m_storage->setProfileCatalogCleaner({});
     m_container.reset();
     m_storage.reset();
@@ -372,6 +371,7 @@ std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
 bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
 {
     prepareViews();
+    fw::provideContainer(engine, session.container());
     installGuardedNetworkAccess(engine);
     installPosterImages(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -20,6 +20,10 @@ class QUrl;
 
 namespace tavoro {
 
+namespace fw {
+class ProviderContainer;
+}
+
 class AppSession;
 class DesktopMotionPreference;
 
@@ -35,7 +39,7 @@ TAVORO_APP_EXPORT void prepareViews();
 
 // Sets up import paths and the views, then loads the QML file at url (tools such as the
 // component gallery load their own root this way).
-TAVORO_APP_EXPORT bool loadViews(QQmlApplicationEngine &engine, const QUrl &url);
+TAVORO_APP_EXPORT bool loadViews(QQmlApplicationEngine &engine, const QUrl &url, fw::ProviderContainer &cells);
 
 // Opens the stored data (an empty folder: the platform's application data folder) and creates
 // the state container, the profile gate, the root state and its router. Throws

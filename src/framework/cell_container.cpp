@@ -12,7 +12,6 @@ namespace tavoro::fw {
 
 namespace {
 std::atomic<std::uint32_t> g_cellNextProviderId{0};
-ProviderContainer *g_cellAppContainer = nullptr;
 // Deeper nesting than this is a runaway (e.g. family(n) watching family(n + 1)), not a real app.
 constexpr std::size_t kCellMaxBuildDepth = 400;
 
@@ -433,8 +432,6 @@ ProviderContainer::~ProviderContainer()
         if (!n->orphanIfRunning())
             delete n;
     }
-    if (g_cellAppContainer == this)
-        g_cellAppContainer = nullptr;
 }
 
 const std::shared_ptr<const void> *ProviderContainer::findOverride(std::uint32_t id) const
@@ -663,23 +660,6 @@ void ProviderContainer::dispose(Ref *node)
     --m_cellCount;
     if (!node->orphanIfRunning())
         delete node;
-}
-
-ProviderContainer &appContainer()
-{
-    if (!g_cellAppContainer)
-        throw CellError("no application cell container is set");
-    return *g_cellAppContainer;
-}
-
-void setAppContainer(ProviderContainer *container)
-{
-    g_cellAppContainer = container;
-}
-
-bool hasAppContainer()
-{
-    return g_cellAppContainer != nullptr;
 }
 
 template class detail::ValueNode<bool>;

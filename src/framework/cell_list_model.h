@@ -78,7 +78,7 @@ public:
     // values changed reports dataChanged.
     template<typename P, typename KeyFn, typename Row = typename detail::CellListOf<typename P::Value>::value_type>
         requires std::invocable<KeyFn &, const Row &>
-    void bind(const P &provider, KeyFn key, std::vector<Role<Row>> roles, ProviderContainer &container = appContainer())
+    void bind(const P &provider, KeyFn key, std::vector<Role<Row>> roles, ProviderContainer &container)
     {
         using List = typename detail::CellListOf<typename P::Value>;
         bindWith<P, Row>(provider, std::move(roles), container, keyedMatch<List, Row>(std::move(key)));
@@ -86,7 +86,7 @@ public:
 
     // As above with every row keyed by its position: for lists whose rows never move.
     template<typename P, typename Row = typename detail::CellListOf<typename P::Value>::value_type>
-    void bind(const P &provider, std::vector<Role<Row>> roles, ProviderContainer &container = appContainer())
+    void bind(const P &provider, std::vector<Role<Row>> roles, ProviderContainer &container)
     {
         using List = typename detail::CellListOf<typename P::Value>;
         bindWith<P, Row>(provider, std::move(roles), container, [](const List &before, const List &after) {

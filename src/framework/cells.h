@@ -72,6 +72,8 @@ public:
     template<typename P> bool exists(const P &provider) const;
 
     std::size_t cellCount() const { return m_cellCount; }
+    // Expires when the container goes: for holders that may outlive it.
+    std::weak_ptr<const void> lifeToken() const { return m_life; }
 
 private:
     friend class Ref;
@@ -135,11 +137,6 @@ private:
     bool m_flushing{false};
     bool m_tearingDown{false};
 };
-
-// The container QML-side view models use; start-up sets it.
-ProviderContainer &appContainer();
-void setAppContainer(ProviderContainer *container);
-bool hasAppContainer();
 
 // ---- implementation ----
 

@@ -4,11 +4,6 @@
 
 namespace tavoro::fw {
 
-QmlCellBridge::QmlCellBridge()
-    : m_container(&appContainer())
-{
-}
-
 void QmlCellBridge::logReadFailure(std::exception_ptr error)
 {
     try {

@@ -5,12 +5,15 @@
 //       Q_OBJECT
 //       Q_PROPERTY(int count READ count NOTIFY countChanged)
 //   public:
-//       CounterViewModel() { m_cells.bind(counterProvider, this, &CounterViewModel::countChanged); }
+//       explicit CounterViewModel(fw::ProviderContainer &c) : m_cells(c)
+//       {
+//           m_cells.bind(counterProvider, this, &CounterViewModel::countChanged);
+//       }
 //       int count() const { return m_cells.readOr(counterProvider, 0); }
 //   signals:
 //       void countChanged();
 //   private:
-//       fw::QmlCellBridge m_cells; // on fw::appContainer() unless given another
+//       fw::QmlCellBridge m_cells;
 //   };
 #pragma once
 
@@ -23,8 +26,10 @@ namespace tavoro::fw {
 
 class QmlCellBridge {
 public:
-    QmlCellBridge();
+    // On no container until attached (a view model QML makes gets its container after birth).
+    QmlCellBridge() = default;
     explicit QmlCellBridge(ProviderContainer &container) : m_container(&container) {}
+    void attach(ProviderContainer &container) { m_container = &container; }
 
     // Emits signal on object after each change of the cell (and keeps the cell alive).
     template<typename P, typename Obj, typename... SignalArgs>
@@ -76,7 +81,7 @@ public:
 private:
     static void logReadFailure(std::exception_ptr error);
 
-    ProviderContainer *m_container;
+    ProviderContainer *m_container{nullptr};
     std::vector<Subscription> m_subscriptions;
 };
 

@@ -1,5 +1,6 @@
 #include "branch_scroll_registry.h"
 
+#include "framework/qml_container.h"
 #include "tv_focus.h"
 
 namespace tavoro {
@@ -24,26 +25,23 @@ void BranchScrollRegistry::scrollToTop(int branch)
     tvAnimateContentY(list, 0.0, 320);
 }
 
-// A page can go after the app's container at shutdown: it then has nothing to take back.
+// A page can go after its engine's container at shutdown: it then has nothing to take back.
 void BranchScroll::registerList(int branch, QQuickItem *flickable)
 {
-    if (!fw::hasAppContainer())
-        return;
-    fw::appContainer().read(branchScrollRegistryProvider)->registerList(branch, flickable);
+    if (fw::ProviderContainer *cells = fw::containerOf(this))
+        cells->read(branchScrollRegistryProvider)->registerList(branch, flickable);
 }
 
 void BranchScroll::unregisterList(int branch, QQuickItem *flickable)
 {
-    if (!fw::hasAppContainer())
-        return;
-    fw::appContainer().read(branchScrollRegistryProvider)->unregisterList(branch, flickable);
+    if (fw::ProviderContainer *cells = fw::containerOf(this))
+        cells->read(branchScrollRegistryProvider)->unregisterList(branch, flickable);
 }
 
 void BranchScroll::scrollToTop(int branch)
 {
-    if (!fw::hasAppContainer())
-        return;
-    fw::appContainer().read(branchScrollRegistryProvider)->scrollToTop(branch);
+    if (fw::ProviderContainer *cells = fw::containerOf(this))
+        cells->read(branchScrollRegistryProvider)->scrollToTop(branch);
 }
 
 } // namespace tavoro

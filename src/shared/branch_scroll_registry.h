@@ -39,9 +39,9 @@ class BranchScroll : public QObject {
 public:
     explicit BranchScroll(QObject *parent = nullptr) : QObject(parent) {}
 
-    Q_INVOKABLE static void registerList(int branch, QQuickItem *flickable);
-    Q_INVOKABLE static void unregisterList(int branch, QQuickItem *flickable);
-    Q_INVOKABLE static void scrollToTop(int branch);
+    Q_INVOKABLE void registerList(int branch, QQuickItem *flickable);
+    Q_INVOKABLE void unregisterList(int branch, QQuickItem *flickable);
+    Q_INVOKABLE void scrollToTop(int branch);
 };
 
 } // namespace tavoro

@@ -2,6 +2,7 @@
 
 #include "core/colors/color_extractor.h"
 #include "core/history/favorites_notifier.h"
+#include "framework/qml_container.h"
 #include "media_card_menu_actions.h"
 
 #include <cmath>
@@ -51,8 +52,10 @@ LiveLogoTint::LiveLogoTint(fw::ProviderContainer &container, QObject *parent) : 
 
 fw::QmlCellBridge *LiveLogoTint::cells()
 {
-    if (!m_cells && fw::hasAppContainer())
-        m_cells.emplace(fw::appContainer());
+    if (!m_cells) {
+        if (fw::ProviderContainer *container = fw::containerOf(this))
+            m_cells.emplace(*container);
+    }
     return m_cells ? &*m_cells : nullptr;
 }
 
@@ -103,8 +106,10 @@ LiveFavoriteState::LiveFavoriteState(fw::ProviderContainer &container, QObject *
 
 fw::QmlCellBridge *LiveFavoriteState::cells()
 {
-    if (!m_cells && fw::hasAppContainer())
-        m_cells.emplace(fw::appContainer());
+    if (!m_cells) {
+        if (fw::ProviderContainer *container = fw::containerOf(this))
+            m_cells.emplace(*container);
+    }
     return m_cells ? &*m_cells : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "media_card_menu.h"
 
+#include "framework/qml_container.h"
 #include "media_card_menu_actions.h"
 #include "poster_pin_cache.h"
 
@@ -127,11 +128,12 @@ QString MediaCardMenu::artworkKey(const QVariantMap &target)
     return targetFrom(target).artworkKey().value_or(QString());
 }
 
-QVariantMap MediaCardMenu::contextFor(const QVariantMap &target)
+QVariantMap MediaCardMenu::contextFor(const QVariantMap &target) const
 {
-    if (!fw::hasAppContainer())
+    fw::ProviderContainer *cells = fw::containerOf(this);
+    if (!cells)
         return {};
-    const MediaCardMenuContext c = mediaCardMenuContextFor(fw::appContainer(), targetFrom(target));
+    const MediaCardMenuContext c = mediaCardMenuContextFor(*cells, targetFrom(target));
     return {{QStringLiteral("isFavorite"), c.isFavorite},
             {QStringLiteral("hasFavoriteFolders"), c.hasFavoriteFolders},
             {QStringLiteral("providerActive"), c.providerActive}};
@@ -140,16 +142,18 @@ QVariantMap MediaCardMenu::contextFor(const QVariantMap &target)
 void MediaCardMenu::perform(const QString &action, const QVariantMap &target, QObject *view)
 {
     const std::optional<MediaCardMenuAction> chosen = actionNamed(action);
-    if (!chosen || !fw::hasAppContainer())
+    fw::ProviderContainer *cells = fw::containerOf(this);
+    if (!chosen || !cells)
         return;
     QPointer<QObject> guard(view);
-    performMediaCardMenuAction(fw::appContainer(), *chosen, targetFrom(target), [guard] { return !guard.isNull(); });
+    performMediaCardMenuAction(*cells, *chosen, targetFrom(target), [guard] { return !guard.isNull(); });
 }
 
-QVariantList MediaCardMenu::tvRows(const QVariantMap &target, bool hasShowDetail)
+QVariantList MediaCardMenu::tvRows(const QVariantMap &target, bool hasShowDetail) const
 {
     const MediaCardMenuTarget t = targetFrom(target);
-    const bool favourite = fw::hasAppContainer() && mediaCardMenuContextFor(fw::appContainer(), t).isFavorite;
+    fw::ProviderContainer *cells = fw::containerOf(this);
+    const bool favourite = cells && mediaCardMenuContextFor(*cells, t).isFavorite;
     QVariantList out;
     for (const TvMediaCardMenuRow &row : tvMediaCardMenuRows(t, hasShowDetail, favourite)) {
         out.append(QVariantMap{{QStringLiteral("action"), QString::fromLatin1(actionNames[int(row.action)])},

@@ -70,12 +70,12 @@ public:
     Q_INVOKABLE static QVariantList entries(const QVariantMap &target, const QVariantMap &context);
     Q_INVOKABLE static QString artworkKey(const QVariantMap &target);
     // {isFavorite, hasFavoriteFolders, providerActive} as the app's cells hold them now.
-    Q_INVOKABLE static QVariantMap contextFor(const QVariantMap &target);
+    Q_INVOKABLE QVariantMap contextFor(const QVariantMap &target) const;
     // Runs a built-in entry ("favorite", "moveToFolder", "sendToTv", "cast", "openExternalPlayer");
     // its later steps are skipped once view is gone.
-    Q_INVOKABLE static void perform(const QString &action, const QVariantMap &target, QObject *view);
+    Q_INVOKABLE void perform(const QString &action, const QVariantMap &target, QObject *view);
     // The television layout's reduced menu: [{action, icon, labelKey}]; empty: no long-press menu.
-    Q_INVOKABLE static QVariantList tvRows(const QVariantMap &target, bool hasShowDetail);
+    Q_INVOKABLE QVariantList tvRows(const QVariantMap &target, bool hasShowDetail) const;
 };
 
 } // namespace tavoro

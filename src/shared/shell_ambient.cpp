@@ -1,6 +1,7 @@
 #include "shell_ambient.h"
 
 #include "core/prefs/appearance_preferences.h"
+#include "framework/qml_container.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -63,10 +64,10 @@ ShellAmbient *ShellAmbient::instance()
     return current();
 }
 
-ShellAmbient *ShellAmbient::create(QQmlEngine *, QJSEngine *)
+ShellAmbient *ShellAmbient::create(QQmlEngine *engine, QJSEngine *)
 {
     // one per engine, on the cells of the session the engine shows; the engine owns it
-    auto *ambient = new ShellAmbient(fw::appContainer());
+    auto *ambient = new ShellAmbient(fw::requireContainerOf(engine));
     current() = ambient;
     return ambient;
 }

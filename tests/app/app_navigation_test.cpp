@@ -113,7 +113,7 @@ TEST_F(AppNavigation, EveryBranchRegistersTheListTheShellBringsBackToItsTop)
         ASSERT_TRUE(waitUntil([&] { return (screen = harness.findVisible(QString::fromLatin1(b.screen))) != nullptr; })) << b.screen;
         QQuickItem *list = nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            list = tavoro::fw::appContainer().read(tavoro::branchScrollRegistryProvider)->listOf(b.branch);
+            list = app.session->container().read(tavoro::branchScrollRegistryProvider)->listOf(b.branch);
             return list != nullptr;
         })) << b.screen << " registers its list";
         if (!list)

@@ -162,18 +162,6 @@ TEST(CellLifetime, RefListenIsClosedWhenOwnerRebuilds)
     EXPECT_EQ(calls, 1);
 }
 
-TEST(CellLifetime, AppContainerIsSettable)
-{
-    EXPECT_FALSE(fw::hasAppContainer());
-    EXPECT_THROW(fw::appContainer(), fw::CellError);
-    {
-        fw::ProviderContainer c;
-        fw::setAppContainer(&c);
-        EXPECT_EQ(&fw::appContainer(), &c);
-    }
-    EXPECT_FALSE(fw::hasAppContainer()); // a destroyed container unsets itself
-}
-
 TEST(CellLifetime, AWatcherReturningAfterTheClockWasReplacedLeavesTheNewClocksTimers)
 {
     // the delayed clean-up was armed on a clock that has gone; another now in its place has a

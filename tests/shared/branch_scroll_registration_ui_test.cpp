@@ -1,5 +1,6 @@
 // A branch page's registration of its main list: the list a page shows is the branch's, a
 // replaced list takes its place, and a page that goes leaves a newer page's list registered.
+#include "framework/qml_container.h"
 #include "shared/branch_scroll_registry.h"
 #include "shared_ui_fixture.h"
 
@@ -14,9 +15,8 @@ protected:
     void SetUp() override
     {
         SharedUiTest::SetUp();
-        tavoro::fw::setAppContainer(&container);
+        tavoro::fw::provideContainer(harness.engine(), container);
     }
-    void TearDown() override { tavoro::fw::setAppContainer(nullptr); }
     QQuickItem *registered(int branch) { return container.read(tavoro::branchScrollRegistryProvider)->listOf(branch); }
 
     tavoro::fw::ProviderContainer container;

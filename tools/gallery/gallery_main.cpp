@@ -99,10 +99,9 @@ int main(int argc, char *argv[])
                   tavoro::fakes::FakeReply::bytes(galleryPosterPng(), "image/png").withDelay(std::chrono::seconds(20)));
     posters.route("GET", QStringLiteral("/logo.png"), tavoro::fakes::FakeReply::bytes(galleryLogoPng(), "image/png"));
     tavoro::fw::ProviderContainer cells({tavoro::favoritesProvider.overrideWith([] { return std::make_shared<GalleryFavorites>(); })});
-    tavoro::fw::setAppContainer(&cells);
 
     QQmlApplicationEngine engine;
-    if (!tavoro::loadViews(engine, QUrl(QStringLiteral("qrc:/TavoroTV/Gallery/Gallery.qml"))))
+    if (!tavoro::loadViews(engine, QUrl(QStringLiteral("qrc:/TavoroTV/Gallery/Gallery.qml")), cells))
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)

@@ -105,14 +105,17 @@ AiSearchGroups groupAiSearchHits(const QList<AiSearchHit> &hits)
     return groups;
 }
 
-AiSearchViewModel::AiSearchViewModel(QObject *parent) : AiSearchViewModel(fw::appContainer(), parent) {}
+AiSearchViewModel::AiSearchViewModel(QObject *parent)
+    : QObject(parent), m_movies(new LibraryTileModel(this)), m_series(new LibraryTileModel(this)) {}
 
-AiSearchViewModel::AiSearchViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : QObject(parent)
-    , m_cells(&cells)
-    , m_movies(new LibraryTileModel(this))
-    , m_series(new LibraryTileModel(this))
+AiSearchViewModel::AiSearchViewModel(fw::ProviderContainer &cells, QObject *parent) : AiSearchViewModel(parent)
 {
+    takeContainer(cells);
+}
+
+void AiSearchViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     m_subscriptions.push_back(m_cells->listen(aiSearchProvider, [this](const AiSearchState &) { update(); }));
     m_subscriptions.push_back(m_cells->listen(
         aiSearchBlockProvider,

@@ -6,6 +6,7 @@
 
 #include "core/ai_search/ai_search_state.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 #include "shared/library/library_tile_model.h"
 
 #include <QObject>
@@ -50,9 +51,10 @@ struct AiSearchGroups {
 };
 AiSearchGroups groupAiSearchHits(const QList<AiSearchHit> &hits);
 
-class AiSearchViewModel : public QObject {
+class AiSearchViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // one of the AiSearchStatus names ("examples", "loading", "results", "quotaDay", ...)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -98,9 +100,10 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void update();
 
-    fw::ProviderContainer *m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     std::optional<std::optional<AiSearchBlock>> m_availability;
     AiSearchStatus m_status{AiSearchStatus::nothing};

@@ -7,6 +7,7 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/platform/url_launcher.h"
 #include "core/profiles/active_profile.h"
+#include "framework/qml_container.h"
 #include "framework/scrubber.h"
 #include "shared/router/app_routes.h"
 
@@ -39,7 +40,13 @@ QString failureForLog(std::exception_ptr failure)
 
 } // namespace
 
-AccountScreenViewModel::AccountScreenViewModel(QObject *parent) : QObject(parent), m_cells(appCellsIfAny()) {}
+AccountScreenViewModel::AccountScreenViewModel(QObject *parent) : QObject(parent) {}
+
+void AccountScreenViewModel::classBegin()
+{
+    // an engine given no cells (a layout test) leaves it without
+    m_cells = fw::containerOf(this);
+}
 
 AccountScreenViewModel::AccountScreenViewModel(fw::ProviderContainer &cells, QObject *parent)
     : QObject(parent), m_cells(&cells)

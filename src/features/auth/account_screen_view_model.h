@@ -15,9 +15,10 @@
 
 namespace tavoro {
 
-class AccountScreenViewModel : public QObject {
+class AccountScreenViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool signUp READ signUp NOTIFY stateChanged)
     // where the downloads button leads (reachable without an account session)
     Q_PROPERTY(QString offlineLibraryLocation READ offlineLibraryLocation CONSTANT)
@@ -37,6 +38,9 @@ public:
     // On the application's cells.
     explicit AccountScreenViewModel(QObject *parent = nullptr);
     explicit AccountScreenViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
     // A browser flow still waiting stops waiting.
     ~AccountScreenViewModel() override;
 

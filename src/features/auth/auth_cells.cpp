@@ -11,11 +11,6 @@ DesktopSignInSettings buildDesktopSignInSettings(fw::Ref &ref)
     return DesktopSignInSettings::fromConfiguration(ref.watch(backendConfigurationProvider));
 }
 
-fw::ProviderContainer *appCellsIfAny()
-{
-    return fw::hasAppContainer() ? &fw::appContainer() : nullptr;
-}
-
 QCoro::Task<> signInWithPassword(fw::ProviderContainer *cells, bool create, QString email, QString password)
 {
     std::exception_ptr failure;

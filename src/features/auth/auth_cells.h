@@ -17,8 +17,6 @@ DesktopSignInSettings buildDesktopSignInSettings(fw::Ref &ref);
 inline const auto desktopSignInSettingsProvider =
     fw::Provider<DesktopSignInSettings>(&buildDesktopSignInSettings, {.name = "desktopSignInSettingsProvider"});
 
-// The application's cells, none before start-up set them.
-fw::ProviderContainer *appCellsIfAny();
 
 // Signs in (or up, in the interface language) through the session notifier; the copy of the
 // password held here is overwritten once the request is over, whatever its outcome.

@@ -1,6 +1,7 @@
 #include "backend_account_section_view_model.h"
 
 #include "framework/caught.h"
+#include "framework/qml_container.h"
 
 #include "account_form_rules.h"
 #include "auth_cells.h"
@@ -37,8 +38,12 @@ QCoro::Task<> clearSession(fw::ProviderContainer *cells)
 
 } // namespace
 
-BackendAccountSectionViewModel::BackendAccountSectionViewModel(QObject *parent) : QObject(parent), m_cells(appCellsIfAny())
+BackendAccountSectionViewModel::BackendAccountSectionViewModel(QObject *parent) : QObject(parent) {}
+
+void BackendAccountSectionViewModel::classBegin()
 {
+    // an engine given no cells (a layout test) leaves it without
+    m_cells = fw::containerOf(this);
     follow();
 }
 
@@ -233,7 +238,13 @@ void BackendAccountSectionViewModel::deleteAccount()
 
 // ---- the sign-in dialog
 
-AccountAuthDialogViewModel::AccountAuthDialogViewModel(QObject *parent) : QObject(parent), m_cells(appCellsIfAny()) {}
+AccountAuthDialogViewModel::AccountAuthDialogViewModel(QObject *parent) : QObject(parent) {}
+
+void AccountAuthDialogViewModel::classBegin()
+{
+    // an engine given no cells (a layout test) leaves it without
+    m_cells = fw::containerOf(this);
+}
 
 AccountAuthDialogViewModel::AccountAuthDialogViewModel(fw::ProviderContainer &cells, QObject *parent)
     : QObject(parent), m_cells(&cells)
@@ -278,7 +289,13 @@ void AccountAuthDialogViewModel::submit(const QString &email, const QString &pas
 
 // ---- the change-password dialog
 
-ChangePasswordDialogViewModel::ChangePasswordDialogViewModel(QObject *parent) : QObject(parent), m_cells(appCellsIfAny()) {}
+ChangePasswordDialogViewModel::ChangePasswordDialogViewModel(QObject *parent) : QObject(parent) {}
+
+void ChangePasswordDialogViewModel::classBegin()
+{
+    // an engine given no cells (a layout test) leaves it without
+    m_cells = fw::containerOf(this);
+}
 
 ChangePasswordDialogViewModel::ChangePasswordDialogViewModel(fw::ProviderContainer &cells, QObject *parent)
     : QObject(parent), m_cells(&cells)

@@ -15,9 +15,10 @@
 
 namespace tavoro {
 
-class BackendAccountSectionViewModel : public QObject {
+class BackendAccountSectionViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY accountChanged)
     Q_PROPERTY(bool hasPassword READ hasPassword NOTIFY accountChanged)
     // Trimmed; empty when the session has none.
@@ -30,6 +31,9 @@ class BackendAccountSectionViewModel : public QObject {
 public:
     explicit BackendAccountSectionViewModel(QObject *parent = nullptr);
     explicit BackendAccountSectionViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool signedIn() const;
     bool hasPassword() const;
@@ -67,9 +71,10 @@ private:
     bool m_busy{false};
 };
 
-class AccountAuthDialogViewModel : public QObject {
+class AccountAuthDialogViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool createMode READ createMode WRITE setCreateMode NOTIFY stateChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
@@ -79,6 +84,9 @@ class AccountAuthDialogViewModel : public QObject {
 public:
     explicit AccountAuthDialogViewModel(QObject *parent = nullptr);
     explicit AccountAuthDialogViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool createMode() const { return m_createMode; }
     void setCreateMode(bool createMode);
@@ -103,9 +111,10 @@ private:
     QString m_passwordErrorKey;
 };
 
-class ChangePasswordDialogViewModel : public QObject {
+class ChangePasswordDialogViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // Set when the dialog opens: with a password the current one is asked for.
     Q_PROPERTY(bool hasPassword MEMBER m_hasPassword NOTIFY stateChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
@@ -117,6 +126,9 @@ class ChangePasswordDialogViewModel : public QObject {
 public:
     explicit ChangePasswordDialogViewModel(QObject *parent = nullptr);
     explicit ChangePasswordDialogViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool busy() const { return m_busy; }
     QString errorKey() const { return m_errorKey; }

@@ -1,6 +1,7 @@
 #include "email_verification_view_model.h"
 
 #include "framework/caught.h"
+#include "framework/qml_container.h"
 
 #include "auth_cells.h"
 #include "core/backend/backend_errors.h"
@@ -10,9 +11,12 @@
 
 namespace tavoro {
 
-EmailVerificationViewModel::EmailVerificationViewModel(QObject *parent)
-    : QObject(parent), m_cells(appCellsIfAny())
+EmailVerificationViewModel::EmailVerificationViewModel(QObject *parent) : QObject(parent) {}
+
+void EmailVerificationViewModel::classBegin()
 {
+    // an engine given no cells (a layout test) leaves it without
+    m_cells = fw::containerOf(this);
     follow();
 }
 

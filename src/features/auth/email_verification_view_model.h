@@ -15,9 +15,10 @@
 
 namespace tavoro {
 
-class EmailVerificationViewModel : public QObject {
+class EmailVerificationViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // The session says the e-mail is not verified: the dialog is wanted.
     Q_PROPERTY(bool needed READ needed NOTIFY neededChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
@@ -29,6 +30,9 @@ public:
 
     explicit EmailVerificationViewModel(QObject *parent = nullptr);
     explicit EmailVerificationViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool needed() const { return m_needed; }
     bool sending() const { return m_sending; }

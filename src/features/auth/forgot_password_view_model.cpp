@@ -4,14 +4,18 @@
 #include "auth_cells.h"
 #include "core/backend/backend_errors.h"
 #include "core/backend/backend_session_notifier.h"
+#include "framework/qml_container.h"
 
 #include <QPointer>
 
 namespace tavoro {
 
-ForgotPasswordViewModel::ForgotPasswordViewModel(QObject *parent)
-    : QObject(parent), m_cells(appCellsIfAny())
+ForgotPasswordViewModel::ForgotPasswordViewModel(QObject *parent) : QObject(parent) {}
+
+void ForgotPasswordViewModel::classBegin()
 {
+    // an engine given no cells (a layout test) leaves it without
+    m_cells = fw::containerOf(this);
 }
 
 ForgotPasswordViewModel::ForgotPasswordViewModel(fw::ProviderContainer &cells, QObject *parent)

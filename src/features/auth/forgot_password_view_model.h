@@ -10,9 +10,10 @@
 
 namespace tavoro {
 
-class ForgotPasswordViewModel : public QObject {
+class ForgotPasswordViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // "idle", "loading" or "success" (final).
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
@@ -21,6 +22,9 @@ class ForgotPasswordViewModel : public QObject {
 public:
     explicit ForgotPasswordViewModel(QObject *parent = nullptr);
     explicit ForgotPasswordViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     QString state() const;
     QString errorKey() const { return m_errorKey; }

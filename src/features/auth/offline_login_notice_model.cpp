@@ -3,11 +3,16 @@
 #include "auth_cells.h"
 #include "core/backend/backend_session_ping_service.h"
 #include "core/offline/offline_library_data.h"
+#include "framework/qml_container.h"
 
 namespace tavoro {
 
-OfflineLoginNoticeModel::OfflineLoginNoticeModel(QObject *parent) : QObject(parent), m_cells(appCellsIfAny())
+OfflineLoginNoticeModel::OfflineLoginNoticeModel(QObject *parent) : QObject(parent) {}
+
+void OfflineLoginNoticeModel::classBegin()
 {
+    // an engine given no cells (a layout test) leaves it without
+    m_cells = fw::containerOf(this);
     follow();
 }
 

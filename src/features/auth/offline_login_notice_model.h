@@ -13,15 +13,19 @@
 
 namespace tavoro {
 
-class OfflineLoginNoticeModel : public QObject {
+class OfflineLoginNoticeModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
 public:
     // On the application's cells.
     explicit OfflineLoginNoticeModel(QObject *parent = nullptr);
     explicit OfflineLoginNoticeModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
     ~OfflineLoginNoticeModel() override;
 
     bool shown() const { return m_shown; }

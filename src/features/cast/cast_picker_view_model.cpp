@@ -42,11 +42,16 @@ std::variant<ManualCastTarget, QString> validateManualCastTarget(const QString &
     return ManualCastTarget{host, quint16(value)};
 }
 
-CastPickerViewModel::CastPickerViewModel(QObject *parent) : CastPickerViewModel(fw::appContainer(), parent) {}
+CastPickerViewModel::CastPickerViewModel(QObject *parent) : QObject(parent) {}
 
-CastPickerViewModel::CastPickerViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container)
+CastPickerViewModel::CastPickerViewModel(fw::ProviderContainer &container, QObject *parent) : CastPickerViewModel(parent)
 {
+    takeContainer(container);
+}
+
+void CastPickerViewModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     m_subscription = m_container->listen(cast::castProvider, [this](const cast::CastState &) { Q_EMIT stateChanged(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/cast/cast_state.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -27,9 +28,10 @@ QString castFailureMessageKey(std::optional<cast::CastFailure> failure);
 // What the picker shows first: "searching", "denied", "failed", "empty" or "devices".
 QString castPickerContent(const cast::CastState &state);
 
-class CastPickerViewModel : public QObject {
+class CastPickerViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString streamUrl MEMBER m_streamUrl NOTIFY requestChanged)
     Q_PROPERTY(QString title MEMBER m_title NOTIFY requestChanged)
     Q_PROPERTY(QString posterUrl MEMBER m_posterUrl NOTIFY requestChanged)
@@ -66,9 +68,10 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     const cast::CastState &state() const;
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::Subscription m_subscription;
     QString m_streamUrl;
     QString m_title;

@@ -25,11 +25,16 @@ RemotePlaySender defaultRemotePlaySender(fw::Ref &ref)
     };
 }
 
-SendToTvViewModel::SendToTvViewModel(QObject *parent) : SendToTvViewModel(fw::appContainer(), parent) {}
+SendToTvViewModel::SendToTvViewModel(QObject *parent) : QObject(parent) {}
 
-SendToTvViewModel::SendToTvViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container)
+SendToTvViewModel::SendToTvViewModel(fw::ProviderContainer &container, QObject *parent) : SendToTvViewModel(parent)
 {
+    takeContainer(container);
+}
+
+void SendToTvViewModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
 }
 
 SendToTvViewModel::~SendToTvViewModel() = default;

@@ -6,6 +6,7 @@
 
 #include "framework/cells.h"
 #include "framework/clock.h"
+#include "framework/qml_container.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -28,9 +29,10 @@ RemotePlaySender defaultRemotePlaySender(fw::Ref &ref);
 inline const auto remotePlaySenderProvider =
     fw::Provider<RemotePlaySender>(&defaultRemotePlaySender, {.name = "remotePlaySenderProvider"});
 
-class SendToTvViewModel : public QObject {
+class SendToTvViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString location MEMBER m_location NOTIFY requestChanged)
     Q_PROPERTY(QString mediaTitle MEMBER m_title NOTIFY requestChanged)
     Q_PROPERTY(QString posterUrl MEMBER m_poster NOTIFY requestChanged)
@@ -70,6 +72,7 @@ Q_SIGNALS:
     void finished(bool sent, const QString &message);
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     struct Target {
         QString deviceId;
         QString name;
@@ -80,7 +83,7 @@ private:
     void setPhase(const QString &phase);
     void finish(bool sent, const QString &message = {});
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     QString m_location;
     QString m_title;
     QString m_poster;

@@ -9,9 +9,17 @@
 
 namespace tavoro {
 
-PersonCatalogViewModel::PersonCatalogViewModel(QObject *parent) : PersonCatalogViewModel(fw::appContainer(), parent) {}
+PersonCatalogViewModel::PersonCatalogViewModel(QObject *parent) : QObject(parent) {}
 
-PersonCatalogViewModel::PersonCatalogViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells) {}
+PersonCatalogViewModel::PersonCatalogViewModel(fw::ProviderContainer &cells, QObject *parent) : PersonCatalogViewModel(parent)
+{
+    takeContainer(cells);
+}
+
+void PersonCatalogViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
+}
 
 void PersonCatalogViewModel::setPersonId(qint64 id)
 {
@@ -36,13 +44,13 @@ void PersonCatalogViewModel::bind()
     m_subscription.reset();
     if (m_key.personId <= 0)
         return;
-    m_subscription.emplace(m_cells.listen(personCatalogMatchesProvider(m_key), [this](const auto &) { update(); }));
+    m_subscription.emplace(m_cells->listen(personCatalogMatchesProvider(m_key), [this](const auto &) { update(); }));
     update();
 }
 
 void PersonCatalogViewModel::update()
 {
-    const auto &value = m_cells.read(personCatalogMatchesProvider(m_key));
+    const auto &value = m_cells->read(personCatalogMatchesProvider(m_key));
     QString state = QStringLiteral("loading");
     if (value.hasError() && !value.hasValue())
         state = QStringLiteral("error");

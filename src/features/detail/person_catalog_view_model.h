@@ -4,6 +4,7 @@
 
 #include "core/discovery/person_catalog_matches.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QVariant>
@@ -14,9 +15,10 @@
 
 namespace tavoro {
 
-class PersonCatalogViewModel : public QObject {
+class PersonCatalogViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(qint64 personId READ personId WRITE setPersonId NOTIFY personChanged)
     Q_PROPERTY(QString personName READ personName WRITE setPersonName NOTIFY personChanged)
     // "loading", "ready", "error"
@@ -46,10 +48,11 @@ Q_SIGNALS:
     void matchesChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void bind();
     void update();
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     PersonCatalogKey m_key;
     std::optional<fw::Subscription> m_subscription;
     QString m_state{QStringLiteral("loading")};

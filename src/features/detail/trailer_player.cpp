@@ -4,6 +4,7 @@
 #include "core/tmdb/tmdb_cells.h"
 #include "framework/cells.h"
 #include "framework/loopback_guard.h"
+#include "framework/qml_container.h"
 #include "shared/toast_service.h"
 
 #include <QCoreApplication>
@@ -102,13 +103,18 @@ bool trailerWebEngineStartable()
     });
 }
 
-TrailerPlayer::TrailerPlayer(QObject *parent) : QObject(parent)
+TrailerPlayer *TrailerPlayer::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new TrailerPlayer(fw::containerOf(engine));
+}
+
+TrailerPlayer::TrailerPlayer(fw::ProviderContainer *cells, QObject *parent) : QObject(parent)
 {
     const QString overridden = qEnvironmentVariable("TAVORO_TRAILER_API_URL");
     if (!overridden.isEmpty())
         m_apiScriptUrl = QUrl(overridden);
-    else if (fw::hasAppContainer())
-        m_apiScriptUrl = trailerApiScriptUrl(fw::appContainer().read(tmdbEndpointsProvider).videoSiteBase);
+    else if (cells)
+        m_apiScriptUrl = trailerApiScriptUrl(cells->read(tmdbEndpointsProvider).videoSiteBase);
     else
         m_apiScriptUrl = QUrl(QString::fromLatin1(youtubeIframeApiUrl));
 }

@@ -11,6 +11,10 @@
 
 namespace tavoro {
 
+namespace fw {
+class ProviderContainer;
+}
+
 // 11 characters of letters, digits, "-" and "_".
 bool isYoutubeVideoId(const QString &id);
 // The text for a script: a quoted JSON string in which "<", ">" and "&" are escaped as well, so
@@ -41,7 +45,9 @@ class TrailerPlayer : public QObject {
     Q_PROPERTY(QUrl apiScriptUrl READ apiScriptUrl WRITE setApiScriptUrl NOTIFY apiScriptUrlChanged)
 
 public:
-    explicit TrailerPlayer(QObject *parent = nullptr);
+    // on the video site the cells name, or the default site without cells
+    explicit TrailerPlayer(fw::ProviderContainer *cells, QObject *parent = nullptr);
+    static TrailerPlayer *create(QQmlEngine *engine, QJSEngine *);
 
     QUrl apiScriptUrl() const { return m_apiScriptUrl; }
     void setApiScriptUrl(const QUrl &url);

@@ -4,6 +4,7 @@
 #include "core/colors/app_shell_ambient.h"
 #include "core/colors/color_extractor.h"
 #include "core/prefs/appearance_preferences.h"
+#include "framework/qml_container.h"
 
 namespace tavoro {
 
@@ -46,9 +47,10 @@ void TvDetailBackground::setTintUrl(const QString &url)
 
 void TvDetailBackground::rebind()
 {
-    if (!fw::hasAppContainer())
+    fw::ProviderContainer *cells = fw::containerOf(this);
+    if (!cells)
         return;
-    m_cells = std::make_unique<fw::QmlCellBridge>();
+    m_cells = std::make_unique<fw::QmlCellBridge>(*cells);
     m_cells->bind(tvDetailPageColorProvider(m_sources), this, &TvDetailBackground::colorChanged);
     Q_EMIT colorChanged();
 }

@@ -83,13 +83,17 @@ void EpisodeDownloadRowModel::setRows(QList<EpisodeDownloadRow> rows)
 }
 
 EpisodeDownloadPickerViewModel::EpisodeDownloadPickerViewModel(QObject *parent)
-    : EpisodeDownloadPickerViewModel(fw::appContainer(), parent)
-{
-}
+    : QObject(parent), m_rows(new EpisodeDownloadRowModel(this)) {}
 
 EpisodeDownloadPickerViewModel::EpisodeDownloadPickerViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : QObject(parent), m_cells(&cells), m_rows(new EpisodeDownloadRowModel(this))
+    : EpisodeDownloadPickerViewModel(parent)
 {
+    takeContainer(cells);
+}
+
+void EpisodeDownloadPickerViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     const auto again = [this](const auto &...) { rebuild(); };
     m_subscriptions.push_back(m_cells->listen(offlineDownloadsProvider, again));
     m_subscriptions.push_back(m_cells->listen(playbackHoldsConnectionProvider, again));

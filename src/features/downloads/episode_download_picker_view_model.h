@@ -7,6 +7,7 @@
 #include "core/models/series_info.h"
 #include "framework/cell_list_model.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 #include "shared/episode_download_picker_opener.h"
 
 #include <QObject>
@@ -46,9 +47,10 @@ private:
     QList<EpisodeDownloadRow> m_rows;
 };
 
-class EpisodeDownloadPickerViewModel : public QObject {
+class EpisodeDownloadPickerViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariant request READ request WRITE setRequest NOTIFY changed)
     Q_PROPERTY(QString seriesName READ seriesName NOTIFY changed)
     Q_PROPERTY(QStringList seasonLabels READ seasonLabels NOTIFY changed)
@@ -92,12 +94,13 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void rebuild();
     const Season *selectedSeason() const;
     QList<Episode> listedEpisodes() const;
     QCoro::Task<> startEpisode(Episode episode, qint64 seasonNumber);
 
-    fw::ProviderContainer *m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     EpisodeDownloadRowModel *m_rows;
     EpisodeDownloadPickerRequest m_request;
     QList<Season> m_seasons;

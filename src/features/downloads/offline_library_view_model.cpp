@@ -41,14 +41,16 @@ void detachLibraryTask(QCoro::Task<> task)
 
 } // namespace
 
-OfflineLibraryViewModel::OfflineLibraryViewModel(QObject *parent)
-    : OfflineLibraryViewModel(fw::appContainer(), parent)
+OfflineLibraryViewModel::OfflineLibraryViewModel(QObject *parent) : QObject(parent), m_rows(new OfflineLibraryRowModel(this)) {}
+
+OfflineLibraryViewModel::OfflineLibraryViewModel(fw::ProviderContainer &cells, QObject *parent) : OfflineLibraryViewModel(parent)
 {
+    takeContainer(cells);
 }
 
-OfflineLibraryViewModel::OfflineLibraryViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : QObject(parent), m_cells(&cells), m_rows(new OfflineLibraryRowModel(this))
+void OfflineLibraryViewModel::takeContainer(fw::ProviderContainer &cells)
 {
+    m_cells = &cells;
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &OfflineLibraryViewModel::rebuild);
     follow();
 }

@@ -5,6 +5,7 @@
 
 #include "core/offline/offline_library_data.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 #include "offline_library_rows.h"
 
 #include <QObject>
@@ -18,9 +19,10 @@
 
 namespace tavoro {
 
-class OfflineLibraryViewModel : public QObject {
+class OfflineLibraryViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(QString seriesKey READ seriesKey WRITE setSeriesKey NOTIFY pageChanged)
     Q_PROPERTY(QString seasonText READ seasonText WRITE setSeasonText NOTIFY pageChanged)
@@ -75,6 +77,7 @@ Q_SIGNALS:
     void navigate(const QString &location, const QVariant &extra);
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void follow();
     void rebuild();
     QList<OfflineDownloadRecord> recordsOf(const QString &rowId) const;

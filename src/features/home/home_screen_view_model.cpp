@@ -103,11 +103,19 @@ HomeCard continueWatchingCard(const QVariantMap &entry)
 
 } // namespace
 
-HomeScreenViewModel::HomeScreenViewModel(QObject *parent) : HomeScreenViewModel(fw::appContainer(), parent) {}
+HomeScreenViewModel::HomeScreenViewModel(QObject *parent) : QObject(parent) {}
 
-HomeScreenViewModel::HomeScreenViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : QObject(parent), m_cells(cells), m_search(new HomeSearchResults(cells, this)), m_rails(new HomeRailsModel(cells, this))
+HomeScreenViewModel::HomeScreenViewModel(fw::ProviderContainer &cells, QObject *parent) : HomeScreenViewModel(parent)
 {
+    takeContainer(cells);
+}
+
+void HomeScreenViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
+    m_continueTitles.emplace(cells);
+    m_search = new HomeSearchResults(cells, this);
+    m_rails = new HomeRailsModel(cells, this);
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
     connect(&m_rebuild, &QTimer::timeout, this, [this] {
@@ -128,35 +136,35 @@ HomeScreenViewModel::~HomeScreenViewModel()
 void HomeScreenViewModel::init()
 {
     const auto changed = [this](const auto &) { scheduleRebuild(); };
-    m_subscriptions.push_back(m_cells.listen(debouncedCatalogSearchQueryProvider, [this](const QString &) { updateSearch(); }));
-    m_subscriptions.push_back(m_cells.listen(searchSessionActiveProvider, [this](bool) { updateSearch(); }));
+    m_subscriptions.push_back(m_cells->listen(debouncedCatalogSearchQueryProvider, [this](const QString &) { updateSearch(); }));
+    m_subscriptions.push_back(m_cells->listen(searchSessionActiveProvider, [this](bool) { updateSearch(); }));
     // hero
-    m_subscriptions.push_back(m_cells.listen(credentialProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(catalogKindOnDiskProvider(QStringLiteral("movies")), changed));
-    m_subscriptions.push_back(m_cells.listen(homeHasMoviesProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(matchedTrendingMoviesProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(cachedMatchedTrendingMoviesProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(catalogColdWindowProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(watchHistoryProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(credentialProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(catalogKindOnDiskProvider(QStringLiteral("movies")), changed));
+    m_subscriptions.push_back(m_cells->listen(homeHasMoviesProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(matchedTrendingMoviesProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(cachedMatchedTrendingMoviesProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(catalogColdWindowProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(watchHistoryProvider, changed));
     // the hero's choice only follows whether a refresh runs (its callout follows the progress)
-    m_refresh = m_cells.read(playlistBackgroundRefreshProvider);
-    m_subscriptions.push_back(m_cells.listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &run) {
+    m_refresh = m_cells->read(playlistBackgroundRefreshProvider);
+    m_subscriptions.push_back(m_cells->listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &run) {
         const bool wasRefreshing = refreshing();
         m_refresh = run;
         if (refreshing() != wasRefreshing)
             scheduleRebuild();
     }));
     // rails
-    m_subscriptions.push_back(m_cells.listen(homeSectionLayoutProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(homeContinueWatchingProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(continueWatchingLiveProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(_historyMoviesInCatalogProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(matchedTrendingShowsProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(cachedMatchedTrendingShowsProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(homeBecauseYouWatchedProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(cachedHomeBecauseYouWatchedProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(homeGenreRecommendationRowsProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(favoritesProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(homeSectionLayoutProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(homeContinueWatchingProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(continueWatchingLiveProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(_historyMoviesInCatalogProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(matchedTrendingShowsProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(cachedMatchedTrendingShowsProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(homeBecauseYouWatchedProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(cachedHomeBecauseYouWatchedProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(homeGenreRecommendationRowsProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(favoritesProvider, changed));
     if (LanguageController::instance())
         connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { scheduleRebuild(); });
     updateSearch();
@@ -188,8 +196,8 @@ void HomeScreenViewModel::setThumbWidth(double width)
 
 void HomeScreenViewModel::updateSearch()
 {
-    const QString text = m_cells.read(debouncedCatalogSearchQueryProvider);
-    const bool active = m_cells.read(searchSessionActiveProvider) || !text.isEmpty();
+    const QString text = m_cells->read(debouncedCatalogSearchQueryProvider);
+    const bool active = m_cells->read(searchSessionActiveProvider) || !text.isEmpty();
     m_search->setQuery(text);
     if (active != m_searchActive) {
         m_searchActive = active;
@@ -200,33 +208,33 @@ void HomeScreenViewModel::updateSearch()
 void HomeScreenViewModel::rebuildHero()
 {
     HomeHeroInputs in;
-    in.hasCredential = m_cells.read(credentialProvider).has_value();
-    in.moviesOnDisk = m_cells.read(catalogKindOnDiskProvider(QStringLiteral("movies")));
+    in.hasCredential = m_cells->read(credentialProvider).has_value();
+    in.moviesOnDisk = m_cells->read(catalogKindOnDiskProvider(QStringLiteral("movies")));
     in.refreshing = refreshing();
-    const auto &hasMovies = m_cells.read(homeHasMoviesProvider);
+    const auto &hasMovies = m_cells->read(homeHasMoviesProvider);
     if (hasMovies.hasValue() && !hasMovies.isLoading())
         in.hasMovies = *hasMovies.valueOrNull();
-    const auto &matched = m_cells.read(matchedTrendingMoviesProvider);
-    const auto &saved = m_cells.read(cachedMatchedTrendingMoviesProvider);
+    const auto &matched = m_cells->read(matchedTrendingMoviesProvider);
+    const auto &saved = m_cells->read(cachedMatchedTrendingMoviesProvider);
     in.matched = cellState(matched);
     in.matchedCount = listOf(matched).size();
     in.saved = cellState(saved);
     in.savedCount = listOf(saved).size();
-    in.coldWindowOpen = m_cells.read(catalogColdWindowProvider).open;
+    in.coldWindowOpen = m_cells->read(catalogColdWindowProvider).open;
     const bool wantsFallback = in.hasCredential && in.matchedCount == 0 && in.savedCount == 0
                                && (in.matched.error || (in.matched.hasValue && in.coldWindowOpen));
     // the fallbacks are only asked for when the hero needs them
     if (wantsFallback) {
         watchLazily(QStringLiteral("trending"), trendingMoviesProvider);
         watchLazily(QStringLiteral("catalogPicks"), homeMoviesProvider);
-        const auto &tmdb = m_cells.read(trendingMoviesProvider);
+        const auto &tmdb = m_cells->read(trendingMoviesProvider);
         in.tmdb = cellState(tmdb);
         in.tmdbCount = listOf(tmdb).size();
-        const auto &catalog = m_cells.read(homeMoviesProvider);
+        const auto &catalog = m_cells->read(homeMoviesProvider);
         in.catalog = cellState(catalog);
         in.catalogCount = listOf(catalog).size();
     }
-    const auto &historyValue = m_cells.read(watchHistoryProvider);
+    const auto &historyValue = m_cells->read(watchHistoryProvider);
     const WatchHistoryEntries history = historyValue.hasValue() ? *historyValue.valueOrNull() : WatchHistoryEntries();
 
     QString state = QStringLiteral("slides");
@@ -249,7 +257,7 @@ void HomeScreenViewModel::rebuildHero()
         break;
     }
     case HomeHeroChoice::tmdb: {
-        slides = tmdbHeroSlides(listOf(m_cells.read(trendingMoviesProvider)), in.coldWindowOpen);
+        slides = tmdbHeroSlides(listOf(m_cells->read(trendingMoviesProvider)), in.coldWindowOpen);
         QStringList ids;
         for (const QVariant &s : slides)
             ids.append(s.toMap().value(QStringLiteral("id")).toString().mid(5));
@@ -257,7 +265,7 @@ void HomeScreenViewModel::rebuildHero()
         break;
     }
     case HomeHeroChoice::catalog:
-        candidates = listOf(m_cells.read(homeMoviesProvider));
+        candidates = listOf(m_cells->read(homeMoviesProvider));
         slides = catalogHeroSlides(candidates, history);
         key = QStringLiteral("home_hero_catalog");
         break;
@@ -290,25 +298,25 @@ void HomeScreenViewModel::rebuildRails()
         if (loading || !empty)
             settledEmpty = false;
     };
-    const SectionLayout<HomeSection> layout = m_cells.read(homeSectionLayoutProvider);
+    const SectionLayout<HomeSection> layout = m_cells->read(homeSectionLayoutProvider);
     for (const HomeSection section : layout.visible()) {
         switch (section) {
         case HomeSection::continueWatching: {
-            m_continueWatching = m_cells.read(homeContinueWatchingProvider);
-            const auto &history = m_cells.read(watchHistoryProvider);
-            const auto &live = m_cells.read(continueWatchingLiveProvider);
+            m_continueWatching = m_cells->read(homeContinueWatchingProvider);
+            const auto &history = m_cells->read(watchHistoryProvider);
+            const auto &live = m_cells->read(continueWatchingLiveProvider);
             const bool loading = (!history.hasValue() && history.isLoading()) || (live.isLoading() && !live.hasValue());
             HomeRail rail{QStringLiteral("continueWatching"), QStringLiteral("continueWatching"), {}, loading, QStringLiteral("poster"), {}};
-            const auto &inCatalog = m_cells.read(_historyMoviesInCatalogProvider);
+            const auto &inCatalog = m_cells->read(_historyMoviesInCatalogProvider);
             const QHash<qint64, Movie> movies = inCatalog.hasValue() && *inCatalog.valueOrNull() ? **inCatalog.valueOrNull()
                                                                                               : QHash<qint64, Movie>();
             for (QVariantMap &entry : m_continueWatching)
                 entry = continueWatchingEntryWithCatalogTitle(entry, movies);
-            m_continueTitles.watch(m_continueWatching, [this] { m_rebuild.start(); });
+            m_continueTitles->watch(m_continueWatching, [this] { m_rebuild.start(); });
             for (const QVariantMap &entry : m_continueWatching)
             {
                 HomeCard card = continueWatchingCard(entry);
-                card.title = m_continueTitles.titleOf(card.title, entry);
+                card.title = m_continueTitles->titleOf(card.title, entry);
                 rail.cards.append(card);
             }
             note(loading, rail.cards.isEmpty());
@@ -317,22 +325,22 @@ void HomeScreenViewModel::rebuildRails()
             break;
         }
         case HomeSection::trendingSeries: {
-            const auto shows = homeLiveOrCached(m_cells.read(matchedTrendingShowsProvider), m_cells.read(cachedMatchedTrendingShowsProvider));
+            const auto shows = homeLiveOrCached(m_cells->read(matchedTrendingShowsProvider), m_cells->read(cachedMatchedTrendingShowsProvider));
             note(shows.loading, shows.list.isEmpty());
             if (auto rail = homeTrendingSeriesRail(shows))
                 rails.append(*rail);
             break;
         }
         case HomeSection::becauseYouWatched: {
-            const auto rows = homeLiveOrCached(m_cells.read(homeBecauseYouWatchedProvider), m_cells.read(cachedHomeBecauseYouWatchedProvider));
+            const auto rows = homeLiveOrCached(m_cells->read(homeBecauseYouWatchedProvider), m_cells->read(cachedHomeBecauseYouWatchedProvider));
             note(rows.loading, rows.list.isEmpty());
             rails.append(homeBecauseYouWatchedRails(rows));
             break;
         }
         case HomeSection::genreRows: {
             watchLazily(QStringLiteral("cachedGenreRows"), cachedHomeGenreRowsProvider);
-            const auto rows = homeLiveOrCached(m_cells.read(homeGenreRecommendationRowsProvider), m_cells.read(cachedHomeGenreRowsProvider));
-            const auto &history = m_cells.read(watchHistoryProvider);
+            const auto rows = homeLiveOrCached(m_cells->read(homeGenreRecommendationRowsProvider), m_cells->read(cachedHomeGenreRowsProvider));
+            const auto &history = m_cells->read(watchHistoryProvider);
             const QList<HomeRail> genre =
                 homeGenreRails(rows, HomeWatchedIds::of(history.hasValue() ? *history.valueOrNull() : WatchHistoryEntries()));
             note(rows.loading, genre.isEmpty());
@@ -342,8 +350,8 @@ void HomeScreenViewModel::rebuildRails()
         case HomeSection::favorites: {
             watchLazily(QStringLiteral("favorites"), vodDiscoveryFavoritesProvider);
             watchLazily(QStringLiteral("seriesFavorites"), seriesDiscoveryFavoritesProvider);
-            const auto &movies = m_cells.read(vodDiscoveryFavoritesProvider);
-            const auto &shows = m_cells.read(seriesDiscoveryFavoritesProvider);
+            const auto &movies = m_cells->read(vodDiscoveryFavoritesProvider);
+            const auto &shows = m_cells->read(seriesDiscoveryFavoritesProvider);
             const auto rail = homeFavoritesRail(listOf(movies), listOf(shows));
             // no loading bar, but the page has not settled while they load
             note(firstLoad(movies) || firstLoad(shows), !rail);
@@ -353,7 +361,7 @@ void HomeScreenViewModel::rebuildRails()
         }
         case HomeSection::favoriteChannels: {
             watchLazily(QStringLiteral("channels"), homeFavoriteChannelsProvider);
-            const auto &channels = m_cells.read(homeFavoriteChannelsProvider);
+            const auto &channels = m_cells->read(homeFavoriteChannelsProvider);
             const auto rail = homeFavoriteChannelsRail(listOf(channels));
             note(firstLoad(channels), !rail);
             if (rail)
@@ -363,8 +371,8 @@ void HomeScreenViewModel::rebuildRails()
         case HomeSection::newArrivals: {
             watchLazily(QStringLiteral("newArrivals"), vodDiscoveryRowsProvider);
             watchLazily(QStringLiteral("seriesNewArrivals"), seriesDiscoveryRowsProvider);
-            const auto &movieRows = m_cells.read(vodDiscoveryRowsProvider);
-            const auto &showRows = m_cells.read(seriesDiscoveryRowsProvider);
+            const auto &movieRows = m_cells->read(vodDiscoveryRowsProvider);
+            const auto &showRows = m_cells->read(seriesDiscoveryRowsProvider);
             const auto rail = homeNewArrivalsRail(movieRows.hasValue() ? movieRows.valueOrNull()->newArrivals : QList<Movie>(),
                                                   showRows.hasValue() ? showRows.valueOrNull()->newArrivals : QList<Series>());
             note(firstLoad(movieRows) || firstLoad(showRows), !rail);
@@ -412,7 +420,7 @@ QCoro::Task<> warmHomeSearch(std::optional<HomeSearchConfig> config)
 
 QCoro::Task<> HomeScreenViewModel::warmUp()
 {
-    fw::ProviderContainer &cells = m_cells;
+    fw::ProviderContainer &cells = *m_cells;
     const std::shared_ptr<bool> alive = m_alive;
     warmHomeSearch(cells.read(homeSearchServiceConfigProvider));
     // then the genre rows' posters, a frame later, so the page stays smooth
@@ -443,12 +451,12 @@ void HomeScreenViewModel::removeContinueWatching(int row)
     const QString type = entry.value(QStringLiteral("type")).toString();
     const qint64 id = readIntValue(entry.value(QStringLiteral("id")));
     const auto current = [this](const auto &cell) {
-        const auto &v = m_cells.read(cell);
+        const auto &v = m_cells->read(cell);
         using V = std::decay_t<decltype(*v.valueOrNull())>;
         return v.hasValue() && !v.hasError() ? *v.valueOrNull() : V{};
     };
     if (type == u"live") {
-        m_cells.read(recentLiveChannelsProvider.notifier()).remove(id);
+        m_cells->read(recentLiveChannelsProvider.notifier()).remove(id);
         ToastService::instance()->show({.messageKey = QStringLiteral("removedFromContinueWatching")});
         return;
     }
@@ -469,7 +477,7 @@ void HomeScreenViewModel::removeContinueWatching(int row)
         } catch (...) {
             fw::logCaught("tavoro.home", "removing a continue-watching card");
         }
-    }(self, &m_cells, entry, type, id,
+    }(self, m_cells, entry, type, id,
       type == u"series" ? continueWatchingCardIds(entry, history, current(continueWatchingSeriesIdentitiesProvider),
                                                   current(seriesSourceVariantIndexProvider),
                                                   current(continueWatchingVisibleSeriesIdsProvider))
@@ -488,7 +496,7 @@ QVariant HomeScreenViewModel::slideDetailRequest(qint64 streamId) const
 
 bool HomeScreenViewModel::moviesPageReady() const
 {
-    if (!m_cells.read(playlistBackgroundRefreshProvider.notifier()).isRunning())
+    if (!m_cells->read(playlistBackgroundRefreshProvider.notifier()).isRunning())
         return true;
     ToastService::instance()->show({.messageKey = QStringLiteral("playlistStillPreparing")});
     return false;

@@ -4,9 +4,10 @@
 // search is quick.
 #pragma once
 
-#include "shared/library/continue_watching_cards.h"
+#include "framework/qml_container.h"
 #include "home_rails_model.h"
 #include "home_search_results.h"
+#include "shared/library/continue_watching_cards.h"
 
 #include "core/catalog_state/watch_history_notifier.h"
 #include "framework/cells.h"
@@ -20,13 +21,15 @@
 #include "core/playlist_refresh/playlist_background_refresh.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavoro {
 
-class HomeScreenViewModel : public QObject {
+class HomeScreenViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool searchActive READ searchActive NOTIFY searchActiveChanged)
     Q_PROPERTY(tavoro::HomeSearchResults *search READ search CONSTANT)
     // "loading", "slides", "noPlaylist", "noMovies", "noMatch"
@@ -77,6 +80,7 @@ Q_SIGNALS:
     void railsChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void init();
     void scheduleRebuild();
     void rebuildHero();
@@ -90,12 +94,12 @@ private:
         if (m_lazy.contains(name))
             return;
         m_lazy.insert(name);
-        m_subscriptions.push_back(m_cells.listen(provider, [this](const auto &) { scheduleRebuild(); }));
+        m_subscriptions.push_back(m_cells->listen(provider, [this](const auto &) { scheduleRebuild(); }));
     }
 
-    fw::ProviderContainer &m_cells;
-    HomeSearchResults *m_search;
-    HomeRailsModel *m_rails;
+    fw::ProviderContainer *m_cells{nullptr};
+    HomeSearchResults *m_search{nullptr};
+    HomeRailsModel *m_rails{nullptr};
     bool m_searchActive{false};
     QString m_heroState{QStringLiteral("loading")};
     QVariantList m_heroSlides;
@@ -106,7 +110,7 @@ private:
     double m_windowWidth{1280};
     double m_thumbWidth{100};
     WatchHistoryEntries m_continueWatching;
-    ContinueWatchingTitles m_continueTitles{m_cells};
+    std::optional<ContinueWatchingTitles> m_continueTitles;
     bool m_warmUpStarted{false};
     QSet<QString> m_lazy;
     QTimer m_rebuild;

@@ -3,6 +3,7 @@
 #include "core/models/display_labels.h"
 #include "core/prefs/appearance_preferences.h"
 #include "framework/clock.h"
+#include "framework/qml_container.h"
 #include "l10n/language_controller.h"
 #include "live_app_hooks.h"
 #include "live_replay_cells.h"
@@ -59,8 +60,10 @@ LiveCatchupViewModel::LiveCatchupViewModel(fw::ProviderContainer &container, QOb
 
 fw::QmlCellBridge *LiveCatchupViewModel::cells()
 {
-    if (!m_cells && fw::hasAppContainer())
-        m_cells.emplace(fw::appContainer());
+    if (!m_cells) {
+        if (fw::ProviderContainer *container = fw::containerOf(this))
+            m_cells.emplace(*container);
+    }
     return m_cells ? &*m_cells : nullptr;
 }
 

@@ -45,11 +45,19 @@ LiveTrayCounts liveTrayCounts(const QList<StreamItem> &channels, const QSet<QStr
     return counts;
 }
 
-LiveChannelTrayModel::LiveChannelTrayModel(QObject *parent) : LiveChannelTrayModel(fw::appContainer(), parent) {}
+LiveChannelTrayModel::LiveChannelTrayModel(QObject *parent) : QObject(parent) {}
 
-LiveChannelTrayModel::LiveChannelTrayModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container), m_cells(container), m_shownCells(container), m_ruleCells(container)
+LiveChannelTrayModel::LiveChannelTrayModel(fw::ProviderContainer &container, QObject *parent) : LiveChannelTrayModel(parent)
 {
+    takeContainer(container);
+}
+
+void LiveChannelTrayModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
+    m_cells.attach(container);
+    m_shownCells.attach(container);
+    m_ruleCells.attach(container);
     m_chipModel.keyRows<QList<LiveTrayChip>>(
         [](const LiveTrayChip &c) { return c.id; },
         {{"icon", [](const LiveTrayChip &c) { return QVariant(c.icon); }},

@@ -9,6 +9,7 @@
 #include "core/models/stream_item.h"
 #include "framework/cell_list_model.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 
 #include <QHash>
 #include <QObject>
@@ -49,9 +50,10 @@ struct LiveTrayChannel {
     bool operator==(const LiveTrayChannel &) const = default;
 };
 
-class LiveChannelTrayModel : public QObject {
+class LiveChannelTrayModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // the playing channel; 0 when the route's id is not a number
     Q_PROPERTY(qint64 currentStreamId READ currentStreamId WRITE setCurrentStreamId NOTIFY changed)
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY changed)
@@ -99,6 +101,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void start();
     void showCategory(std::optional<QString> id);
     void onSelectedCategoryChannels(const QList<StreamItem> &channels);
@@ -107,7 +110,7 @@ private:
     void rebuildChips();
     void rebuildChannels();
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::QmlCellBridge m_cells;
     fw::QmlCellBridge m_shownCells;
     fw::QmlCellBridge m_ruleCells;

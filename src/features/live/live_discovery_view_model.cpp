@@ -62,16 +62,16 @@ QList<int> liveThemeOrder(const QList<QList<qint64>> &themeChannelIds, const QLi
     return out;
 }
 
-LiveDiscoveryViewModel::LiveDiscoveryViewModel(QObject *parent)
-    : QObject(parent)
+LiveDiscoveryViewModel::LiveDiscoveryViewModel(QObject *parent) : QObject(parent) {}
+
+LiveDiscoveryViewModel::LiveDiscoveryViewModel(fw::ProviderContainer &container, QObject *parent) : LiveDiscoveryViewModel(parent)
 {
-    start();
+    takeContainer(container);
 }
 
-LiveDiscoveryViewModel::LiveDiscoveryViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent)
-    , m_cells(container)
+void LiveDiscoveryViewModel::takeContainer(fw::ProviderContainer &container)
 {
+    m_cells.attach(container);
     start();
 }
 

@@ -8,6 +8,7 @@
 #include "core/models/stream_item.h"
 #include "framework/cell_list_model.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 
 #include <QHash>
 #include <QObject>
@@ -38,9 +39,10 @@ struct LiveDiscoveryRail {
 // keep theme order.
 QList<int> liveThemeOrder(const QList<QList<qint64>> &themeChannelIds, const QList<qint64> &recentIds);
 
-class LiveDiscoveryViewModel : public QObject {
+class LiveDiscoveryViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(tavoro::fw::CellListModel *rails READ rails CONSTANT)
     Q_PROPERTY(bool emptyHint READ emptyHint NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
@@ -70,6 +72,7 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &container) override;
     void start();
     void rebuild();
     QVariantMap card(const StreamItem &channel, const LiveCatchupIndex *index) const;

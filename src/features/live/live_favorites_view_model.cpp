@@ -26,16 +26,16 @@ QVariantMap pill(const QString &kind, const QString &id, const QString &name, co
 
 } // namespace
 
-LiveFavoritesViewModel::LiveFavoritesViewModel(QObject *parent)
-    : QObject(parent)
+LiveFavoritesViewModel::LiveFavoritesViewModel(QObject *parent) : QObject(parent) {}
+
+LiveFavoritesViewModel::LiveFavoritesViewModel(fw::ProviderContainer &container, QObject *parent) : LiveFavoritesViewModel(parent)
 {
-    start();
+    takeContainer(container);
 }
 
-LiveFavoritesViewModel::LiveFavoritesViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent)
-    , m_cells(container)
+void LiveFavoritesViewModel::takeContainer(fw::ProviderContainer &container)
 {
+    m_cells.attach(container);
     start();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -14,9 +15,10 @@
 
 namespace tavoro {
 
-class LiveFavoritesViewModel : public QObject {
+class LiveFavoritesViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // a favourites scope is shown: the folder bar is there
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // [{kind: "all" | "folder" | "root" | "new", id, name, labelKey, selected}]
@@ -59,6 +61,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void takeContainer(fw::ProviderContainer &container) override;
     void start();
     void refresh();
     fw::ProviderContainer &container() const { return m_cells.container(); }

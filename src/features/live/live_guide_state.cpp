@@ -1,6 +1,7 @@
 #include "live_guide_state.h"
 
 #include "core/prefs/appearance_preferences.h"
+#include "framework/qml_container.h"
 
 #include "core/models/display_labels.h"
 #include "framework/clock.h"
@@ -82,8 +83,10 @@ LiveGuideState::LiveGuideState(fw::ProviderContainer &container, QObject *parent
 
 fw::QmlCellBridge *LiveGuideState::cells()
 {
-    if (!m_cells && fw::hasAppContainer())
-        m_cells.emplace(fw::appContainer());
+    if (!m_cells) {
+        if (fw::ProviderContainer *container = fw::containerOf(this))
+            m_cells.emplace(*container);
+    }
     return m_cells ? &*m_cells : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "live_replay_state.h"
 
+#include "framework/qml_container.h"
 #include "live_replay_cells.h"
 
 namespace tavoro {
@@ -17,8 +18,10 @@ LiveReplayState::LiveReplayState(fw::ProviderContainer &container, QObject *pare
 
 fw::QmlCellBridge *LiveReplayState::cells()
 {
-    if (!m_cells && fw::hasAppContainer())
-        m_cells.emplace(fw::appContainer());
+    if (!m_cells) {
+        if (fw::ProviderContainer *container = fw::containerOf(this))
+            m_cells.emplace(*container);
+    }
     return m_cells ? &*m_cells : nullptr;
 }
 

@@ -21,17 +21,17 @@
 
 namespace tavoro {
 
-LiveScreenViewModel::LiveScreenViewModel(QObject *parent)
-    : QObject(parent)
+LiveScreenViewModel::LiveScreenViewModel(QObject *parent) : QObject(parent) {}
+
+LiveScreenViewModel::LiveScreenViewModel(fw::ProviderContainer &container, QObject *parent) : LiveScreenViewModel(parent)
 {
-    start();
+    takeContainer(container);
 }
 
-LiveScreenViewModel::LiveScreenViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent)
-    , m_cells(container)
-    , m_channelCells(container)
+void LiveScreenViewModel::takeContainer(fw::ProviderContainer &container)
 {
+    m_cells.attach(container);
+    m_channelCells.attach(container);
     start();
 }
 

@@ -8,6 +8,7 @@
 #include "framework/cell_list_model.h"
 #include "framework/clock.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -42,9 +43,10 @@ inline constexpr qsizetype kBackgroundIndexFrom = 2000;
 inline constexpr std::chrono::seconds kClockTick{30};
 } // namespace livescreen
 
-class LiveScreenViewModel : public QObject {
+class LiveScreenViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariantList categories READ categories NOTIFY categoriesChanged)
     Q_PROPERTY(bool categoriesFailed READ categoriesFailed NOTIFY categoriesChanged)
     Q_PROPERTY(bool categoriesLoading READ categoriesLoading NOTIFY categoriesChanged)
@@ -124,6 +126,7 @@ Q_SIGNALS:
     void searchStartingOver();
 
 private:
+    void takeContainer(fw::ProviderContainer &container) override;
     void start();
     void resetRows();
     void readCategories();

@@ -43,11 +43,17 @@ std::optional<NextUpPrompt> buildNextUpPrompt(const std::optional<SeriesPlayback
     return prompt;
 }
 
-NextUpMonitor::NextUpMonitor(QObject *parent) : NextUpMonitor(fw::appContainer(), parent) {}
+NextUpMonitor::NextUpMonitor(QObject *parent) : QObject(parent) {}
 
-NextUpMonitor::NextUpMonitor(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container), m_cells(container)
+NextUpMonitor::NextUpMonitor(fw::ProviderContainer &container, QObject *parent) : NextUpMonitor(parent)
 {
+    takeContainer(container);
+}
+
+void NextUpMonitor::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
+    m_cells.attach(container);
     m_cells.bind(playerProvider, [this](const std::optional<PlayerState> &) { followEngine(); });
     followEngine();
 }

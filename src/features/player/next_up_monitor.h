@@ -9,6 +9,7 @@
 #include "framework/cells.h"
 #include "framework/clock.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 #include "series_playback_queue.h"
 
 #include <QObject>
@@ -48,9 +49,10 @@ struct NextUpPrompt {
 std::optional<NextUpPrompt> buildNextUpPrompt(const std::optional<SeriesPlaybackQueueState> &queue, qint64 seriesId,
                                               const QString &streamId);
 
-class NextUpMonitor : public QObject {
+class NextUpMonitor : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // a tray is open: nothing is evaluated and the card is not shown
     Q_PROPERTY(bool suspended READ suspended WRITE setSuspended NOTIFY changed)
     Q_PROPERTY(bool casting READ casting WRITE setCasting NOTIFY changed)
@@ -103,12 +105,13 @@ Q_SIGNALS:
     void promptAppeared();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void followEngine();
     void setPrompt(std::optional<NextUpPrompt> prompt);
     void restartCountdown();
     void tick();
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::QmlCellBridge m_cells;
     QPointer<PlaybackEngine> m_engine;
     QMetaObject::Connection m_positionConnection;

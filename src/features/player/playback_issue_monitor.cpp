@@ -71,11 +71,17 @@ QString playbackIssueMessage(const PlaybackIssueText &t)
     return body;
 }
 
-PlaybackIssueMonitor::PlaybackIssueMonitor(QObject *parent) : PlaybackIssueMonitor(fw::appContainer(), parent) {}
+PlaybackIssueMonitor::PlaybackIssueMonitor(QObject *parent) : QObject(parent) {}
 
-PlaybackIssueMonitor::PlaybackIssueMonitor(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container), m_cells(container)
+PlaybackIssueMonitor::PlaybackIssueMonitor(fw::ProviderContainer &container, QObject *parent) : PlaybackIssueMonitor(parent)
 {
+    takeContainer(container);
+}
+
+void PlaybackIssueMonitor::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
+    m_cells.attach(container);
     m_probe = [container = &container]() -> QCoro::Task<bool> {
         const auto service = container->read(xtreamServiceProvider);
         if (!service)

@@ -12,6 +12,7 @@
 #include "framework/cells.h"
 #include "framework/clock.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 #include "playback_error_kind.h"
 
 #include <QObject>
@@ -64,9 +65,10 @@ std::optional<PlaybackIssueText> playbackIssueText(const PlaybackIssueFacts &fac
 // The card's body in the interface language.
 QString playbackIssueMessage(const PlaybackIssueText &text);
 
-class PlaybackIssueMonitor : public QObject {
+class PlaybackIssueMonitor : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool casting READ casting WRITE setCasting NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY changed)
@@ -109,6 +111,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void followState();
     void follow(PlaybackEngine *engine, const QString &type, qint64 streamId, const QString &url);
     void attach();
@@ -126,7 +129,7 @@ private:
     void reportFailure();
     void update();
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::QmlCellBridge m_cells;
     QPointer<PlaybackEngine> m_engine;
     qint64 m_streamId{0};

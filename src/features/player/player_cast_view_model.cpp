@@ -18,11 +18,16 @@
 
 namespace tavoro {
 
-PlayerCastViewModel::PlayerCastViewModel(QObject *parent) : PlayerCastViewModel(fw::appContainer(), parent) {}
+PlayerCastViewModel::PlayerCastViewModel(QObject *parent) : QObject(parent) {}
 
-PlayerCastViewModel::PlayerCastViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container)
+PlayerCastViewModel::PlayerCastViewModel(fw::ProviderContainer &container, QObject *parent) : PlayerCastViewModel(parent)
 {
+    takeContainer(container);
+}
+
+void PlayerCastViewModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     m_castSubscription = m_container->listen(cast::castProvider, [this](const cast::CastState *before, const cast::CastState &now) {
         const bool was = before && before->casting;
         if (was != now.casting) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,9 +16,10 @@ namespace tavoro {
 
 class PlaybackEngine;
 
-class PlayerCastViewModel : public QObject {
+class PlayerCastViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool casting READ casting NOTIFY stateChanged)
     Q_PROPERTY(bool connecting READ connecting NOTIFY stateChanged)
     Q_PROPERTY(bool castPlaying READ castPlaying NOTIFY stateChanged)
@@ -60,10 +62,11 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void holdDuringCast(bool castingNow);
     void reportCastChange(bool startedCasting, const std::optional<QString> &previousError);
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::Subscription m_castSubscription;
     fw::Subscription m_playerSubscription;
     QPointer<PlaybackEngine> m_heldEngine;

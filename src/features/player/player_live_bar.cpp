@@ -63,15 +63,23 @@ QString replayLiveLocation(const QString &type, const QString &liveLocation)
     return liveLocation;
 }
 
-PlayerLiveBar::PlayerLiveBar(QObject *parent) : QObject(parent)
+PlayerLiveBar::PlayerLiveBar(QObject *parent) : QObject(parent) {}
+
+PlayerLiveBar::PlayerLiveBar(fw::ProviderContainer &container, QObject *parent) : QObject(parent)
 {
-    if (fw::hasAppContainer())
-        m_container = &fw::appContainer();
-    follow();
+    takeContainer(container);
 }
 
-PlayerLiveBar::PlayerLiveBar(fw::ProviderContainer &container, QObject *parent) : QObject(parent), m_container(&container)
+void PlayerLiveBar::classBegin()
 {
+    // shown without cells (a preview of the bar) it only lays out
+    if (fw::ProviderContainer *container = fw::containerOf(this))
+        takeContainer(*container);
+}
+
+void PlayerLiveBar::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     follow();
 }
 

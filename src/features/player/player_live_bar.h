@@ -10,6 +10,7 @@
 #include "framework/cells.h"
 #include "framework/clock.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 #include "player_state.h"
 
 #include <QObject>
@@ -59,9 +60,10 @@ CatchupTitleParts splitCatchupTitle(const QString &title);
 // A replay's way back: its "live" value when that is a live player location; empty otherwise.
 QString replayLiveLocation(const QString &type, const QString &liveLocation);
 
-class PlayerLiveBar : public QObject {
+class PlayerLiveBar : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // The page's current location (the router's), for the way back from a replay.
     Q_PROPERTY(QString routeLocation READ routeLocation WRITE setRouteLocation NOTIFY inputsChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY inputsChanged)
@@ -134,6 +136,8 @@ Q_SIGNALS:
     void contentChanged();
 
 private:
+    void classBegin() override;
+    void takeContainer(fw::ProviderContainer &container) override;
     void follow();
     void rebuild();
 

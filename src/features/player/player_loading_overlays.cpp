@@ -19,11 +19,16 @@ void publishLater(QObject *context, fw::ProviderContainer *container, const fw::
 }
 } // namespace
 
-LiveLoadingSpinner::LiveLoadingSpinner(QObject *parent) : LiveLoadingSpinner(fw::appContainer(), parent) {}
+LiveLoadingSpinner::LiveLoadingSpinner(QObject *parent) : QObject(parent) {}
 
-LiveLoadingSpinner::LiveLoadingSpinner(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container)
+LiveLoadingSpinner::LiveLoadingSpinner(fw::ProviderContainer &container, QObject *parent) : LiveLoadingSpinner(parent)
 {
+    takeContainer(container);
+}
+
+void LiveLoadingSpinner::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
 }
 
 LiveLoadingSpinner::~LiveLoadingSpinner()
@@ -112,11 +117,16 @@ void LiveLoadingSpinner::markOutputSeen()
     update(true, m_graceElapsed);
 }
 
-VodBufferingOverlay::VodBufferingOverlay(QObject *parent) : VodBufferingOverlay(fw::appContainer(), parent) {}
+VodBufferingOverlay::VodBufferingOverlay(QObject *parent) : QObject(parent) {}
 
-VodBufferingOverlay::VodBufferingOverlay(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container)
+VodBufferingOverlay::VodBufferingOverlay(fw::ProviderContainer &container, QObject *parent) : VodBufferingOverlay(parent)
 {
+    takeContainer(container);
+}
+
+void VodBufferingOverlay::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
 }
 
 VodBufferingOverlay::~VodBufferingOverlay()

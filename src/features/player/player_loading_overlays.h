@@ -6,9 +6,10 @@
 // (live) or carries the spinner itself (on demand).
 #pragma once
 
+#include "engine/playback_engine.h"
 #include "framework/cells.h"
 #include "framework/clock.h"
-#include "engine/playback_engine.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,9 +25,10 @@ inline constexpr fw::Millis bufferingDelay = 160ms;
 inline constexpr fw::Millis startWindow = 12s;
 } // namespace loadingoverlay
 
-class LiveLoadingSpinner : public QObject {
+class LiveLoadingSpinner : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(tavoro::PlaybackEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY engineChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
@@ -47,13 +49,14 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void attach();
     void detach();
     void onPosition(qint64 ms);
     void markOutputSeen();
     void update(bool outputSeen, bool graceElapsed);
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     QPointer<PlaybackEngine> m_engine;
     QString m_url;
     QList<QMetaObject::Connection> m_connections;
@@ -64,9 +67,10 @@ private:
     int m_advanceCount{0};
 };
 
-class VodBufferingOverlay : public QObject {
+class VodBufferingOverlay : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(tavoro::PlaybackEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
     Q_PROPERTY(bool interruptionActive READ interruptionActive WRITE setInterruptionActive NOTIFY shownChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
@@ -90,12 +94,13 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void attach();
     void onBuffering(bool buffering);
     void onPosition(qint64 ms);
     void changed();
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     QPointer<PlaybackEngine> m_engine;
     QList<QMetaObject::Connection> m_connections;
     fw::Timer m_bufferingDelay;

@@ -34,9 +34,11 @@ bool standingsOffered(const QString &routeType, const QString &competition, cons
     return routeType == QLatin1String("live") && !competition.trimmed().isEmpty() && !page.isEmpty();
 }
 
-PlayerStandingsPlacement::PlayerStandingsPlacement(QObject *parent)
-    : QObject(parent), m_page(fw::appContainer().read(playerStandingsPageProvider))
+PlayerStandingsPlacement::PlayerStandingsPlacement(QObject *parent) : QObject(parent) {}
+
+void PlayerStandingsPlacement::takeContainer(fw::ProviderContainer &cells)
 {
+    m_page = cells.read(playerStandingsPageProvider);
 }
 
 } // namespace tavoro

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QString>
@@ -29,9 +30,10 @@ struct StandingsCardGeometry {
 StandingsCardGeometry standingsCardGeometry(double windowWidth, double windowHeight, double topInset = 0, double bottomInset = 0);
 bool standingsOffered(const QString &routeType, const QString &competition, const QString &page);
 
-class PlayerStandingsPlacement : public QObject {
+class PlayerStandingsPlacement : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(double windowWidth MEMBER m_width NOTIFY changed)
     Q_PROPERTY(double windowHeight MEMBER m_height NOTIFY changed)
     Q_PROPERTY(QString routeType MEMBER m_routeType NOTIFY changed)
@@ -59,6 +61,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     StandingsCardGeometry geometry() const { return standingsCardGeometry(m_width, m_height); }
 
     double m_width{0};

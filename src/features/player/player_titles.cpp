@@ -76,15 +76,23 @@ PlayerTitleStack playerBottomTitle(const QString &type, const PlayerTitleLines &
     return stack;
 }
 
-PlayerTitles::PlayerTitles(QObject *parent) : QObject(parent)
+PlayerTitles::PlayerTitles(QObject *parent) : QObject(parent) {}
+
+PlayerTitles::PlayerTitles(fw::ProviderContainer &container, QObject *parent) : QObject(parent)
 {
-    if (fw::hasAppContainer())
-        m_container = &fw::appContainer();
-    follow();
+    takeContainer(container);
 }
 
-PlayerTitles::PlayerTitles(fw::ProviderContainer &container, QObject *parent) : QObject(parent), m_container(&container)
+void PlayerTitles::classBegin()
 {
+    // shown without cells (a preview of the bar) it only lays out
+    if (fw::ProviderContainer *container = fw::containerOf(this))
+        takeContainer(*container);
+}
+
+void PlayerTitles::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     follow();
 }
 

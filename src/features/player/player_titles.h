@@ -8,6 +8,7 @@
 #include "core/models/display_labels.h"
 #include "framework/cells.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 #include "player_state.h"
 
 #include <QDateTime>
@@ -72,9 +73,10 @@ struct PlayerTitleStack {
 // the title alone.
 PlayerTitleStack playerBottomTitle(const QString &type, const PlayerTitleLines &lines, const std::optional<QString> &upNext);
 
-class PlayerTitles : public QObject {
+class PlayerTitles : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString routeLocation READ routeLocation WRITE setRouteLocation NOTIFY inputsChanged)
     // the catalogue's "Next", from the page
     Q_PROPERTY(QString nextWord READ nextWord WRITE setNextWord NOTIFY inputsChanged)
@@ -107,6 +109,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void classBegin() override;
+    void takeContainer(fw::ProviderContainer &container) override;
     void follow();
     void rebuild();
 

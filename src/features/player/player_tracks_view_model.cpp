@@ -7,11 +7,16 @@
 
 namespace tavoro {
 
-PlayerTracksViewModel::PlayerTracksViewModel(QObject *parent) : PlayerTracksViewModel(fw::appContainer(), parent) {}
+PlayerTracksViewModel::PlayerTracksViewModel(QObject *parent) : QObject(parent) {}
 
-PlayerTracksViewModel::PlayerTracksViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_cells(container)
+PlayerTracksViewModel::PlayerTracksViewModel(fw::ProviderContainer &container, QObject *parent) : PlayerTracksViewModel(parent)
 {
+    takeContainer(container);
+}
+
+void PlayerTracksViewModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_cells.attach(container);
     m_cells.bind(playerAudioPresetProvider, [this](const AudioPreset &) { rebuild(); });
     rebuild();
 }

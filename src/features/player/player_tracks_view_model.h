@@ -5,6 +5,7 @@
 
 #include "engine/playback_engine.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 #include "player_track_rows.h"
 
 #include <QMetaObject>
@@ -14,9 +15,10 @@
 
 namespace tavoro {
 
-class PlayerTracksViewModel : public QObject {
+class PlayerTracksViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(tavoro::PlaybackEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
     Q_PROPERTY(tavoro::PlayerTrackRowModel *rows READ rows CONSTANT)
 
@@ -35,6 +37,7 @@ Q_SIGNALS:
     void engineChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void rebuild();
 
     fw::QmlCellBridge m_cells;

@@ -35,14 +35,23 @@ QString failureNoticeText(const QString &messageKey, const QString &detail)
     return l10n->message(QStringLiteral("errorWithMessage"), {message});
 }
 
-PlayerViewModel::PlayerViewModel(QObject *parent) : PlayerViewModel(fw::appContainer(), parent) {}
+PlayerViewModel::PlayerViewModel(QObject *parent) : QObject(parent) {}
 
-PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container), m_cells(container),
-      m_sources(new PlayerSourcesViewModel(container, this)), m_notices(new PlayerNoticesViewModel(container, this)),
-      m_framing(new PlayerFramingViewModel(container, this)), m_feedback(new PlayerFeedbackViewModel(container, this)),
-      m_sound(new PlayerSoundViewModel(container, this)), m_tracksMonitor(std::make_unique<PreferredTracksMonitor>(container))
+PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *parent) : PlayerViewModel(parent)
 {
+    takeContainer(container);
+}
+
+void PlayerViewModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
+    m_cells.attach(container);
+    m_sources = new PlayerSourcesViewModel(container, this);
+    m_notices = new PlayerNoticesViewModel(container, this);
+    m_framing = new PlayerFramingViewModel(container, this);
+    m_feedback = new PlayerFeedbackViewModel(container, this);
+    m_sound = new PlayerSoundViewModel(container, this);
+    m_tracksMonitor = std::make_unique<PreferredTracksMonitor>(container);
     bindCells();
     // the provider is not probed, and the account sync waits, while the screen plays
     healthMonitor().onPlaybackStarted();

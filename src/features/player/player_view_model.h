@@ -4,15 +4,16 @@
 
 #include "engine/playback_engine.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 #include "player_cells.h"
 #include "player_framing_view_model.h"
 #include "player_notices_view_model.h"
 #include "player_sound_view_model.h"
 #include "player_sources_view_model.h"
 #include "preferred_tracks_monitor.h"
-#include "track_preferences.h"
 #include "shared/router/app_routes.h"
 #include "shared/router/player_route_arguments.h"
+#include "track_preferences.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -31,9 +32,10 @@ class PlaylistHealthMonitor;
 // The transient notice of a start that failed: "Error: " and the explained message.
 QString failureNoticeText(const QString &messageKey, const QString &detail);
 
-class PlayerViewModel : public QObject {
+class PlayerViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool hasPlayback READ hasPlayback NOTIFY stateChanged)
     Q_PROPERTY(QString type READ type NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
@@ -134,6 +136,7 @@ Q_SIGNALS:
     void routeChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void bindCells();
     void followEngine();
     void setOpening(bool opening);
@@ -144,17 +147,17 @@ private:
     void noteSoundOutput(bool missing);
     void reopenAfterCast(std::chrono::milliseconds tvPosition);
     QString explainedKey(const QString &key) const;
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::QmlCellBridge m_cells;
     PlayerRouteArguments m_route;
     std::unique_ptr<LiveZapper> m_zapper;
     std::unique_ptr<PlaybackSyncHold> m_syncHold;
     // the duties, children of this one
-    PlayerSourcesViewModel *m_sources;
-    PlayerNoticesViewModel *m_notices;
-    PlayerFramingViewModel *m_framing;
-    PlayerFeedbackViewModel *m_feedback;
-    PlayerSoundViewModel *m_sound;
+    PlayerSourcesViewModel *m_sources{nullptr};
+    PlayerNoticesViewModel *m_notices{nullptr};
+    PlayerFramingViewModel *m_framing{nullptr};
+    PlayerFeedbackViewModel *m_feedback{nullptr};
+    PlayerSoundViewModel *m_sound{nullptr};
     QPointer<PlaybackEngine> m_engine;
     std::unique_ptr<PreferredTracksMonitor> m_tracksMonitor;
     QList<QMetaObject::Connection> m_engineConnections;

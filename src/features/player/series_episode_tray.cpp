@@ -70,11 +70,17 @@ std::optional<QString> seriesEpisodeLocationFromQueue(const std::optional<Series
                                      entry.episodeId);
 }
 
-SeriesEpisodeTrayModel::SeriesEpisodeTrayModel(QObject *parent) : SeriesEpisodeTrayModel(fw::appContainer(), parent) {}
+SeriesEpisodeTrayModel::SeriesEpisodeTrayModel(QObject *parent) : QObject(parent) {}
 
-SeriesEpisodeTrayModel::SeriesEpisodeTrayModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container), m_cells(container)
+SeriesEpisodeTrayModel::SeriesEpisodeTrayModel(fw::ProviderContainer &container, QObject *parent) : SeriesEpisodeTrayModel(parent)
 {
+    takeContainer(container);
+}
+
+void SeriesEpisodeTrayModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
+    m_cells.attach(container);
     m_cardModel.keyRows<QList<SeriesEpisodeTrayCard>>(
         [](const SeriesEpisodeTrayCard &c) { return c.queueIndex; },
         {{"queueIndex", [](const SeriesEpisodeTrayCard &c) { return QVariant(c.queueIndex); }},

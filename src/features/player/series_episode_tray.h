@@ -5,6 +5,7 @@
 
 #include "framework/cell_list_model.h"
 #include "framework/qml_cell_bridge.h"
+#include "framework/qml_container.h"
 #include "series_playback_queue.h"
 
 #include <QObject>
@@ -50,9 +51,10 @@ struct SeriesEpisodeTrayCard {
     bool operator==(const SeriesEpisodeTrayCard &) const = default;
 };
 
-class SeriesEpisodeTrayModel : public QObject {
+class SeriesEpisodeTrayModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString streamId READ streamId WRITE setStreamId NOTIFY changed)
     Q_PROPERTY(qint64 seriesId READ seriesId WRITE setSeriesId NOTIFY changed)
     // the text of a card whose episode has no summary
@@ -106,9 +108,10 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void rebuild();
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::QmlCellBridge m_cells;
     QString m_streamId;
     qint64 m_seriesId{0};

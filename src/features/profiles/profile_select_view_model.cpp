@@ -22,11 +22,17 @@
 
 namespace tavoro {
 
-ProfileSelectViewModel::ProfileSelectViewModel(QObject *parent) : ProfileSelectViewModel(fw::appContainer(), parent) {}
+ProfileSelectViewModel::ProfileSelectViewModel(QObject *parent) : QObject(parent), m_profiles(new ProfileListModel(this)) {}
 
-ProfileSelectViewModel::ProfileSelectViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : QObject(parent), m_cells(cells), m_profiles(new ProfileListModel(this)), m_flows(new ProfileFlows(cells, this))
+ProfileSelectViewModel::ProfileSelectViewModel(fw::ProviderContainer &cells, QObject *parent) : ProfileSelectViewModel(parent)
 {
+    takeContainer(cells);
+}
+
+void ProfileSelectViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
+    m_flows = new ProfileFlows(cells, this);
     init();
 }
 
@@ -37,8 +43,8 @@ ProfileSelectViewModel::~ProfileSelectViewModel()
 
 void ProfileSelectViewModel::init()
 {
-    m_subscriptions.push_back(m_cells.listen(viewerProfilesProvider, [this](const QList<ViewerProfile> &) { rebuildRows(); }));
-    m_subscriptions.push_back(m_cells.listen(backendSessionProvider, [this](const std::optional<BackendSession> &) {
+    m_subscriptions.push_back(m_cells->listen(viewerProfilesProvider, [this](const QList<ViewerProfile> &) { rebuildRows(); }));
+    m_subscriptions.push_back(m_cells->listen(backendSessionProvider, [this](const std::optional<BackendSession> &) {
         Q_EMIT sessionChanged();
     }));
     rebuildRows();
@@ -53,22 +59,22 @@ void ProfileSelectViewModel::init()
         });
     }
     try {
-        auto keepAlive = m_cells.read(backendKeepAliveProvider);
+        auto keepAlive = m_cells->read(backendKeepAliveProvider);
         [](std::shared_ptr<BackendKeepAliveService> service) -> QCoro::Task<> { co_await service->ping(); }(keepAlive);
     } catch (...) {
         fw::logCaught("tavoro.profiles", "starting the backend keep-alive ping");
     }
     [](fw::ProviderContainer &cells) -> QCoro::Task<> {
         co_await cells.read(backendSessionProvider.notifier()).hydrateAccountEmailFromBackend();
-    }(m_cells);
+    }(*m_cells);
     [](ProfileSelectViewModel *self) -> QCoro::Task<> { co_await self->refreshProfiles(); }(this);
 }
 
 void ProfileSelectViewModel::rebuildRows()
 {
-    const auto storage = m_cells.read(localStorageProvider);
+    const auto storage = m_cells->read(localStorageProvider);
     const QList<ViewerProfile> ordered =
-        ViewerProfile::orderByRecentUsage(m_cells.read(viewerProfilesProvider), storage->getProfileUsageOrderIds());
+        ViewerProfile::orderByRecentUsage(m_cells->read(viewerProfilesProvider), storage->getProfileUsageOrderIds());
     const auto lastActive = storage->getLastActiveProfileId();
     QList<ProfileRow> rows;
     for (const ViewerProfile &p : ordered) {
@@ -86,13 +92,13 @@ void ProfileSelectViewModel::rebuildRows()
 
 QString ProfileSelectViewModel::accountEmail() const
 {
-    const auto session = m_cells.read(backendSessionProvider);
+    const auto session = m_cells->read(backendSessionProvider);
     return session && session->accountEmail ? session->accountEmail->trimmed() : QString();
 }
 
 bool ProfileSelectViewModel::showAccountBar() const
 {
-    return m_cells.read(backendSessionProvider).has_value();
+    return m_cells->read(backendSessionProvider).has_value();
 }
 
 void ProfileSelectViewModel::setBlankState(bool blank)
@@ -105,14 +111,14 @@ void ProfileSelectViewModel::setBlankState(bool blank)
 
 std::optional<ViewerProfile> ProfileSelectViewModel::profileById(const QString &id) const
 {
-    return listedViewerProfile(m_cells, id);
+    return listedViewerProfile(*m_cells, id);
 }
 
 std::optional<ViewerProfile> ProfileSelectViewModel::takeStartupProfile()
 {
-    if (!m_cells.read(startupProfileLatchProvider)->consume())
+    if (!m_cells->read(startupProfileLatchProvider)->consume())
         return std::nullopt;
-    const auto id = m_cells.read(startupProfileIdProvider);
+    const auto id = m_cells->read(startupProfileIdProvider);
     return id ? profileById(*id) : std::nullopt;
 }
 
@@ -127,7 +133,7 @@ QCoro::Task<> ProfileSelectViewModel::openStartupProfile(ViewerProfile profile)
 QCoro::Task<> ProfileSelectViewModel::refreshProfiles()
 {
     const auto alive = m_alive;
-    fw::ProviderContainer &cells = m_cells;
+    fw::ProviderContainer &cells = *m_cells;
     try {
         co_await accountSyncService(cells)->hydrateRemoteProfiles();
         if (*alive)
@@ -139,17 +145,17 @@ QCoro::Task<> ProfileSelectViewModel::refreshProfiles()
 
 bool ProfileSelectViewModel::opensWithTransition(const QString &profileId) const
 {
-    if (pendingStartupLiveChannel(m_cells, profileId))
+    if (pendingStartupLiveChannel(*m_cells, profileId))
         return false;
-    if (const auto hooks = m_cells.read(profileAppHooksProvider); hooks->reducedMotion && hooks->reducedMotion())
+    if (const auto hooks = m_cells->read(profileAppHooksProvider); hooks->reducedMotion && hooks->reducedMotion())
         return false;
-    return m_cells.read(ambientBackgroundHoverEnabledProvider);
+    return m_cells->read(ambientBackgroundHoverEnabledProvider);
 }
 
 QCoro::Task<bool> ProfileSelectViewModel::openProfileTask(ViewerProfile profile)
 {
     const auto alive = m_alive;
-    fw::ProviderContainer &cells = m_cells;
+    fw::ProviderContainer &cells = *m_cells;
     const auto pending = pendingStartupLiveChannel(cells, profile.id);
     const bool opened = co_await activateViewerProfileSession(
         cells, profile, {.navigateHome = !pending, .mounted = [alive] { return *alive; }});
@@ -195,7 +201,7 @@ void ProfileSelectViewModel::addProfile()
     m_addingProfile = true;
     Q_EMIT busyChanged();
     [](ProfileSelectViewModel *self, std::shared_ptr<bool> alive) -> QCoro::Task<> {
-        fw::ProviderContainer &cells = self->m_cells;
+        fw::ProviderContainer &cells = *self->m_cells;
         try {
             co_await self->m_flows->openProfileEditor(std::nullopt);
         } catch (...) {
@@ -216,7 +222,7 @@ void ProfileSelectViewModel::logout()
     m_signingOut = true;
     Q_EMIT busyChanged();
     [](ProfileSelectViewModel *self, std::shared_ptr<bool> alive) -> QCoro::Task<> {
-        fw::ProviderContainer &cells = self->m_cells;
+        fw::ProviderContainer &cells = *self->m_cells;
         try {
             co_await signOutOfAccount(cells);
             profileGo(cells, profileroutes::signIn);

@@ -6,6 +6,7 @@
 
 #include "core/models/viewer_profile.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 #include "profile_flows.h"
 #include "profile_list_model.h"
 
@@ -20,9 +21,10 @@
 
 namespace tavoro {
 
-class ProfileSelectViewModel : public QObject {
+class ProfileSelectViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(tavoro::ProfileListModel *profiles READ profiles CONSTANT)
     Q_PROPERTY(tavoro::ProfileFlows *flows READ flows CONSTANT)
     Q_PROPERTY(bool canAddProfile READ canAddProfile NOTIFY profilesChanged)
@@ -64,6 +66,7 @@ Q_SIGNALS:
     void openFinished(const QString &profileId, bool opened);
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     static constexpr int kMaxProfilesShown = 5;
     void init();
     void rebuildRows();
@@ -73,9 +76,9 @@ private:
     QCoro::Task<> openStartupProfile(ViewerProfile profile);
     QCoro::Task<> refreshProfiles();
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     ProfileListModel *m_profiles;
-    ProfileFlows *m_flows;
+    ProfileFlows *m_flows{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     bool m_addingProfile{false};
     bool m_signingOut{false};

@@ -27,11 +27,19 @@ QVariantMap option(const QString &value, const QString &label)
 }
 } // namespace
 
-ProfilesManagementViewModel::ProfilesManagementViewModel(QObject *parent) : ProfilesManagementViewModel(fw::appContainer(), parent) {}
+ProfilesManagementViewModel::ProfilesManagementViewModel(QObject *parent)
+    : QObject(parent), m_profiles(new ProfileListModel(this)) {}
 
 ProfilesManagementViewModel::ProfilesManagementViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : QObject(parent), m_cells(cells), m_profiles(new ProfileListModel(this)), m_flows(new ProfileFlows(cells, this))
+    : ProfilesManagementViewModel(parent)
 {
+    takeContainer(cells);
+}
+
+void ProfilesManagementViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
+    m_flows = new ProfileFlows(cells, this);
     init();
 }
 
@@ -46,14 +54,14 @@ void ProfilesManagementViewModel::init()
         rebuildRows();
         Q_EMIT startupChanged();
     };
-    m_subscriptions.push_back(m_cells.listen(viewerProfilesProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(activeProfileIdProvider, [this](const std::optional<QString> &) {
+    m_subscriptions.push_back(m_cells->listen(viewerProfilesProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(activeProfileIdProvider, [this](const std::optional<QString> &) {
         rebuildRows();
         Q_EMIT startupChanged();
         [](ProfilesManagementViewModel *self) -> QCoro::Task<> { co_await self->loadChannelCandidates(); }(this);
     }));
-    m_subscriptions.push_back(m_cells.listen(startupProfileIdProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(startupLiveChannelProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(startupProfileIdProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(startupLiveChannelProvider, changed));
     // the rows' texts are made in the language of the moment
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] {
         rebuildRows();
@@ -72,9 +80,9 @@ QString ProfilesManagementViewModel::profileStatusText(const ViewerProfile &prof
 
 void ProfilesManagementViewModel::rebuildRows()
 {
-    const auto active = m_cells.read(activeProfileIdProvider);
+    const auto active = m_cells->read(activeProfileIdProvider);
     QList<ProfileRow> rows;
-    for (const ViewerProfile &p : m_cells.read(viewerProfilesProvider)) {
+    for (const ViewerProfile &p : m_cells->read(viewerProfilesProvider)) {
         ProfileRow row;
         row.id = p.id;
         row.name = p.name;
@@ -89,25 +97,25 @@ void ProfilesManagementViewModel::rebuildRows()
 
 std::optional<ViewerProfile> ProfilesManagementViewModel::profileById(const QString &id) const
 {
-    return listedViewerProfile(m_cells, id);
+    return listedViewerProfile(*m_cells, id);
 }
 
 std::optional<ViewerProfile> ProfilesManagementViewModel::activeListedProfile() const
 {
-    const auto active = m_cells.read(activeProfileIdProvider);
+    const auto active = m_cells->read(activeProfileIdProvider);
     return active ? profileById(*active) : std::nullopt;
 }
 
 QCoro::Task<> ProfilesManagementViewModel::switchToTask(ViewerProfile profile)
 {
-    if (m_switching || m_cells.read(activeProfileIdProvider) == std::optional<QString>(profile.id))
+    if (m_switching || m_cells->read(activeProfileIdProvider) == std::optional<QString>(profile.id))
         co_return;
     const auto alive = m_alive;
     m_switching = true;
     Q_EMIT switchingChanged();
     std::exception_ptr failure;
     try {
-        co_await activateViewerProfileSession(m_cells, profile, {.navigateHome = false, .mounted = [alive] { return *alive; }});
+        co_await activateViewerProfileSession(*m_cells, profile, {.navigateHome = false, .mounted = [alive] { return *alive; }});
     } catch (...) {
         failure = std::current_exception();
     }
@@ -175,14 +183,14 @@ void ProfilesManagementViewModel::add()
 QVariantList ProfilesManagementViewModel::startupProfileOptions() const
 {
     QVariantList options{option(QString(), profileText(QStringLiteral("startupProfileAskEveryTime")))};
-    for (const ViewerProfile &p : m_cells.read(viewerProfilesProvider))
+    for (const ViewerProfile &p : m_cells->read(viewerProfilesProvider))
         options.append(option(p.id, p.name));
     return options;
 }
 
 QString ProfilesManagementViewModel::startupProfileValue() const
 {
-    const auto stored = m_cells.read(startupProfileIdProvider);
+    const auto stored = m_cells->read(startupProfileIdProvider);
     return stored && profileById(*stored) ? *stored : QString();
 }
 
@@ -190,7 +198,7 @@ void ProfilesManagementViewModel::chooseStartupProfile(const QString &value)
 {
     if (value == startupProfileValue())
         return;
-    m_cells.read(startupProfileIdProvider.notifier()).setProfileId(value.isEmpty() ? std::nullopt : std::optional(value));
+    m_cells->read(startupProfileIdProvider.notifier()).setProfileId(value.isEmpty() ? std::nullopt : std::optional(value));
 }
 
 bool ProfilesManagementViewModel::showStartupChannel() const
@@ -208,7 +216,7 @@ QVariantList ProfilesManagementViewModel::startupChannelOptions() const
 {
     QVariantList options{option(QString(), profileText(QStringLiteral("startupChannelNone"))),
                          option(kLastWatched, profileText(QStringLiteral("startupChannelLastWatched")))};
-    const auto stored = m_cells.read(startupLiveChannelProvider);
+    const auto stored = m_cells->read(startupLiveChannelProvider);
     if (stored && stored->streamId && stored->name) {
         const bool offered = std::any_of(m_channelCandidates.begin(), m_channelCandidates.end(),
                                          [&](const StreamItem &s) { return s.streamId == *stored->streamId; });
@@ -222,7 +230,7 @@ QVariantList ProfilesManagementViewModel::startupChannelOptions() const
 
 QString ProfilesManagementViewModel::startupChannelValue() const
 {
-    const auto stored = m_cells.read(startupLiveChannelProvider);
+    const auto stored = m_cells->read(startupLiveChannelProvider);
     if (!stored)
         return {};
     return stored->streamId ? QString::number(*stored->streamId) : kLastWatched;
@@ -232,7 +240,7 @@ void ProfilesManagementViewModel::chooseStartupChannel(const QString &value)
 {
     if (value == startupChannelValue())
         return;
-    auto &notifier = m_cells.read(startupLiveChannelProvider.notifier());
+    auto &notifier = m_cells->read(startupLiveChannelProvider.notifier());
     if (value.isEmpty()) {
         notifier.set(std::nullopt);
         return;
@@ -248,7 +256,7 @@ void ProfilesManagementViewModel::chooseStartupChannel(const QString &value)
         choice.streamId = s.streamId;
         choice.name = s.name;
         if (m_candidatesFromFavorites) {
-            const auto folder = m_cells.read(liveFavoriteFoldersProvider).folderIdOfStream(s.streamId);
+            const auto folder = m_cells->read(liveFavoriteFoldersProvider).folderIdOfStream(s.streamId);
             choice.scope = folder ? livescope::favoritesFolder(*folder) : livescope::favorites;
         }
         notifier.set(choice);
@@ -259,7 +267,7 @@ void ProfilesManagementViewModel::chooseStartupChannel(const QString &value)
 QCoro::Task<> ProfilesManagementViewModel::loadChannelCandidates()
 {
     const auto alive = m_alive;
-    fw::ProviderContainer &cells = m_cells;
+    fw::ProviderContainer &cells = *m_cells;
     QList<StreamItem> channels;
     try {
         channels = co_await cells.readAsync(liveStreamsCatalogRawProvider);

@@ -6,6 +6,7 @@
 #include "core/models/stream_item.h"
 #include "core/models/viewer_profile.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 #include "profile_flows.h"
 #include "profile_list_model.h"
 
@@ -21,9 +22,10 @@
 
 namespace tavoro {
 
-class ProfilesManagementViewModel : public QObject {
+class ProfilesManagementViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(tavoro::ProfileListModel *profiles READ profiles CONSTANT)
     Q_PROPERTY(tavoro::ProfileFlows *flows READ flows CONSTANT)
     Q_PROPERTY(bool switching READ switching NOTIFY switchingChanged)
@@ -71,6 +73,7 @@ Q_SIGNALS:
     void startupChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void init();
     void rebuildRows();
     std::optional<ViewerProfile> profileById(const QString &id) const;
@@ -79,9 +82,9 @@ private:
     void runFlow(const QString &profileId, Flow flow);
     QCoro::Task<> loadChannelCandidates();
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     ProfileListModel *m_profiles;
-    ProfileFlows *m_flows;
+    ProfileFlows *m_flows{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     bool m_switching{false};
     QList<StreamItem> m_channelCandidates;

@@ -112,10 +112,16 @@ QCoro::Task<> searchAnsweringSibling(QPointer<SeriesDetailViewModel> page, fw::P
 
 } // namespace
 
-SeriesDetailViewModel::SeriesDetailViewModel(QObject *parent) : SeriesDetailViewModel(fw::appContainer(), parent) {}
+SeriesDetailViewModel::SeriesDetailViewModel(QObject *parent) : QObject(parent) {}
 
-SeriesDetailViewModel::SeriesDetailViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+SeriesDetailViewModel::SeriesDetailViewModel(fw::ProviderContainer &cells, QObject *parent) : SeriesDetailViewModel(parent)
 {
+    takeContainer(cells);
+}
+
+void SeriesDetailViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     m_recompute.setSingleShot(true);
     m_recompute.setInterval(0);
     connect(&m_recompute, &QTimer::timeout, this, &SeriesDetailViewModel::recompute);
@@ -186,7 +192,7 @@ QString SeriesDetailViewModel::streamUrlOf(qint64 streamId, const QString &exten
     if (streamId < 1)
         return {};
     try {
-        if (const std::shared_ptr<XtreamService> service = m_cells.read(xtreamServiceProvider))
+        if (const std::shared_ptr<XtreamService> service = m_cells->read(xtreamServiceProvider))
             return service->streamUrl(StreamKind::series, streamId, extension);
     } catch (...) {
         fw::logCaught("tavoro.series", "reading the account for an episode's stream");
@@ -205,16 +211,16 @@ std::optional<QString> SeriesDetailViewModel::sourcePoster(const Series &source)
         return std::nullopt;
     if (!m_sourceArtworkTitles.contains(title)) {
         m_sourceArtworkTitles.insert(title);
-        m_sourceSubscriptions.push_back(m_cells.listen(enrichSeriesProvider(title), [this](const auto &) { schedule(); }));
+        m_sourceSubscriptions.push_back(m_cells->listen(enrichSeriesProvider(title), [this](const auto &) { schedule(); }));
     }
-    const auto *official = loadedOf(m_cells, enrichSeriesProvider(title));
+    const auto *official = loadedOf(*m_cells, enrichSeriesProvider(title));
     return official && *official ? cleanArtworkUrl((*official)->posterUrl) : std::nullopt;
 }
 
 QStringList SeriesDetailViewModel::imageFolders() const
 {
     try {
-        return {offlineMediaRootLocation(m_cells.read(offlineDownloadDirectoryProvider))};
+        return {offlineMediaRootLocation(m_cells->read(offlineDownloadDirectoryProvider))};
     } catch (...) {
         fw::logCaught("tavoro.series", "reading the download folder");
     }
@@ -227,22 +233,22 @@ void SeriesDetailViewModel::resubscribe()
     const SeriesArtworkKey key = seriesArtworkKey(series);
     auto again = [this](const auto &) { schedule(); };
     m_subscriptions.clear();
-    m_subscriptions.push_back(m_cells.listen(seriesInfoProvider(series.seriesId), again));
-    m_subscriptions.push_back(m_cells.listen(enrichSeriesProvider(key.title), again));
-    m_subscriptions.push_back(m_cells.listen(favoritesProvider, again));
-    m_subscriptions.push_back(m_cells.listen(offlineDownloadsProvider, again));
-    m_subscriptions.push_back(m_cells.listen(resumeHistoryProvider, again));
-    m_subscriptions.push_back(m_cells.listen(xtreamServiceProvider, again));
-    m_subscriptions.push_back(m_cells.listen(seriesSourceVariantIndexProvider, again));
-    m_subscriptions.push_back(m_cells.listen(playbackHoldsConnectionProvider, again));
+    m_subscriptions.push_back(m_cells->listen(seriesInfoProvider(series.seriesId), again));
+    m_subscriptions.push_back(m_cells->listen(enrichSeriesProvider(key.title), again));
+    m_subscriptions.push_back(m_cells->listen(favoritesProvider, again));
+    m_subscriptions.push_back(m_cells->listen(offlineDownloadsProvider, again));
+    m_subscriptions.push_back(m_cells->listen(resumeHistoryProvider, again));
+    m_subscriptions.push_back(m_cells->listen(xtreamServiceProvider, again));
+    m_subscriptions.push_back(m_cells->listen(seriesSourceVariantIndexProvider, again));
+    m_subscriptions.push_back(m_cells->listen(playbackHoldsConnectionProvider, again));
     const qint64 id = m_subscribedTmdbId.value_or(0);
     if (id > 0) {
-        m_subscriptions.push_back(m_cells.listen(seriesCreditsByTmdbIdProvider(id), again));
-        m_subscriptions.push_back(m_cells.listen(matchedShowRecommendationsProvider(id), again));
+        m_subscriptions.push_back(m_cells->listen(seriesCreditsByTmdbIdProvider(id), again));
+        m_subscriptions.push_back(m_cells->listen(matchedShowRecommendationsProvider(id), again));
     } else {
-        m_subscriptions.push_back(m_cells.listen(resolvedSeriesTmdbIdProvider(key.title), again));
+        m_subscriptions.push_back(m_cells->listen(resolvedSeriesTmdbIdProvider(key.title), again));
     }
-    m_subscriptions.push_back(m_cells.listen(seriesDetailSourcesProvider(SeriesSourceKey{series.seriesId, m_subscribedTmdbId}), again));
+    m_subscriptions.push_back(m_cells->listen(seriesDetailSourcesProvider(SeriesSourceKey{series.seriesId, m_subscribedTmdbId}), again));
 }
 
 void SeriesDetailViewModel::recompute()
@@ -257,7 +263,7 @@ void SeriesDetailViewModel::recompute()
 
     // the show's seasons: an error wins over an older value; while another source is tried the
     // page keeps loading
-    const fw::AsyncValue<SeriesInfo> &infoCell = m_cells.read(seriesInfoProvider(series.seriesId));
+    const fw::AsyncValue<SeriesInfo> &infoCell = m_cells->read(seriesInfoProvider(series.seriesId));
     QString state;
     m_errorText.clear();
     if (infoCell.hasError()) {
@@ -282,7 +288,7 @@ void SeriesDetailViewModel::recompute()
     }
     m_state = state;
 
-    const auto *officialCell = loadedOf(m_cells, enrichSeriesProvider(key.title));
+    const auto *officialCell = loadedOf(*m_cells, enrichSeriesProvider(key.title));
     const EnrichedContent *official = officialCell && *officialCell ? &**officialCell : nullptr;
 
     std::optional<qint64> tmdbId;
@@ -290,7 +296,7 @@ void SeriesDetailViewModel::recompute()
         tmdbId = official->tmdbId;
     else if (series.tmdbId && *series.tmdbId > 0)
         tmdbId = series.tmdbId;
-    else if (const auto *resolved = loadedOf(m_cells, resolvedSeriesTmdbIdProvider(key.title)); resolved && *resolved && **resolved > 0)
+    else if (const auto *resolved = loadedOf(*m_cells, resolvedSeriesTmdbIdProvider(key.title)); resolved && *resolved && **resolved > 0)
         tmdbId = *resolved;
     if (tmdbId != m_subscribedTmdbId) {
         m_subscribedTmdbId = tmdbId;
@@ -340,16 +346,16 @@ void SeriesDetailViewModel::recompute()
         trailerKey.mediaType = TrailerMediaType::series;
         trailerKey.tmdbId = tmdbId;
         try {
-            trailerKey.language = m_cells.read(tmdbContentLanguageProvider);
+            trailerKey.language = m_cells->read(tmdbContentLanguageProvider);
         } catch (...) {
             fw::logCaught("tavoro.series", "reading the metadata language");
         }
         trailerKey.title = officialTitle.value_or(key.title);
         if (!m_trailerSubscription || !m_subscribedTrailer || !(*m_subscribedTrailer == trailerKey)) {
             m_subscribedTrailer = trailerKey;
-            m_trailerSubscription.emplace(m_cells.listen(youtubeTrailerResolutionProvider(trailerKey), [this](const auto &) { schedule(); }));
+            m_trailerSubscription.emplace(m_cells->listen(youtubeTrailerResolutionProvider(trailerKey), [this](const auto &) { schedule(); }));
         }
-        const auto &trailer = m_cells.read(youtubeTrailerResolutionProvider(trailerKey));
+        const auto &trailer = m_cells->read(youtubeTrailerResolutionProvider(trailerKey));
         m_trailerLoading = trailer.isLoading() && !trailer.hasValue();
         if (const auto *resolved = trailer.valueOrNull(); resolved && *resolved && (*resolved)->hasValidKey())
             m_trailerKey = (*resolved)->key;
@@ -361,7 +367,7 @@ void SeriesDetailViewModel::recompute()
     inputs.seriesId = series.seriesId;
     inputs.showName = m_info ? m_info->series.name : series.name;
     if (tmdbId) {
-        const auto &credits = m_cells.read(seriesCreditsByTmdbIdProvider(*tmdbId));
+        const auto &credits = m_cells->read(seriesCreditsByTmdbIdProvider(*tmdbId));
         if (const auto *list = credits.valueOrNull(); list && *list)
             inputs.credits.entries = **list;
         inputs.credits.loading = credits.isLoading() && !credits.hasValue();
@@ -372,11 +378,11 @@ void SeriesDetailViewModel::recompute()
     QList<QVariantMap> history;
     std::optional<SourceVariantIndex> variants;
     try {
-        favourites = m_cells.read(favoritesProvider);
-        records = m_cells.read(offlineDownloadsProvider);
-        history = m_cells.read(resumeHistoryProvider);
-        m_hasService = m_cells.read(xtreamServiceProvider) != nullptr;
-        if (const auto *index = m_cells.read(seriesSourceVariantIndexProvider).valueOrNull())
+        favourites = m_cells->read(favoritesProvider);
+        records = m_cells->read(offlineDownloadsProvider);
+        history = m_cells->read(resumeHistoryProvider);
+        m_hasService = m_cells->read(xtreamServiceProvider) != nullptr;
+        if (const auto *index = m_cells->read(seriesSourceVariantIndexProvider).valueOrNull())
             variants = *index;
     } catch (...) {
         fw::logCaught("tavoro.series", "reading a show's playback facts");
@@ -393,13 +399,13 @@ void SeriesDetailViewModel::recompute()
     inputs.trailerLoading = m_trailerLoading;
     if (inputs.hasStreamUrl) {
         try {
-            inputs.episodePicker = bool(m_cells.read(seriesAppHooksProvider)->showEpisodePicker);
+            inputs.episodePicker = bool(m_cells->read(seriesAppHooksProvider)->showEpisodePicker);
         } catch (...) {
             fw::logCaught("tavoro.series", "reading the episode picker");
         }
         if (m_facts->download && !m_facts->download->isCompleted() && m_facts->download->status == u"queued") {
             try {
-                inputs.playbackHoldsConnection = m_cells.read(playbackHoldsConnectionProvider);
+                inputs.playbackHoldsConnection = m_cells->read(playbackHoldsConnectionProvider);
             } catch (...) {
                 fw::logCaught("tavoro.series", "reading whether playback holds the connection");
             }
@@ -409,14 +415,14 @@ void SeriesDetailViewModel::recompute()
     // shows of the catalogue TMDB relates to this one
     QList<Series> recommended;
     if (tmdbId)
-        if (const auto *matched = loadedOf(m_cells, matchedShowRecommendationsProvider(*tmdbId)))
+        if (const auto *matched = loadedOf(*m_cells, matchedShowRecommendationsProvider(*tmdbId)))
             for (const MatchedRecommendedShow &m : *matched) {
                 recommended << m.iptv;
                 inputs.recommendations << DetailCard{.id = m.iptv.seriesId, .title = m.tmdb.name,
                                                      .poster = m.tmdb.posterUrl().value_or(QString())};
             }
     // other sources: their own cover first
-    const QList<AlternativeSeriesSource> sources = m_cells.read(seriesDetailSourcesProvider(SeriesSourceKey{series.seriesId, tmdbId}));
+    const QList<AlternativeSeriesSource> sources = m_cells->read(seriesDetailSourcesProvider(SeriesSourceKey{series.seriesId, tmdbId}));
     for (const AlternativeSeriesSource &s : sources)
         inputs.sources << DetailCard{.id = s.series.seriesId, .title = s.series.name, .poster = sourcePoster(s.series).value_or(QString()),
                                      .tags = s.title.tags};
@@ -485,7 +491,7 @@ void SeriesDetailViewModel::recomputeEpisodes(const QList<QVariantMap> &history,
     const QString showName = m_info ? m_info->series.name : m_request->series.name;
     std::optional<qint64> tvId = m_tmdbId;
     if (!tvId && !showName.trimmed().isEmpty())
-        if (const auto *match = loadedOf(m_cells, seriesTmdbTvIdForEpisodesProvider(showName.trimmed())); match && *match && **match > 0)
+        if (const auto *match = loadedOf(*m_cells, seriesTmdbTvIdForEpisodesProvider(showName.trimmed())); match && *match && **match > 0)
             tvId = *match;
     if (tvId != m_subscribedEpisodeTvId || listedSeason != m_subscribedEpisodeSeason) {
         m_subscribedEpisodeTvId = tvId;
@@ -493,11 +499,11 @@ void SeriesDetailViewModel::recomputeEpisodes(const QList<QVariantMap> &history,
         m_episodeSubscriptions.clear();
         auto again = [this](const auto &) { schedule(); };
         if (!tvId && !showName.trimmed().isEmpty())
-            m_episodeSubscriptions.push_back(m_cells.listen(seriesTmdbTvIdForEpisodesProvider(showName.trimmed()), again));
+            m_episodeSubscriptions.push_back(m_cells->listen(seriesTmdbTvIdForEpisodesProvider(showName.trimmed()), again));
         if (tvId)
             for (const Episode &e : row) {
                 const EpisodeCardTitle t = episodeCardTitle(e, showName, listedSeason);
-                m_episodeSubscriptions.push_back(m_cells.listen(episodeTmdbMediaProvider(TmdbEpisodeKey{t.episodeNumber, t.seasonNumber, *tvId}), again));
+                m_episodeSubscriptions.push_back(m_cells->listen(episodeTmdbMediaProvider(TmdbEpisodeKey{t.episodeNumber, t.seasonNumber, *tvId}), again));
             }
     }
 
@@ -511,7 +517,7 @@ void SeriesDetailViewModel::recomputeEpisodes(const QList<QVariantMap> &history,
         std::optional<QString> tmdbOverview;
         std::optional<QString> tmdbStill;
         if (tvId)
-            if (const auto *media = loadedOf(m_cells, episodeTmdbMediaProvider(TmdbEpisodeKey{t.episodeNumber, t.seasonNumber, *tvId}))) {
+            if (const auto *media = loadedOf(*m_cells, episodeTmdbMediaProvider(TmdbEpisodeKey{t.episodeNumber, t.seasonNumber, *tvId}))) {
                 tmdbOverview = media->overview;
                 tmdbStill = httpArtUrl(media->stillUrl);
             }
@@ -556,7 +562,7 @@ void SeriesDetailViewModel::startRecovery()
     QPointer<SeriesDetailViewModel> page(this);
     const std::shared_ptr<bool> alive = m_alive;
     searchAnsweringSibling(
-        page, &m_cells, m_request->series.seriesId,
+        page, m_cells, m_request->series.seriesId,
         [page, alive, run] { return *alive && page && page->m_recovering && page->m_recoveryRun == run; },
         [page, run](std::optional<Series> sibling) {
             // after the current event: an answer already in its cell arrives while the page is
@@ -620,8 +626,8 @@ void SeriesDetailViewModel::playEpisode(int index)
     QList<QVariantMap> history;
     QList<OfflineDownloadRecord> records;
     try {
-        history = m_cells.read(resumeHistoryProvider);
-        records = m_cells.read(offlineDownloadsProvider);
+        history = m_cells->read(resumeHistoryProvider);
+        records = m_cells->read(offlineDownloadsProvider);
     } catch (...) {
         fw::logCaught("tavoro.series", "reading an episode's progress");
     }
@@ -658,17 +664,17 @@ void SeriesDetailViewModel::episodeAction(int index, const QString &id)
     const QString url = streamUrlOf(streamId, ext);
     if (url.isEmpty())
         return;
-    auto &downloads = m_cells.read(offlineDownloadsProvider.notifier());
+    auto &downloads = m_cells->read(offlineDownloadsProvider.notifier());
     const QString key = OfflineDownloadRecord::innerKeySeriesEpisode(streamId);
     if (id == u"external-player") {
-        openStreamInExternalPlayer(m_cells, url);
+        openStreamInExternalPlayer(*m_cells, url);
     } else if (id == u"copy-link") {
         copyStreamLink(url);
     } else if (id == u"send-to-tv") {
         const QString showName = m_info->series.name.trimmed().isEmpty() ? m_request->series.name : m_info->series.name;
         QList<QVariantMap> history;
         try {
-            history = m_cells.read(resumeHistoryProvider);
+            history = m_cells->read(resumeHistoryProvider);
         } catch (...) {
             fw::logCaught("tavoro.series", "reading an episode's progress");
         }
@@ -685,7 +691,7 @@ void SeriesDetailViewModel::episodeAction(int index, const QString &id)
     } else if (id == u"delete-download") {
         downloads.removeDownload(key);
     } else if (id == u"download") {
-        const std::optional<OfflineDownloadRecord> record = findSeriesEpisodeDownload(m_cells.read(offlineDownloadsProvider), streamId);
+        const std::optional<OfflineDownloadRecord> record = findSeriesEpisodeDownload(m_cells->read(offlineDownloadsProvider), streamId);
         if (record && record->isInFlight()) {
             downloads.cancelDownload(key);
         } else if (!record || !record->isCompleted()) {
@@ -710,20 +716,20 @@ void SeriesDetailViewModel::runAction(const QString &id)
         if (!m_trailerKey.isEmpty())
             Q_EMIT trailerRequested(m_trailerKey);
     } else if (id == u"favorite") {
-        m_cells.read(favoritesProvider.notifier()).toggle(QStringLiteral("series"), seriesId);
+        m_cells->read(favoritesProvider.notifier()).toggle(QStringLiteral("series"), seriesId);
     } else if (id == u"external-player") {
         if (m_facts)
-            openStreamInExternalPlayer(m_cells, streamUrlOf(m_facts->streamId, m_facts->extension));
+            openStreamInExternalPlayer(*m_cells, streamUrlOf(m_facts->streamId, m_facts->extension));
     } else if (id == u"copy-link") {
         if (m_facts)
             copyStreamLink(streamUrlOf(m_facts->streamId, m_facts->extension));
     } else if (id == u"download") {
-        const auto hooks = m_cells.read(seriesAppHooksProvider);
+        const auto hooks = m_cells->read(seriesAppHooksProvider);
         if (m_info && m_facts && hooks->showEpisodePicker)
             hooks->showEpisodePicker(*m_info, m_posterUrl, m_facts->streamId >= 1 ? std::optional(m_facts->streamId) : std::nullopt);
     } else if (id == u"restart") {
         std::optional<SourceVariantIndex> variants;
-        if (const auto *index = loadedOf(m_cells, seriesSourceVariantIndexProvider))
+        if (const auto *index = loadedOf(*m_cells, seriesSourceVariantIndexProvider))
             variants = *index;
         const QSet<qint64> group = continueWatchingGroupIds(seriesId, variants);
         QPointer<SeriesDetailViewModel> page(this);
@@ -736,7 +742,7 @@ void SeriesDetailViewModel::runAction(const QString &id)
             }
             if (page)
                 Q_EMIT page->noticeRequested(LanguageController::instance()->catalogue().seriesProgressCleared());
-        }(page, &m_cells, group);
+        }(page, m_cells, group);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/models/series_info.h"
 #include "core/tmdb/trailer_resolver.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QSet>
@@ -36,9 +37,10 @@ inline constexpr std::chrono::seconds recoveryLimit{10};
 inline constexpr int recoverySiblings = 4;
 } // namespace seriesdetail
 
-class SeriesDetailViewModel : public QObject {
+class SeriesDetailViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // a SeriesDetailRequest
     Q_PROPERTY(QVariant request READ request WRITE setRequest NOTIFY requestChanged)
     Q_PROPERTY(qint64 seriesId READ seriesId NOTIFY requestChanged)
@@ -151,6 +153,7 @@ Q_SIGNALS:
     void noticeRequested(const QString &text);
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void schedule();
     void recompute();
     void resubscribe();
@@ -166,7 +169,7 @@ private:
     QStringList imageFolders() const;
     std::optional<QString> sourcePoster(const Series &source);
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     QVariant m_requestValue;
     std::optional<SeriesDetailRequest> m_request;
     QTimer m_recompute;

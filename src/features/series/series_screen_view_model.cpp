@@ -77,11 +77,12 @@ struct SeriesScreenTraits {
 
 } // namespace
 
-SeriesScreenViewModel::SeriesScreenViewModel(QObject *parent) : SeriesScreenViewModel(fw::appContainer(), parent) {}
+SeriesScreenViewModel::SeriesScreenViewModel(QObject *parent)
+    : LibraryScreenViewModel(std::make_unique<LibraryKindOf<SeriesScreenTraits>>(), parent) {}
 
-SeriesScreenViewModel::SeriesScreenViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : LibraryScreenViewModel(cells, std::make_unique<LibraryKindOf<SeriesScreenTraits>>(), parent)
+SeriesScreenViewModel::SeriesScreenViewModel(fw::ProviderContainer &cells, QObject *parent) : SeriesScreenViewModel(parent)
 {
+    takeContainer(cells);
 }
 
 } // namespace tavoro

@@ -6,9 +6,14 @@
 
 namespace tavoro {
 
-AppearancePanelViewModel::AppearancePanelViewModel(QObject *parent) : AppearancePanelViewModel(fw::appContainer(), parent) {}
+AppearancePanelViewModel::AppearancePanelViewModel(QObject *parent) : SettingsPanelViewModel(parent) {}
 
-AppearancePanelViewModel::AppearancePanelViewModel(fw::ProviderContainer &cells, QObject *parent) : SettingsPanelViewModel(cells, parent)
+AppearancePanelViewModel::AppearancePanelViewModel(fw::ProviderContainer &cells, QObject *parent) : SettingsPanelViewModel(parent)
+{
+    takeContainer(cells);
+}
+
+void AppearancePanelViewModel::watchCells()
 {
     watch(appLanguageModeProvider);
     watch(appAppearanceModeProvider);
@@ -41,22 +46,22 @@ QVariantList AppearancePanelViewModel::options(const QString &row) const
 QString AppearancePanelViewModel::value(const QString &row) const
 {
     if (row == QLatin1String("language"))
-        return appLanguageModeStorageText(m_cells.read(appLanguageModeProvider));
+        return appLanguageModeStorageText(m_cells->read(appLanguageModeProvider));
     if (row == QLatin1String("performance"))
-        return performanceModeName(m_cells.read(performanceModeProvider));
+        return performanceModeName(m_cells->read(performanceModeProvider));
     return {};
 }
 
 bool AppearancePanelViewModel::isOn(const QString &row) const
 {
     if (row == QLatin1String("light"))
-        return m_cells.read(appAppearanceModeProvider) == AppAppearanceMode::light;
+        return m_cells->read(appAppearanceModeProvider) == AppAppearanceMode::light;
     if (row == QLatin1String("yearRating"))
-        return m_cells.read(catalogCardYearRatingEnabledProvider);
+        return m_cells->read(catalogCardYearRatingEnabledProvider);
     if (row == QLatin1String("introSound"))
-        return m_cells.read(introSoundEnabledProvider);
+        return m_cells->read(introSoundEnabledProvider);
     if (row == QLatin1String("twelveHour"))
-        return m_cells.read(twelveHourClockEnabledProvider);
+        return m_cells->read(twelveHourClockEnabledProvider);
     return false;
 }
 
@@ -65,28 +70,28 @@ void AppearancePanelViewModel::setOn(const QString &row, bool on)
     if (on == isOn(row))
         return;
     if (row == QLatin1String("light"))
-        m_cells.read(appAppearanceModeProvider.notifier()).setMode(on ? AppAppearanceMode::light : AppAppearanceMode::dark);
+        m_cells->read(appAppearanceModeProvider.notifier()).setMode(on ? AppAppearanceMode::light : AppAppearanceMode::dark);
     else if (row == QLatin1String("yearRating"))
-        m_cells.read(catalogCardYearRatingEnabledProvider.notifier()).setEnabled(on);
+        m_cells->read(catalogCardYearRatingEnabledProvider.notifier()).setEnabled(on);
     else if (row == QLatin1String("introSound"))
-        m_cells.read(introSoundEnabledProvider.notifier()).setEnabled(on);
+        m_cells->read(introSoundEnabledProvider.notifier()).setEnabled(on);
     else if (row == QLatin1String("twelveHour"))
-        m_cells.read(twelveHourClockEnabledProvider.notifier()).setEnabled(on);
+        m_cells->read(twelveHourClockEnabledProvider.notifier()).setEnabled(on);
 }
 
 void AppearancePanelViewModel::apply(const QString &row, const QString &value)
 {
     if (row == QLatin1String("language")) {
-        m_cells.read(appLanguageModeProvider.notifier()).setMode(appLanguageModeFromStorage(value));
+        m_cells->read(appLanguageModeProvider.notifier()).setMode(appLanguageModeFromStorage(value));
     } else if (row == QLatin1String("performance")) {
         const PerformanceMode modes[] = {PerformanceMode::off, PerformanceMode::animations, PerformanceMode::animationsAndMemory};
         for (const PerformanceMode mode : modes) {
             if (performanceModeName(mode) != value)
                 continue;
-            m_cells.read(performanceModeProvider.notifier()).setMode(mode);
+            m_cells->read(performanceModeProvider.notifier()).setMode(mode);
             // the tinted background goes at once instead of on its own timers
             if (mode != PerformanceMode::off)
-                m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).clearNow();
+                m_cells->read(appShellAmbientPaletteUrlProvider.notifier()).clearNow();
         }
     }
 }

@@ -20,9 +20,14 @@ QString catalogueName(const QString &tag)
 }
 } // namespace
 
-ContentPanelViewModel::ContentPanelViewModel(QObject *parent) : ContentPanelViewModel(fw::appContainer(), parent) {}
+ContentPanelViewModel::ContentPanelViewModel(QObject *parent) : SettingsPanelViewModel(parent) {}
 
-ContentPanelViewModel::ContentPanelViewModel(fw::ProviderContainer &cells, QObject *parent) : SettingsPanelViewModel(cells, parent)
+ContentPanelViewModel::ContentPanelViewModel(fw::ProviderContainer &cells, QObject *parent) : SettingsPanelViewModel(parent)
+{
+    takeContainer(cells);
+}
+
+void ContentPanelViewModel::watchCells()
 {
     watch(catalogProfilePreferencesProvider);
     watch(incognitoModeProvider);
@@ -35,12 +40,12 @@ ContentPanelViewModel::~ContentPanelViewModel()
 
 QStringList ContentPanelViewModel::tags() const
 {
-    return m_cells.read(catalogProfilePreferencesProvider).preferredLanguages;
+    return m_cells->read(catalogProfilePreferencesProvider).preferredLanguages;
 }
 
 void ContentPanelViewModel::store(const QStringList &tags)
 {
-    m_cells.read(catalogProfilePreferencesProvider.notifier()).setPreferredLanguages(tags);
+    m_cells->read(catalogProfilePreferencesProvider.notifier()).setPreferredLanguages(tags);
 }
 
 QVariantList ContentPanelViewModel::languages() const
@@ -92,9 +97,9 @@ void ContentPanelViewModel::add(const QString &tag)
 bool ContentPanelViewModel::isOn(const QString &row) const
 {
     if (row == QLatin1String("rawSources"))
-        return m_cells.read(catalogProfilePreferencesProvider).showRawIptvSources;
+        return m_cells->read(catalogProfilePreferencesProvider).showRawIptvSources;
     if (row == QLatin1String("incognito"))
-        return m_cells.read(incognitoModeProvider);
+        return m_cells->read(incognitoModeProvider);
     return false;
 }
 
@@ -103,9 +108,9 @@ void ContentPanelViewModel::setOn(const QString &row, bool on)
     if (on == isOn(row))
         return;
     if (row == QLatin1String("rawSources"))
-        m_cells.read(catalogProfilePreferencesProvider.notifier()).setShowRawIptvSources(on);
+        m_cells->read(catalogProfilePreferencesProvider.notifier()).setShowRawIptvSources(on);
     else if (row == QLatin1String("incognito"))
-        m_cells.read(incognitoModeProvider.notifier()).setEnabled(on);
+        m_cells->read(incognitoModeProvider.notifier()).setEnabled(on);
 }
 
 void ContentPanelViewModel::clearWatchHistory()
@@ -118,7 +123,7 @@ void ContentPanelViewModel::clearWatchHistory()
 QCoro::Task<> ContentPanelViewModel::clearWatchHistoryTask()
 {
     const auto alive = m_alive;
-    fw::ProviderContainer &cells = m_cells;
+    fw::ProviderContainer &cells = *m_cells;
     m_clearing = true;
     Q_EMIT clearingChanged();
     std::exception_ptr failure;

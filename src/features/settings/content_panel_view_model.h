@@ -47,6 +47,7 @@ Q_SIGNALS:
     void clearingChanged();
 
 protected:
+    void watchCells() override;
     void apply(const QString &, const QString &) override {}
 
 private:

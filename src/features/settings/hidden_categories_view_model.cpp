@@ -47,19 +47,25 @@ CategoryOrderNotifier &orderNotifier(fw::ProviderContainer &cells, int tab)
 
 } // namespace
 
-HiddenCategoriesViewModel::HiddenCategoriesViewModel(QObject *parent) : HiddenCategoriesViewModel(fw::appContainer(), parent) {}
+HiddenCategoriesViewModel::HiddenCategoriesViewModel(QObject *parent) : QObject(parent) {}
 
-HiddenCategoriesViewModel::HiddenCategoriesViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+HiddenCategoriesViewModel::HiddenCategoriesViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent)
 {
+    takeContainer(cells);
+}
+
+void HiddenCategoriesViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     for (int t = 0; t < 3; ++t)
         m_pinned[t] = hiddenIds(t);
     const auto bump = [this](const auto &) { Q_EMIT changed(); };
-    m_subscriptions.push_back(m_cells.listen(vodCategoriesProvider, bump));
-    m_subscriptions.push_back(m_cells.listen(seriesCategoriesProvider, bump));
-    m_subscriptions.push_back(m_cells.listen(liveCategoriesProvider, bump));
-    m_subscriptions.push_back(m_cells.listen(hiddenVodCategoryIdsProvider, bump));
-    m_subscriptions.push_back(m_cells.listen(hiddenSeriesCategoryIdsProvider, bump));
-    m_subscriptions.push_back(m_cells.listen(hiddenLiveCategoryIdsProvider, bump));
+    m_subscriptions.push_back(m_cells->listen(vodCategoriesProvider, bump));
+    m_subscriptions.push_back(m_cells->listen(seriesCategoriesProvider, bump));
+    m_subscriptions.push_back(m_cells->listen(liveCategoriesProvider, bump));
+    m_subscriptions.push_back(m_cells->listen(hiddenVodCategoryIdsProvider, bump));
+    m_subscriptions.push_back(m_cells->listen(hiddenSeriesCategoryIdsProvider, bump));
+    m_subscriptions.push_back(m_cells->listen(hiddenLiveCategoryIdsProvider, bump));
 }
 
 HiddenCategoriesViewModel::~HiddenCategoriesViewModel()
@@ -94,15 +100,15 @@ QString HiddenCategoriesViewModel::query() const
 QSet<QString> HiddenCategoriesViewModel::hiddenIds(int tab) const
 {
     switch (tab) {
-    case 0: return m_cells.read(hiddenVodCategoryIdsProvider);
-    case 1: return m_cells.read(hiddenSeriesCategoryIdsProvider);
-    default: return m_cells.read(hiddenLiveCategoryIdsProvider);
+    case 0: return m_cells->read(hiddenVodCategoryIdsProvider);
+    case 1: return m_cells->read(hiddenSeriesCategoryIdsProvider);
+    default: return m_cells->read(hiddenLiveCategoryIdsProvider);
     }
 }
 
 QList<Category> HiddenCategoriesViewModel::filtered(int tab) const
 {
-    const auto &value = categories(m_cells, tab);
+    const auto &value = categories(*m_cells, tab);
     const QList<Category> *list = value.valueOrNull();
     if (!list)
         return {};
@@ -123,7 +129,7 @@ QList<Category> HiddenCategoriesViewModel::displayed() const
 
 QString HiddenCategoriesViewModel::state() const
 {
-    const auto &value = categories(m_cells, m_tab);
+    const auto &value = categories(*m_cells, m_tab);
     const QList<Category> *list = value.valueOrNull();
     if (!list)
         return value.hasError() ? QStringLiteral("failed") : QStringLiteral("loading");
@@ -159,20 +165,20 @@ bool HiddenCategoriesViewModel::allHidden() const
 
 void HiddenCategoriesViewModel::storeHidden(int tab, const QSet<QString> &ids)
 {
-    hiddenNotifier(m_cells, tab).setHidden(ids);
+    hiddenNotifier(*m_cells, tab).setHidden(ids);
 }
 
 void HiddenCategoriesViewModel::clearSelectionIfHidden(int tab, const QSet<QString> &ids)
 {
     // the series screen keeps no shared selection yet
     if (tab == 0) {
-        const auto selected = m_cells.read(selectedVodCategoryProvider);
+        const auto selected = m_cells->read(selectedVodCategoryProvider);
         if (selected && ids.contains(*selected))
-            m_cells.read(selectedVodCategoryProvider.notifier()).select(std::nullopt);
+            m_cells->read(selectedVodCategoryProvider.notifier()).select(std::nullopt);
     } else if (tab == 2) {
-        const auto selected = m_cells.read(selectedLiveCategoryProvider);
+        const auto selected = m_cells->read(selectedLiveCategoryProvider);
         if (selected && ids.contains(*selected))
-            m_cells.read(selectedLiveCategoryProvider.notifier()).select(std::nullopt);
+            m_cells->read(selectedLiveCategoryProvider.notifier()).select(std::nullopt);
     }
 }
 
@@ -216,7 +222,7 @@ int HiddenCategoriesViewModel::hideAdult()
 {
     int count = 0;
     for (int t = 0; t < 3; ++t) {
-        const QList<Category> *list = categories(m_cells, t).valueOrNull();
+        const QList<Category> *list = categories(*m_cells, t).valueOrNull();
         if (!list)
             continue;
         QSet<QString> ids = hiddenIds(t);
@@ -245,7 +251,7 @@ void HiddenCategoriesViewModel::moveRow(int from, int to)
         return;
     const QStringList order = reorderDisplayedCategories(displayed(), filtered(m_tab), m_pinned[m_tab], from, to);
     if (!order.isEmpty())
-        orderNotifier(m_cells, m_tab).setOrder(order);
+        orderNotifier(*m_cells, m_tab).setOrder(order);
 }
 
 void HiddenCategoriesViewModel::applyToOtherProfiles()
@@ -271,7 +277,7 @@ QCoro::Task<> HiddenCategoriesViewModel::applyToOtherProfilesTask()
     };
     setApplying(true);
     try {
-        HiddenCategoriesPropagation propagation(m_cells.read(localStorageProvider), accountSyncService(m_cells));
+        HiddenCategoriesPropagation propagation(m_cells->read(localStorageProvider), accountSyncService(*m_cells));
         const QList<ViewerProfile> candidates = co_await propagation.profilesSharingActivePlaylist();
         if (!*alive)
             co_return;

@@ -5,6 +5,7 @@
 
 #include "core/models/category.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,9 +21,10 @@
 
 namespace tavoro {
 
-class HiddenCategoriesViewModel : public QObject {
+class HiddenCategoriesViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
     // "loading", "failed", "empty", "noMatch" or "ready"
@@ -68,6 +70,7 @@ Q_SIGNALS:
     void applyingChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     QString query() const;
     QList<Category> filtered(int tab) const;
     QList<Category> displayed() const;
@@ -76,7 +79,7 @@ private:
     void clearSelectionIfHidden(int tab, const QSet<QString> &ids);
     void repin(int tab);
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     int m_tab{0};
     QString m_search;
     std::array<QSet<QString>, 3> m_pinned;

@@ -29,13 +29,19 @@ QList<HiddenChannelGroup> groupHiddenLiveChannels(const QList<HiddenLiveChannel>
     return groups;
 }
 
-HiddenLiveChannelsViewModel::HiddenLiveChannelsViewModel(QObject *parent) : HiddenLiveChannelsViewModel(fw::appContainer(), parent) {}
+HiddenLiveChannelsViewModel::HiddenLiveChannelsViewModel(QObject *parent) : QObject(parent) {}
 
-HiddenLiveChannelsViewModel::HiddenLiveChannelsViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+HiddenLiveChannelsViewModel::HiddenLiveChannelsViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent)
 {
+    takeContainer(cells);
+}
+
+void HiddenLiveChannelsViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     const auto bump = [this](const auto &) { Q_EMIT changed(); };
-    m_subscriptions.push_back(m_cells.listen(liveChannelArrangementProvider, bump));
-    m_subscriptions.push_back(m_cells.listen(liveCategoriesProvider, bump));
+    m_subscriptions.push_back(m_cells->listen(liveChannelArrangementProvider, bump));
+    m_subscriptions.push_back(m_cells->listen(liveCategoriesProvider, bump));
 }
 
 HiddenLiveChannelsViewModel::~HiddenLiveChannelsViewModel() = default;
@@ -43,9 +49,9 @@ HiddenLiveChannelsViewModel::~HiddenLiveChannelsViewModel() = default;
 QVariantList HiddenLiveChannelsViewModel::groups() const
 {
     // while the categories load the stored names head the groups
-    const QList<Category> categories = m_cells.read(liveCategoriesProvider).valueOr({});
+    const QList<Category> categories = m_cells->read(liveCategoriesProvider).valueOr({});
     QVariantList out;
-    for (const HiddenChannelGroup &g : groupHiddenLiveChannels(m_cells.read(liveChannelArrangementProvider).hidden, categories)) {
+    for (const HiddenChannelGroup &g : groupHiddenLiveChannels(m_cells->read(liveChannelArrangementProvider).hidden, categories)) {
         QVariantList channels;
         for (const HiddenLiveChannel &c : g.channels)
             channels.append(QVariantMap{{QStringLiteral("category"), c.category},
@@ -59,7 +65,7 @@ QVariantList HiddenLiveChannelsViewModel::groups() const
 
 void HiddenLiveChannelsViewModel::unhide(const QString &categoryId, qint64 streamId)
 {
-    m_cells.read(liveChannelArrangementProvider.notifier()).unhide(categoryId, streamId);
+    m_cells->read(liveChannelArrangementProvider.notifier()).unhide(categoryId, streamId);
 }
 
 } // namespace tavoro

@@ -5,6 +5,7 @@
 #include "core/arrangement/live_channel_arrangement.h"
 #include "core/models/category.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -24,9 +25,10 @@ struct HiddenChannelGroup {
 // else the name stored with its first hidden channel, else its id.
 QList<HiddenChannelGroup> groupHiddenLiveChannels(const QList<HiddenLiveChannel> &hidden, const QList<Category> &categories);
 
-class HiddenLiveChannelsViewModel : public QObject {
+class HiddenLiveChannelsViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // maps of "heading" and "channels" (maps of "category", "id", "name", "key")
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
 
@@ -42,7 +44,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    fw::ProviderContainer &m_cells;
+    void takeContainer(fw::ProviderContainer &cells) override;
+    fw::ProviderContainer *m_cells{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
 };
 

@@ -49,10 +49,16 @@ QString supportReportFailureKey(SupportReportFailure failure)
 }
 } // namespace
 
-InformationPanelViewModel::InformationPanelViewModel(QObject *parent) : InformationPanelViewModel(fw::appContainer(), parent) {}
+InformationPanelViewModel::InformationPanelViewModel(QObject *parent) : QObject(parent) {}
 
-InformationPanelViewModel::InformationPanelViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+InformationPanelViewModel::InformationPanelViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent)
 {
+    takeContainer(cells);
+}
+
+void InformationPanelViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &InformationPanelViewModel::storesChanged);
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &InformationPanelViewModel::versionTextChanged);
     [](InformationPanelViewModel *self) -> QCoro::Task<> { co_await self->loadVersion(); }(this);
@@ -67,7 +73,7 @@ QCoro::Task<> InformationPanelViewModel::loadVersion()
 {
     const auto alive = m_alive;
     try {
-        const AppVersion version = co_await m_cells.readAsync(appVersionProvider);
+        const AppVersion version = co_await m_cells->readAsync(appVersionProvider);
         if (!*alive)
             co_return;
         m_version = version.version;
@@ -81,12 +87,12 @@ QCoro::Task<> InformationPanelViewModel::loadVersion()
 
 QUrl InformationPanelViewModel::updateLineSource() const
 {
-    return servedPageUrl(m_cells.read(settingsAppHooksProvider)->updateLinePage);
+    return servedPageUrl(m_cells->read(settingsAppHooksProvider)->updateLinePage);
 }
 
 QUrl InformationPanelViewModel::legalRowsSource() const
 {
-    return servedPageUrl(m_cells.read(settingsAppHooksProvider)->legalRowsPage);
+    return servedPageUrl(m_cells->read(settingsAppHooksProvider)->legalRowsPage);
 }
 
 QString InformationPanelViewModel::versionText() const
@@ -185,7 +191,7 @@ QCoro::Task<> InformationPanelViewModel::sendReportTask(QString note)
     QString reference;
     QString failure;
     try {
-        const std::shared_ptr<SupportReportService> service = m_cells.read(supportReportServiceProvider);
+        const std::shared_ptr<SupportReportService> service = m_cells->read(supportReportServiceProvider);
         reference = co_await service->send(note.trimmed());
     } catch (const SupportReportException &e) {
         failure = infoText(supportReportFailureKey(e.failure()));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QStringList>
@@ -18,9 +19,10 @@
 
 namespace tavoro {
 
-class InformationPanelViewModel : public QObject {
+class InformationPanelViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString websiteSubtitle READ websiteSubtitle CONSTANT)
     Q_PROPERTY(QString discordSubtitle READ discordSubtitle CONSTANT)
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
@@ -68,9 +70,10 @@ Q_SIGNALS:
     void reportSent(const QString &reference);
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     QCoro::Task<> loadVersion();
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     QStringList m_busyLinks;
     bool m_sending{false};
     QString m_version;

@@ -125,12 +125,18 @@ const std::array<TabLayout, PageSectionsViewModel::kTabs> &tabLayouts()
 
 } // namespace
 
-PageSectionsViewModel::PageSectionsViewModel(QObject *parent) : PageSectionsViewModel(fw::appContainer(), parent) {}
+PageSectionsViewModel::PageSectionsViewModel(QObject *parent) : QObject(parent) {}
 
-PageSectionsViewModel::PageSectionsViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+PageSectionsViewModel::PageSectionsViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent)
 {
+    takeContainer(cells);
+}
+
+void PageSectionsViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     for (const TabLayout &t : tabLayouts())
-        m_subscriptions.push_back(t.listen(m_cells, [this] { Q_EMIT changed(); }));
+        m_subscriptions.push_back(t.listen(*m_cells, [this] { Q_EMIT changed(); }));
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &PageSectionsViewModel::changed);
 }
 
@@ -152,27 +158,27 @@ void PageSectionsViewModel::setTab(int tab)
 
 QVariantList PageSectionsViewModel::rows() const
 {
-    return tabLayouts()[m_tab].rows(m_cells);
+    return tabLayouts()[m_tab].rows(*m_cells);
 }
 
 bool PageSectionsViewModel::isDefault() const
 {
-    return tabLayouts()[m_tab].isDefault(m_cells);
+    return tabLayouts()[m_tab].isDefault(*m_cells);
 }
 
 void PageSectionsViewModel::setShown(const QString &section, bool shown)
 {
-    tabLayouts()[m_tab].setShown(m_cells, section, shown);
+    tabLayouts()[m_tab].setShown(*m_cells, section, shown);
 }
 
 void PageSectionsViewModel::move(int from, int to)
 {
-    tabLayouts()[m_tab].move(m_cells, from, to);
+    tabLayouts()[m_tab].move(*m_cells, from, to);
 }
 
 void PageSectionsViewModel::reset()
 {
-    tabLayouts()[m_tab].reset(m_cells);
+    tabLayouts()[m_tab].reset(*m_cells);
 }
 
 } // namespace tavoro

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -13,9 +14,10 @@
 
 namespace tavoro {
 
-class PageSectionsViewModel : public QObject {
+class PageSectionsViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     // maps of "id" (the section's stored name), "name" and "shown"
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
@@ -47,7 +49,8 @@ Q_SIGNALS:
     void tabChanged();
 
 private:
-    fw::ProviderContainer &m_cells;
+    void takeContainer(fw::ProviderContainer &cells) override;
+    fw::ProviderContainer *m_cells{nullptr};
     int m_tab{0};
     std::vector<fw::Subscription> m_subscriptions;
 };

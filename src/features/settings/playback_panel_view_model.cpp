@@ -19,9 +19,14 @@ QString framingContext(const QString &row)
 }
 } // namespace
 
-PlaybackPanelViewModel::PlaybackPanelViewModel(QObject *parent) : PlaybackPanelViewModel(fw::appContainer(), parent) {}
+PlaybackPanelViewModel::PlaybackPanelViewModel(QObject *parent) : SettingsPanelViewModel(parent) {}
 
-PlaybackPanelViewModel::PlaybackPanelViewModel(fw::ProviderContainer &cells, QObject *parent) : SettingsPanelViewModel(cells, parent)
+PlaybackPanelViewModel::PlaybackPanelViewModel(fw::ProviderContainer &cells, QObject *parent) : SettingsPanelViewModel(parent)
+{
+    takeContainer(cells);
+}
+
+void PlaybackPanelViewModel::watchCells()
 {
     watch(catalogProfilePreferencesProvider);
     watch(defaultAudioPresetProvider);
@@ -102,7 +107,7 @@ QVariantList PlaybackPanelViewModel::options(const QString &row) const
 
 QString PlaybackPanelViewModel::value(const QString &row) const
 {
-    const CatalogProfilePreferences prefs = m_cells.read(catalogProfilePreferencesProvider);
+    const CatalogProfilePreferences prefs = m_cells->read(catalogProfilePreferencesProvider);
     if (row == QLatin1String("audio"))
         return storageWord(prefs.audioPreference);
     if (row == QLatin1String("subtitles"))
@@ -110,44 +115,44 @@ QString PlaybackPanelViewModel::value(const QString &row) const
     if (row == QLatin1String("quality"))
         return storageWord(prefs.qualityPreference);
     if (row == QLatin1String("equalizer"))
-        return audioPresetName(m_cells.read(defaultAudioPresetProvider));
+        return audioPresetName(m_cells->read(defaultAudioPresetProvider));
     if (row == QLatin1String("subtitleSize"))
-        return subtitleSizeName(m_cells.read(subtitleSizeProvider));
+        return subtitleSizeName(m_cells->read(subtitleSizeProvider));
     if (row == QLatin1String("liveFormat"))
-        return m_cells.read(defaultLiveStreamExtProvider) == QLatin1String("m3u8") ? QStringLiteral("m3u8") : QStringLiteral("ts");
+        return m_cells->read(defaultLiveStreamExtProvider) == QLatin1String("m3u8") ? QStringLiteral("m3u8") : QStringLiteral("ts");
     if (row == QLatin1String("buffer"))
-        return QString::number(m_cells.read(playbackBufferMbProvider));
+        return QString::number(m_cells->read(playbackBufferMbProvider));
     if (row == kFramingLiveRow || row == kFramingOnDemandRow) {
         // read afresh: the player writes these too
-        if (!m_cells.read(activeProfileIdProvider))
+        if (!m_cells->read(activeProfileIdProvider))
             return framingModeNames().first();
-        const std::optional<QString> stored = getPlayerVideoAspect(*m_cells.read(localStorageProvider), framingContext(row));
+        const std::optional<QString> stored = getPlayerVideoAspect(*m_cells->read(localStorageProvider), framingContext(row));
         return stored && framingModeNames().contains(*stored) ? *stored : framingModeNames().first();
     }
     if (row == QLatin1String("skip"))
-        return QString::number(m_cells.read(skipDurationSecondsProvider));
+        return QString::number(m_cells->read(skipDurationSecondsProvider));
     return {};
 }
 
 bool PlaybackPanelViewModel::isOn(const QString &row) const
 {
     if (row == QLatin1String("matchReminders"))
-        return m_cells.read(sportsRemindersAllowedProvider);
-    return row == QLatin1String("subtitlesOff") && m_cells.read(subtitlesAlwaysOffProvider);
+        return m_cells->read(sportsRemindersAllowedProvider);
+    return row == QLatin1String("subtitlesOff") && m_cells->read(subtitlesAlwaysOffProvider);
 }
 
 void PlaybackPanelViewModel::setOn(const QString &row, bool on)
 {
     if (row == QLatin1String("subtitlesOff") && on != isOn(row))
-        m_cells.read(subtitlesAlwaysOffProvider.notifier()).setEnabled(on);
+        m_cells->read(subtitlesAlwaysOffProvider.notifier()).setEnabled(on);
     // off: the reminders that are set are cancelled
     if (row == QLatin1String("matchReminders") && on != isOn(row))
-        m_cells.read(sportsRemindersAllowedProvider.notifier()).set(on);
+        m_cells->read(sportsRemindersAllowedProvider.notifier()).set(on);
 }
 
 void PlaybackPanelViewModel::apply(const QString &row, const QString &value)
 {
-    auto &catalog = m_cells.read(catalogProfilePreferencesProvider.notifier());
+    auto &catalog = m_cells->read(catalogProfilePreferencesProvider.notifier());
     if (row == QLatin1String("audio")) {
         catalog.setAudioPreference(catalogAudioPreferenceFromStorage(value));
     } else if (row == QLatin1String("subtitles")) {
@@ -156,26 +161,26 @@ void PlaybackPanelViewModel::apply(const QString &row, const QString &value)
         catalog.setQualityPreference(catalogQualityPreferenceFromStorage(value));
     } else if (row == QLatin1String("equalizer")) {
         if (const std::optional<AudioPreset> preset = audioPresetFromName(value))
-            m_cells.read(defaultAudioPresetProvider.notifier()).set(*preset);
+            m_cells->read(defaultAudioPresetProvider.notifier()).set(*preset);
     } else if (row == QLatin1String("subtitleSize")) {
-        m_cells.read(subtitleSizeProvider.notifier()).setSize(subtitleSizeFromName(value));
+        m_cells->read(subtitleSizeProvider.notifier()).setSize(subtitleSizeFromName(value));
     } else if (row == QLatin1String("liveFormat")) {
-        m_cells.read(defaultLiveStreamExtProvider.notifier()).setExtension(value);
+        m_cells->read(defaultLiveStreamExtProvider.notifier()).setExtension(value);
     } else if (row == QLatin1String("buffer")) {
-        m_cells.read(playbackBufferMbProvider.notifier()).setMegabytes(value.toInt());
+        m_cells->read(playbackBufferMbProvider.notifier()).setMegabytes(value.toInt());
     } else if (row == kFramingLiveRow || row == kFramingOnDemandRow) {
         // without a profile there is nowhere to keep the choice
-        if (!m_cells.read(activeProfileIdProvider) || !framingModeNames().contains(value))
+        if (!m_cells->read(activeProfileIdProvider) || !framingModeNames().contains(value))
             return;
         const std::optional<VideoAspectMode> mode = videoAspectModeFromName(value);
         if (!mode)
             return;
         // through the player's cell: an open player of that context changes its picture at once
-        m_cells.read(videoAspectModeProvider.notifier())
+        m_cells->read(videoAspectModeProvider.notifier())
             .setFor(row == kFramingLiveRow ? PlayerFramingContext::live : PlayerFramingContext::onDemand, *mode);
         bump();
     } else if (row == QLatin1String("skip")) {
-        m_cells.read(skipDurationSecondsProvider.notifier()).setSeconds(value.toInt());
+        m_cells->read(skipDurationSecondsProvider.notifier()).setSeconds(value.toInt());
     }
 }
 

@@ -25,6 +25,7 @@ public:
     void setOn(const QString &row, bool on) override;
 
 protected:
+    void watchCells() override;
     void apply(const QString &row, const QString &value) override;
 };
 

@@ -4,9 +4,15 @@
 
 namespace tavoro {
 
-SettingsPanelViewModel::SettingsPanelViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+SettingsPanelViewModel::SettingsPanelViewModel(QObject *parent) : QObject(parent)
 {
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SettingsPanelViewModel::bump);
+}
+
+void SettingsPanelViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
+    watchCells();
 }
 
 SettingsPanelViewModel::~SettingsPanelViewModel() = default;

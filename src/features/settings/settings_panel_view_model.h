@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -14,14 +15,16 @@
 
 namespace tavoro {
 
-class SettingsPanelViewModel : public QObject {
+class SettingsPanelViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("a base of the panel view models")
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int revision READ revision NOTIFY changed)
 
 public:
-    explicit SettingsPanelViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+    // the container comes through takeContainer (from the engine, or a panel's own constructor)
+    explicit SettingsPanelViewModel(QObject *parent = nullptr);
     ~SettingsPanelViewModel() override;
 
     int revision() const { return m_revision; }
@@ -38,17 +41,20 @@ Q_SIGNALS:
     void changed();
 
 protected:
+    void takeContainer(fw::ProviderContainer &cells) final;
+    // the panel's cells to follow, once the container is in
+    virtual void watchCells() = 0;
     virtual void apply(const QString &row, const QString &value) = 0;
     static QVariantMap option(const QString &value, const QString &label);
     static QString text(const QString &key, const QVariantList &args = {});
     template<typename P>
     void watch(const P &provider)
     {
-        m_subscriptions.push_back(m_cells.listen(provider, [this](const auto &) { bump(); }));
+        m_subscriptions.push_back(m_cells->listen(provider, [this](const auto &) { bump(); }));
     }
     void bump();
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
 
 private:
     std::vector<fw::Subscription> m_subscriptions;

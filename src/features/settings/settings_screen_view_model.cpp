@@ -1,5 +1,6 @@
 #include "settings_screen_view_model.h"
 
+#include "framework/qml_container.h"
 #include "l10n/language_controller.h"
 #include "settings_app_hooks.h"
 #include "shared/feature_services.h"
@@ -101,7 +102,7 @@ void SettingsScreenViewModel::setInitialCategory(const QString &category)
 
 QUrl SettingsScreenViewModel::accountSectionSource() const
 {
-    return servedPageUrl(fw::appContainer().read(settingsAppHooksProvider)->accountSectionPage);
+    return servedPageUrl(fw::requireContainerOf(this).read(settingsAppHooksProvider)->accountSectionPage);
 }
 
 QString SettingsScreenViewModel::activeTitle() const

@@ -21,13 +21,19 @@ void toast(const QString &key)
 
 } // namespace
 
-StoragePanelViewModel::StoragePanelViewModel(QObject *parent) : StoragePanelViewModel(fw::appContainer(), parent) {}
+StoragePanelViewModel::StoragePanelViewModel(QObject *parent) : QObject(parent) {}
 
-StoragePanelViewModel::StoragePanelViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+StoragePanelViewModel::StoragePanelViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent)
 {
+    takeContainer(cells);
+}
+
+void StoragePanelViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     // listening keeps the folder in use worked out while the panel is shown
-    m_subscriptions.push_back(m_cells.listen(offlineDownloadDirectoryProvider, [this](const auto &) { Q_EMIT changed(); }));
-    m_subscriptions.push_back(m_cells.listen(offlineDownloadEffectivePathProvider, [this](const auto &) { Q_EMIT changed(); }));
+    m_subscriptions.push_back(m_cells->listen(offlineDownloadDirectoryProvider, [this](const auto &) { Q_EMIT changed(); }));
+    m_subscriptions.push_back(m_cells->listen(offlineDownloadEffectivePathProvider, [this](const auto &) { Q_EMIT changed(); }));
 }
 
 StoragePanelViewModel::~StoragePanelViewModel()
@@ -37,13 +43,13 @@ StoragePanelViewModel::~StoragePanelViewModel()
 
 QString StoragePanelViewModel::effectivePath() const
 {
-    const fw::AsyncValue<QString> path = m_cells.read(offlineDownloadEffectivePathProvider);
+    const fw::AsyncValue<QString> path = m_cells->read(offlineDownloadEffectivePathProvider);
     return path.isLoading() || path.hasError() ? QString() : path.valueOr(QString());
 }
 
 bool StoragePanelViewModel::ownFolder() const
 {
-    return m_cells.read(offlineDownloadDirectoryProvider).has_value();
+    return m_cells->read(offlineDownloadDirectoryProvider).has_value();
 }
 
 void StoragePanelViewModel::openFolder()
@@ -80,9 +86,9 @@ void StoragePanelViewModel::useDefaultFolder()
 
 void StoragePanelViewModel::setFolder(const std::optional<QString> &folder, const QString &doneKey)
 {
-    m_cells.read(offlineDownloadDirectoryProvider.notifier()).setDirectory(folder);
+    m_cells->read(offlineDownloadDirectoryProvider.notifier()).setDirectory(folder);
     // the download records are read again against the new folder
-    m_cells.invalidate(offlineDownloadsProvider);
+    m_cells->invalidate(offlineDownloadsProvider);
     toast(doneKey);
 }
 
@@ -102,7 +108,7 @@ QCoro::Task<> StoragePanelViewModel::clearCacheTask()
     Q_EMIT clearingChanged();
     std::exception_ptr failure;
     try {
-        const AppCacheReset reset = m_cells.read(appCacheResetProvider);
+        const AppCacheReset reset = m_cells->read(appCacheResetProvider);
         co_await reset();
     } catch (...) {
         failure = std::current_exception();

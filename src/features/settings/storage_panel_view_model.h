@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QString>
@@ -15,9 +16,10 @@
 
 namespace tavoro {
 
-class StoragePanelViewModel : public QObject {
+class StoragePanelViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // the folder in use, absolute; empty while it is worked out or when that failed
     Q_PROPERTY(QString effectivePath READ effectivePath NOTIFY changed)
     Q_PROPERTY(bool ownFolder READ ownFolder NOTIFY changed)
@@ -47,9 +49,10 @@ Q_SIGNALS:
     void clearingChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void setFolder(const std::optional<QString> &folder, const QString &doneKey);
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     bool m_clearing{false};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};

@@ -67,25 +67,31 @@ QString providerExpirationAccent(const std::optional<XtreamAccountInfo> &info, c
 
 QUrl SubscriptionPanelViewModel::profilesPanelSource() const
 {
-    return servedPageUrl(m_cells.read(settingsAppHooksProvider)->profilesPanelPage);
+    return servedPageUrl(m_cells->read(settingsAppHooksProvider)->profilesPanelPage);
 }
 
 QUrl SubscriptionPanelViewModel::startupSectionSource() const
 {
-    return servedPageUrl(m_cells.read(settingsAppHooksProvider)->startupSectionPage);
+    return servedPageUrl(m_cells->read(settingsAppHooksProvider)->startupSectionPage);
 }
 
-SubscriptionPanelViewModel::SubscriptionPanelViewModel(QObject *parent) : SubscriptionPanelViewModel(fw::appContainer(), {}, parent) {}
+SubscriptionPanelViewModel::SubscriptionPanelViewModel(QObject *parent)
+    : SettingsPanelViewModel(parent), m_probe(&probePlaylistHealth) {}
 
 SubscriptionPanelViewModel::SubscriptionPanelViewModel(fw::ProviderContainer &cells, Probe probe, QObject *parent)
-    : SettingsPanelViewModel(cells, parent), m_probe(probe ? std::move(probe) : Probe(&probePlaylistHealth))
+    : SettingsPanelViewModel(parent), m_probe(probe ? std::move(probe) : Probe(&probePlaylistHealth))
+{
+    takeContainer(cells);
+}
+
+void SubscriptionPanelViewModel::watchCells()
 {
     watch(playlistRefreshFrequencyProvider);
     watch(playlistLastSuccessfulRefreshProvider);
     watch(twelveHourClockEnabledProvider);
     // the server's status, expiry and connections are worded in the interface's language too
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SubscriptionPanelViewModel::statusChanged);
-    m_own.push_back(m_cells.listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &state) {
+    m_own.push_back(m_cells->listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &state) {
         const bool now = state.phase == PlaylistRefreshPhase::refreshing;
         const bool ended = m_wasRefreshing && !now;
         m_wasRefreshing = now;
@@ -94,8 +100,8 @@ SubscriptionPanelViewModel::SubscriptionPanelViewModel(fw::ProviderContainer &ce
             Q_EMIT refreshEnded();
     }));
     m_wasRefreshing = refreshing();
-    m_own.push_back(m_cells.listen(credentialProvider, [this](const std::optional<Credential> &next) { credentialChanged(next); }));
-    credentialChanged(m_cells.read(credentialProvider));
+    m_own.push_back(m_cells->listen(credentialProvider, [this](const std::optional<Credential> &next) { credentialChanged(next); }));
+    credentialChanged(m_cells->read(credentialProvider));
 }
 
 SubscriptionPanelViewModel::~SubscriptionPanelViewModel()
@@ -188,28 +194,28 @@ QString SubscriptionPanelViewModel::connectionsText() const
 
 bool SubscriptionPanelViewModel::refreshing() const
 {
-    return m_cells.read(playlistBackgroundRefreshProvider).phase == PlaylistRefreshPhase::refreshing;
+    return m_cells->read(playlistBackgroundRefreshProvider).phase == PlaylistRefreshPhase::refreshing;
 }
 
 double SubscriptionPanelViewModel::refreshProgress() const
 {
-    const PlaylistRefreshRunState state = m_cells.read(playlistBackgroundRefreshProvider);
+    const PlaylistRefreshRunState state = m_cells->read(playlistBackgroundRefreshProvider);
     return state.phase == PlaylistRefreshPhase::refreshing ? std::clamp(state.progress, 0.0, 1.0) : -1.0;
 }
 
 QString SubscriptionPanelViewModel::refreshStatusText() const
 {
-    const PlaylistRefreshRunState state = m_cells.read(playlistBackgroundRefreshProvider);
+    const PlaylistRefreshRunState state = m_cells->read(playlistBackgroundRefreshProvider);
     if (state.phase == PlaylistRefreshPhase::refreshing) {
         return state.message.isEmpty() ? text(QStringLiteral("playlistRefreshing"))
                                        : localizedPlaylistRefreshLabel(LanguageController::instance()->catalogue(), state.message);
     }
-    const std::optional<QDateTime> last = m_cells.read(playlistLastSuccessfulRefreshProvider);
+    const std::optional<QDateTime> last = m_cells->read(playlistLastSuccessfulRefreshProvider);
     if (!last)
         return text(QStringLiteral("playlistLastRefreshNever"));
     const QDateTime local = last->toLocalTime();
     const QLocale locale = interfaceLocale();
-    const DisplayContext context{locale, !m_cells.read(twelveHourClockEnabledProvider)};
+    const DisplayContext context{locale, !m_cells->read(twelveHourClockEnabledProvider)};
     return text(QStringLiteral("playlistLastRefreshValue"), {locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') + clockLabel(context, local)});
 }
 
@@ -230,7 +236,7 @@ QVariantList SubscriptionPanelViewModel::options(const QString &row) const
 
 QString SubscriptionPanelViewModel::value(const QString &row) const
 {
-    return row == QLatin1String("frequency") ? playlistRefreshFrequencyStorageWord(m_cells.read(playlistRefreshFrequencyProvider)) : QString();
+    return row == QLatin1String("frequency") ? playlistRefreshFrequencyStorageWord(m_cells->read(playlistRefreshFrequencyProvider)) : QString();
 }
 
 void SubscriptionPanelViewModel::apply(const QString &row, const QString &value)
@@ -240,7 +246,7 @@ void SubscriptionPanelViewModel::apply(const QString &row, const QString &value)
     for (const auto &[frequency, key] : kFrequencies) {
         if (playlistRefreshFrequencyStorageWord(frequency) != value)
             continue;
-        m_cells.read(playlistRefreshFrequencyProvider.notifier()).setFrequency(frequency);
+        m_cells->read(playlistRefreshFrequencyProvider.notifier()).setFrequency(frequency);
         showSubscriptionNotice(text(QStringLiteral("preferencesSaved")));
     }
 }
@@ -255,7 +261,7 @@ void SubscriptionPanelViewModel::copy(const QString &labelKey, const QString &ur
 void SubscriptionPanelViewModel::copyM3uUrl()
 {
     if (m_credential)
-        copy(QStringLiteral("playlistUrl"), m_credential->m3uPlusPlaylistUrl(m_cells.read(defaultLiveStreamExtProvider)));
+        copy(QStringLiteral("playlistUrl"), m_credential->m3uPlusPlaylistUrl(m_cells->read(defaultLiveStreamExtProvider)));
 }
 
 void SubscriptionPanelViewModel::copyPlayerApiUrl()
@@ -266,8 +272,8 @@ void SubscriptionPanelViewModel::copyPlayerApiUrl()
 
 std::optional<ViewerProfile> SubscriptionPanelViewModel::actionProfile() const
 {
-    const LocalStorage &storage = *m_cells.read(localStorageProvider);
-    const std::optional<QString> id = m_cells.read(activeProfileIdProvider);
+    const LocalStorage &storage = *m_cells->read(localStorageProvider);
+    const std::optional<QString> id = m_cells->read(activeProfileIdProvider);
     return id ? storage.getViewerProfile(*id) : storage.getActiveViewerProfile();
 }
 
@@ -281,12 +287,12 @@ void SubscriptionPanelViewModel::addPlaylist()
     [](fw::ProviderContainer &cells, ViewerProfile p) -> QCoro::Task<> {
         co_await showEditProviderDialog(cells, p);
         cells.invalidate(viewerProfilesProvider);
-    }(m_cells, *profile);
+    }(*m_cells, *profile);
 }
 
 void SubscriptionPanelViewModel::editPlaylist()
 {
-    [](fw::ProviderContainer &cells) -> QCoro::Task<> { co_await showEditProviderDialog(cells); }(m_cells);
+    [](fw::ProviderContainer &cells) -> QCoro::Task<> { co_await showEditProviderDialog(cells); }(*m_cells);
 }
 
 void SubscriptionPanelViewModel::removePlaylist()
@@ -299,7 +305,7 @@ void SubscriptionPanelViewModel::removePlaylist()
 QCoro::Task<> SubscriptionPanelViewModel::removePlaylistTask()
 {
     const auto alive = m_alive;
-    fw::ProviderContainer &cells = m_cells;
+    fw::ProviderContainer &cells = *m_cells;
     m_removing = true;
     Q_EMIT removingChanged();
 
@@ -335,12 +341,12 @@ void SubscriptionPanelViewModel::refreshNow()
 {
     if (refreshing())
         return;
-    m_cells.read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
+    m_cells->read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
 }
 
 void SubscriptionPanelViewModel::cancelRefresh()
 {
-    m_cells.read(playlistBackgroundRefreshProvider.notifier()).cancel();
+    m_cells->read(playlistBackgroundRefreshProvider.notifier()).cancel();
 }
 
 } // namespace tavoro

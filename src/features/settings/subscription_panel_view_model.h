@@ -92,6 +92,7 @@ Q_SIGNALS:
     void refreshEnded();
 
 protected:
+    void watchCells() override;
     void apply(const QString &row, const QString &value) override;
 
 private:

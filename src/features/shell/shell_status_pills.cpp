@@ -26,11 +26,19 @@ QString healthPillKey(HealthPillForm form)
     return QStringLiteral("health-idle");
 }
 
-ShellHealthPill::ShellHealthPill(QObject *parent) : ShellHealthPill(fw::appContainer(), fw::Clock::instance(), parent) {}
+ShellHealthPill::ShellHealthPill(QObject *parent) : ShellHealthPill(fw::Clock::instance(), parent) {}
+
+ShellHealthPill::ShellHealthPill(fw::Clock &clock, QObject *parent) : QObject(parent), m_clock(&clock) {}
 
 ShellHealthPill::ShellHealthPill(fw::ProviderContainer &container, fw::Clock &clock, QObject *parent)
-    : QObject(parent), m_container(&container), m_clock(&clock)
+    : ShellHealthPill(clock, parent)
 {
+    takeContainer(container);
+}
+
+void ShellHealthPill::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     m_subscriptions.push_back(m_container->listen(playlistHealthMonitorProvider, [this](const std::optional<PlaylistHealthReport> &report) {
         if (m_started)
             announce(report);
@@ -71,12 +79,17 @@ void ShellHealthPill::hideNotice()
     Q_EMIT changed();
 }
 
-ShellRebuildPill::ShellRebuildPill(QObject *parent) : ShellRebuildPill(fw::appContainer(), parent) {}
+ShellRebuildPill::ShellRebuildPill(QObject *parent) : QObject(parent) {}
 
-ShellRebuildPill::ShellRebuildPill(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container),
-      m_subscription(container.listen(catalogRebuildPhaseProvider, [this](CatalogRebuildPhase) { Q_EMIT changed(); }))
+ShellRebuildPill::ShellRebuildPill(fw::ProviderContainer &container, QObject *parent) : ShellRebuildPill(parent)
 {
+    takeContainer(container);
+}
+
+void ShellRebuildPill::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
+    m_subscription = container.listen(catalogRebuildPhaseProvider, [this](CatalogRebuildPhase) { Q_EMIT changed(); });
 }
 
 QString ShellRebuildPill::phase() const

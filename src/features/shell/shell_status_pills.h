@@ -8,6 +8,7 @@
 #include "core/playlist_refresh/catalog_preferences_rebuilder.h"
 #include "framework/cells.h"
 #include "framework/clock.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QString>
@@ -24,9 +25,10 @@ HealthPillForm healthPillFormOf(const std::optional<PlaylistHealthReport> &repor
 // The key the view switches on ("health-outage", "health-outage-badge", "health-back", "health-idle").
 QString healthPillKey(HealthPillForm form);
 
-class ShellHealthPill : public QObject {
+class ShellHealthPill : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString form READ form NOTIFY changed)
 
 public:
@@ -47,9 +49,11 @@ Q_SIGNALS:
     void changed();
 
 private:
+    ShellHealthPill(fw::Clock &clock, QObject *parent);
+    void takeContainer(fw::ProviderContainer &cells) override;
     void announce(const std::optional<PlaylistHealthReport> &report);
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::Clock *m_clock{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     fw::Timer m_hideTimer;
@@ -59,9 +63,10 @@ private:
 };
 
 // "running", "done" or "idle"; the view hides it while a playlist refresh shows its own pill.
-class ShellRebuildPill : public QObject {
+class ShellRebuildPill : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString phase READ phase NOTIFY changed)
 
 public:
@@ -74,7 +79,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    fw::ProviderContainer *m_container;
+    void takeContainer(fw::ProviderContainer &cells) override;
+    fw::ProviderContainer *m_container{nullptr};
     fw::Subscription m_subscription;
 };
 

@@ -6,11 +6,19 @@
 
 namespace tavoro {
 
-ShellUpdatePill::ShellUpdatePill(QObject *parent) : ShellUpdatePill(fw::appContainer(), fw::Clock::instance(), parent) {}
+ShellUpdatePill::ShellUpdatePill(QObject *parent) : ShellUpdatePill(fw::Clock::instance(), parent) {}
+
+ShellUpdatePill::ShellUpdatePill(fw::Clock &clock, QObject *parent) : QObject(parent), m_clock(&clock) {}
 
 ShellUpdatePill::ShellUpdatePill(fw::ProviderContainer &container, fw::Clock &clock, QObject *parent)
-    : QObject(parent), m_container(&container), m_clock(&clock)
+    : ShellUpdatePill(clock, parent)
 {
+    takeContainer(container);
+}
+
+void ShellUpdatePill::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     m_subscriptions.push_back(m_container->listen(appUpdateStatusProvider, [this](const AppUpdateStatus &) {
         if (m_started)
             announce();

@@ -5,6 +5,7 @@
 
 #include "framework/cells.h"
 #include "framework/clock.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QString>
@@ -20,9 +21,10 @@ public:
 };
 inline const auto appUpdatePillDismissedProvider = fw::NotifierProvider<AppUpdatePillDismissed>({.name = "_appUpdatePillDismissedProvider"});
 
-class ShellUpdatePill : public QObject {
+class ShellUpdatePill : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString version READ version NOTIFY changed)
 
@@ -43,10 +45,12 @@ Q_SIGNALS:
     void navigate(const QString &location);
 
 private:
+    ShellUpdatePill(fw::Clock &clock, QObject *parent);
+    void takeContainer(fw::ProviderContainer &cells) override;
     void announce();
     void dismiss();
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::Clock *m_clock{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     fw::Timer m_hideTimer;

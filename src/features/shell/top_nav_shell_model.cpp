@@ -19,14 +19,17 @@ namespace {
 constexpr qint64 kDefaultAvatarAccent = 0xFF7E57C2;
 } // namespace
 
-TopNavShellModel::TopNavShellModel(QObject *parent) : QObject(parent), m_container(&fw::appContainer())
-{
-    followCells();
-}
+TopNavShellModel::TopNavShellModel(QObject *parent) : QObject(parent) {}
 
 TopNavShellModel::TopNavShellModel(fw::ProviderContainer &container, fw::Clock &clock, QObject *parent)
-    : QObject(parent), m_container(&container), m_clock(&clock)
+    : QObject(parent), m_clock(&clock)
 {
+    takeContainer(container);
+}
+
+void TopNavShellModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     followCells();
 }
 

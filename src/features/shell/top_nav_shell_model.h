@@ -7,6 +7,7 @@
 #include "framework/cell_list_model.h"
 #include "framework/cells.h"
 #include "framework/clock.h"
+#include "framework/qml_container.h"
 #include "shell_refresh_pill.h"
 
 #include <QColor>
@@ -32,9 +33,10 @@ struct ShellProfileRow {
     bool operator==(const ShellProfileRow &) const = default;
 };
 
-class TopNavShellModel : public QObject {
+class TopNavShellModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(tavoro::fw::CellListModel *profiles READ profiles CONSTANT)
     Q_PROPERTY(QString activeProfileName READ activeProfileName NOTIFY profilesChanged)
@@ -110,6 +112,7 @@ Q_SIGNALS:
 
 private:
     fw::Clock &clock() const { return m_clock ? *m_clock : fw::Clock::instance(); }
+    void takeContainer(fw::ProviderContainer &container) override;
     void followCells();
     void emitSearch();
     QCoro::Task<> closeProfileDrawer();
@@ -117,7 +120,7 @@ private:
     void showProfiles();
     QCoro::Task<> runDrawerAction(std::optional<QString> profileId, bool manage);
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     fw::Clock *m_clock{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     fw::Timer m_debounce;

@@ -17,10 +17,14 @@ constexpr int kCricketFeaturedCount = 4;
 
 } // namespace
 
-CricketHubViewModel::CricketHubViewModel(QObject *parent) : CricketHubViewModel(fw::appContainer(), parent) {}
+CricketHubViewModel::CricketHubViewModel(QObject *parent) : SportsHubViewModel(SportKind::cricket, parent) {}
 
-CricketHubViewModel::CricketHubViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : SportsHubViewModel(cells, SportKind::cricket, parent)
+CricketHubViewModel::CricketHubViewModel(fw::ProviderContainer &cells, QObject *parent) : CricketHubViewModel(parent)
+{
+    takeContainer(cells);
+}
+
+void CricketHubViewModel::followCells()
 {
     follow(cricketScreenMatchesProvider);
     follow(cricketFixturesProvider);

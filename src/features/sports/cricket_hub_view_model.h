@@ -20,6 +20,7 @@ public:
     Q_INVOKABLE void retry() override;
 
 protected:
+    void followCells() override;
     void rebuild() override;
 
 private:

@@ -17,10 +17,14 @@ constexpr int kFeaturedCount = 4;
 
 } // namespace
 
-FootballHubViewModel::FootballHubViewModel(QObject *parent) : FootballHubViewModel(fw::appContainer(), parent) {}
+FootballHubViewModel::FootballHubViewModel(QObject *parent) : SportsHubViewModel(SportKind::football, parent) {}
 
-FootballHubViewModel::FootballHubViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : SportsHubViewModel(cells, SportKind::football, parent)
+FootballHubViewModel::FootballHubViewModel(fw::ProviderContainer &cells, QObject *parent) : FootballHubViewModel(parent)
+{
+    takeContainer(cells);
+}
+
+void FootballHubViewModel::followCells()
 {
     follow(sportsScreenMatchesProvider);
     follow(sportsClockProvider);

@@ -20,10 +20,14 @@ std::optional<T> formula1ValueOf(const fw::AsyncValue<T> &v)
 
 } // namespace
 
-Formula1HubViewModel::Formula1HubViewModel(QObject *parent) : Formula1HubViewModel(fw::appContainer(), parent) {}
+Formula1HubViewModel::Formula1HubViewModel(QObject *parent) : SportsHubViewModel(SportKind::formula1, parent) {}
 
-Formula1HubViewModel::Formula1HubViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : SportsHubViewModel(cells, SportKind::formula1, parent)
+Formula1HubViewModel::Formula1HubViewModel(fw::ProviderContainer &cells, QObject *parent) : Formula1HubViewModel(parent)
+{
+    takeContainer(cells);
+}
+
+void Formula1HubViewModel::followCells()
 {
     follow(formula1WeekendProvider);
     follow(formula1ScreenSessionsProvider);

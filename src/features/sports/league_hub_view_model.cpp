@@ -43,12 +43,18 @@ std::optional<T> valueOf(const fw::AsyncValue<T> &v)
 
 } // namespace
 
-LeagueHubViewModel::LeagueHubViewModel(QObject *parent) : SportsHubViewModel(fw::appContainer(), SportKind::nba, parent) {}
+LeagueHubViewModel::LeagueHubViewModel(QObject *parent) : SportsHubViewModel(SportKind::nba, parent) {}
 
 LeagueHubViewModel::LeagueHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent)
-    : SportsHubViewModel(cells, sport, parent)
+    : SportsHubViewModel(sport, parent)
 {
+    takeContainer(cells);
     start();
+}
+
+void LeagueHubViewModel::followCells()
+{
+    // a screen's view model starts once its declaration has set the sport
 }
 
 QString LeagueHubViewModel::sport() const

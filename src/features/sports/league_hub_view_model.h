@@ -25,6 +25,7 @@ Q_SIGNALS:
     void sportChanged();
 
 protected:
+    void followCells() override;
     void rebuild() override;
 
 private:

@@ -54,10 +54,17 @@ std::optional<StandingsChoice> standingsChoiceOf(const QString &competition)
     return StandingsChoice{StandingsSource::football, c};
 }
 
-PlayerStandingsViewModel::PlayerStandingsViewModel(QObject *parent) : PlayerStandingsViewModel(fw::appContainer(), parent) {}
+PlayerStandingsViewModel::PlayerStandingsViewModel(QObject *parent) : QObject(parent) {}
 
-PlayerStandingsViewModel::PlayerStandingsViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(&cells)
+PlayerStandingsViewModel::PlayerStandingsViewModel(fw::ProviderContainer &cells, QObject *parent)
+    : PlayerStandingsViewModel(parent)
 {
+    takeContainer(cells);
+}
+
+void PlayerStandingsViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { rebuild(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/sports/sports_hub.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -26,9 +27,10 @@ struct StandingsChoice {
 // None for an empty competition (no table, no toggle).
 std::optional<StandingsChoice> standingsChoiceOf(const QString &competition);
 
-class PlayerStandingsViewModel : public QObject {
+class PlayerStandingsViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString competition READ competition WRITE setCompetition NOTIFY changed)
     Q_PROPERTY(QVariantMap table READ table NOTIFY changed)
     Q_PROPERTY(bool hasTable READ hasTable NOTIFY changed)
@@ -55,13 +57,14 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void rebuild();
     std::optional<SportsHubTable> build(const StandingsChoice &choice);
     QVariantMap footballColumn(const QString &code) const;
     template<typename P>
     void follow(const P &provider);
 
-    fw::ProviderContainer *m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     QString m_competition;
     QVariantMap m_table;
     QVariantMap m_formula1;

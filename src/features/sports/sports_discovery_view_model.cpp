@@ -135,10 +135,17 @@ QString collapsedKey(const QString &name)
 
 } // namespace
 
-SportsDiscoveryViewModel::SportsDiscoveryViewModel(QObject *parent) : SportsDiscoveryViewModel(fw::appContainer(), parent) {}
+SportsDiscoveryViewModel::SportsDiscoveryViewModel(QObject *parent) : QObject(parent) {}
 
-SportsDiscoveryViewModel::SportsDiscoveryViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(&cells)
+SportsDiscoveryViewModel::SportsDiscoveryViewModel(fw::ProviderContainer &cells, QObject *parent)
+    : SportsDiscoveryViewModel(parent)
 {
+    takeContainer(cells);
+}
+
+void SportsDiscoveryViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     const auto again = [this](const auto &) { rebuildLater(); };
     m_subscriptions.push_back(m_cells->listen(liveDiscoverySectionLayoutProvider, again));
     m_subscriptions.push_back(m_cells->listen(sportsEntriesShownProvider, again));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "coalesced_rebuild.h"
+#include "framework/qml_container.h"
 
 #include "core/sports/sports_recommendations.h"
 #include "core/sports/sports_replays.h"
@@ -25,9 +26,10 @@ namespace tavoro {
 
 class AppLocalizations;
 
-class SportsDiscoveryViewModel : public QObject {
+class SportsDiscoveryViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariantList sports READ sports NOTIFY changed)
     Q_PROPERTY(QVariantList recommendations READ recommendations NOTIFY changed)
     Q_PROPERTY(bool undoOffered READ undoOffered NOTIFY changed)
@@ -92,13 +94,14 @@ Q_SIGNALS:
     void navigate(const QString &location);
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void rebuild();
     void rebuildLater();
     std::optional<QString> firstMarket() const;
     // The recording of a started match of the sport, when its archive holds one.
     std::optional<SportsReplay> replayOf(SportKind sport, const QString &fixtureId);
 
-    fw::ProviderContainer *m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     std::map<SportKind, fw::Subscription> m_replaysFollowed;
     fw::Subscription m_marketsFollowed;

@@ -156,8 +156,7 @@ QString SportsHubViewModel::sport() const
     return sportWireName(m_sport);
 }
 
-SportsHubViewModel::SportsHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent)
-    : QObject(parent), m_cells(&cells), m_sport(sport)
+SportsHubViewModel::SportsHubViewModel(SportKind sport, QObject *parent) : QObject(parent), m_sport(sport)
 {
     // the labels and the table's texts are made here, in the interface language
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] {
@@ -165,6 +164,12 @@ SportsHubViewModel::SportsHubViewModel(fw::ProviderContainer &cells, SportKind s
         Q_EMIT sportsChanged();
         rebuildLater();
     });
+}
+
+void SportsHubViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
+    followCells();
 }
 
 SportsHubViewModel::~SportsHubViewModel()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "coalesced_rebuild.h"
+#include "framework/qml_container.h"
 
 #include "core/sports/sports_hub.h"
 #include "core/sports/sports_hub_model.h"
@@ -32,10 +33,11 @@ QVariantMap sportsHubTableMap(const SportsHubTable &table);
 QList<SportsHubSport> watchSportsHubSports(fw::ProviderContainer &cells, const AppLocalizations &messages,
                                            std::function<void()> changed, fw::Subscription &held);
 
-class SportsHubViewModel : public QObject {
+class SportsHubViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the football and league screens make their own")
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool pending READ pending NOTIFY changed)
     Q_PROPERTY(QString emptyReason READ emptyReason NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
@@ -111,7 +113,11 @@ Q_SIGNALS:
     void navigate(const QString &location);
 
 protected:
-    SportsHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent);
+    // the container comes through takeContainer (from the engine, or the screen's own constructor)
+    SportsHubViewModel(SportKind sport, QObject *parent);
+    void takeContainer(fw::ProviderContainer &cells) final;
+    // the screen's cells to follow, once the container is in
+    virtual void followCells() = 0;
 
     using Feature = SportsHubFeature;
     // What a screen fills on each rebuild; publish() turns it, with the selection, into the model.
@@ -155,7 +161,7 @@ protected:
     void setEmpty(const QString &reason, const QString &title = QString(), const QString &message = QString());
     QDateTime clockNow() const;
 
-    fw::ProviderContainer *m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     SportKind m_sport;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::optional<QString> m_selectedLeague;

@@ -28,10 +28,16 @@ QString stageName(DesktopUpdateStage stage)
 }
 } // namespace
 
-DesktopUpdateModel::DesktopUpdateModel(QObject *parent) : DesktopUpdateModel(fw::appContainer(), parent) {}
+DesktopUpdateModel::DesktopUpdateModel(QObject *parent) : QObject(parent) {}
 
-DesktopUpdateModel::DesktopUpdateModel(fw::ProviderContainer &container, QObject *parent) : QObject(parent), m_container(&container)
+DesktopUpdateModel::DesktopUpdateModel(fw::ProviderContainer &container, QObject *parent) : DesktopUpdateModel(parent)
 {
+    takeContainer(container);
+}
+
+void DesktopUpdateModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     m_subscriptions.push_back(m_container->listen(desktopUpdateControllerProvider, [this](const DesktopUpdateState &) { Q_EMIT stateChanged(); }));
     m_subscriptions.push_back(
         m_container->listen(releaseNotesHistoryRequestProvider, [this](const ReleaseNotesHistoryRequest::State &) { Q_EMIT releaseNotesLoadingChanged(); }));

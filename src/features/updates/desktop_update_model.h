@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QString>
@@ -10,9 +11,10 @@
 
 namespace tavoro {
 
-class DesktopUpdateModel : public QObject {
+class DesktopUpdateModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool supported READ supported CONSTANT)
     // "idle", "checking", "available", "upToDate", "downloading", "launching", "failed"
     Q_PROPERTY(QString stage READ stage NOTIFY stateChanged)
@@ -52,7 +54,8 @@ Q_SIGNALS:
     void releaseNotesLoadingChanged();
 
 private:
-    fw::ProviderContainer *m_container;
+    void takeContainer(fw::ProviderContainer &cells) override;
+    fw::ProviderContainer *m_container{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
 };
 

@@ -5,11 +5,19 @@
 
 namespace tavoro {
 
-LegalLinksModel::LegalLinksModel(QObject *parent) : LegalLinksModel(fw::appContainer(), &launchUrlRobust, parent) {}
+LegalLinksModel::LegalLinksModel(QObject *parent) : LegalLinksModel(&launchUrlRobust, parent) {}
+
+LegalLinksModel::LegalLinksModel(Opener opener, QObject *parent) : QObject(parent), m_opener(std::move(opener)) {}
 
 LegalLinksModel::LegalLinksModel(fw::ProviderContainer &container, Opener opener, QObject *parent)
-    : QObject(parent), m_container(&container), m_opener(std::move(opener))
+    : LegalLinksModel(std::move(opener), parent)
 {
+    takeContainer(container);
+}
+
+void LegalLinksModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     m_subscriptions.push_back(m_container->listen(legalLinksProvider, [this](const LegalLinks &) { Q_EMIT linksChanged(); }));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QString>
@@ -15,9 +16,10 @@
 
 namespace tavoro {
 
-class LegalLinksModel : public QObject {
+class LegalLinksModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString languageCode READ languageCode WRITE setLanguageCode NOTIFY linksChanged)
     Q_PROPERTY(QString termsUrl READ termsUrl NOTIFY linksChanged)
     Q_PROPERTY(QString privacyUrl READ privacyUrl NOTIFY linksChanged)
@@ -46,9 +48,11 @@ Q_SIGNALS:
     void openFailed();
 
 private:
+    LegalLinksModel(Opener opener, QObject *parent);
+    void takeContainer(fw::ProviderContainer &cells) override;
     QCoro::Task<> runOpen(QString url);
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     Opener m_opener;
     QString m_languageCode{QStringLiteral("en")};
     std::vector<fw::Subscription> m_subscriptions;

@@ -8,13 +8,20 @@
 namespace tavoro {
 
 ReleaseNotesModel::ReleaseNotesModel(QObject *parent)
-    : ReleaseNotesModel(fw::appContainer(), [] { return LanguageController::instance()->localeName(); }, parent)
-{
-}
+    : ReleaseNotesModel([] { return LanguageController::instance()->localeName(); }, parent) {}
+
+ReleaseNotesModel::ReleaseNotesModel(std::function<QString()> languageCode, QObject *parent)
+    : QObject(parent), m_languageCode(std::move(languageCode)) {}
 
 ReleaseNotesModel::ReleaseNotesModel(fw::ProviderContainer &container, std::function<QString()> languageCode, QObject *parent)
-    : QObject(parent), m_container(&container), m_languageCode(std::move(languageCode))
+    : ReleaseNotesModel(std::move(languageCode), parent)
 {
+    takeContainer(container);
+}
+
+void ReleaseNotesModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     m_subscriptions.push_back(m_container->listen(releaseNotesPromptRequestProvider, [this](const int &) { runPrompt(); }));
     m_subscriptions.push_back(m_container->listen(releaseNotesHistoryRequestProvider, [this](const ReleaseNotesHistoryRequest::State &s) {
         if (s.loading)

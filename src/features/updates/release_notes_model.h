@@ -5,6 +5,7 @@
 
 #include "core/backend/backend_records.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -17,9 +18,10 @@
 
 namespace tavoro {
 
-class ReleaseNotesModel : public QObject {
+class ReleaseNotesModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // Set by the view: nothing covers the shell (no full-screen route, no dialog).
     Q_PROPERTY(bool routeIsCurrent READ routeIsCurrent WRITE setRouteIsCurrent NOTIFY routeIsCurrentChanged)
     Q_PROPERTY(bool updateOpen READ updateOpen NOTIFY updateChanged)
@@ -57,9 +59,11 @@ Q_SIGNALS:
     void historyChanged();
 
 private:
+    ReleaseNotesModel(std::function<QString()> languageCode, QObject *parent);
+    void takeContainer(fw::ProviderContainer &cells) override;
     QCoro::Task<> loadHistory();
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     std::function<QString()> m_languageCode;
     std::vector<fw::Subscription> m_subscriptions;
     bool m_routeIsCurrent{true};

@@ -5,11 +5,19 @@
 
 namespace tavoro {
 
-UpdateGateModel::UpdateGateModel(QObject *parent) : UpdateGateModel(fw::appContainer(), &launchUrlRobust, parent) {}
+UpdateGateModel::UpdateGateModel(QObject *parent) : UpdateGateModel(&launchUrlRobust, parent) {}
+
+UpdateGateModel::UpdateGateModel(Opener opener, QObject *parent) : QObject(parent), m_opener(std::move(opener)) {}
 
 UpdateGateModel::UpdateGateModel(fw::ProviderContainer &container, Opener opener, QObject *parent)
-    : QObject(parent), m_container(&container), m_opener(std::move(opener))
+    : UpdateGateModel(std::move(opener), parent)
 {
+    takeContainer(container);
+}
+
+void UpdateGateModel::takeContainer(fw::ProviderContainer &container)
+{
+    m_container = &container;
     m_subscriptions.push_back(m_container->listen(appUpdateStatusProvider, [this](const AppUpdateStatus &) { Q_EMIT statusChanged(); }));
     m_subscriptions.push_back(m_container->listen(appVersionProvider, [this](const fw::AsyncValue<AppVersion> &) { Q_EMIT versionChanged(); }));
 }

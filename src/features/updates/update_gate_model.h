@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QString>
@@ -16,9 +17,10 @@
 
 namespace tavoro {
 
-class UpdateGateModel : public QObject {
+class UpdateGateModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool blocked READ blocked NOTIFY statusChanged)
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
     Q_PROPERTY(QString buildNumber READ buildNumber NOTIFY versionChanged)
@@ -48,9 +50,11 @@ Q_SIGNALS:
     void openingChanged();
 
 private:
+    UpdateGateModel(Opener opener, QObject *parent);
+    void takeContainer(fw::ProviderContainer &cells) override;
     QCoro::Task<> runOpen();
 
-    fw::ProviderContainer *m_container;
+    fw::ProviderContainer *m_container{nullptr};
     Opener m_opener;
     std::vector<fw::Subscription> m_subscriptions;
     bool m_opening{false};

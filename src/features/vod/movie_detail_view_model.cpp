@@ -36,10 +36,16 @@ const T *valueOf(const fw::AsyncValue<T> &value)
 
 } // namespace
 
-MovieDetailViewModel::MovieDetailViewModel(QObject *parent) : MovieDetailViewModel(fw::appContainer(), parent) {}
+MovieDetailViewModel::MovieDetailViewModel(QObject *parent) : QObject(parent) {}
 
-MovieDetailViewModel::MovieDetailViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+MovieDetailViewModel::MovieDetailViewModel(fw::ProviderContainer &cells, QObject *parent) : MovieDetailViewModel(parent)
 {
+    takeContainer(cells);
+}
+
+void MovieDetailViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     m_recompute.setSingleShot(true);
     m_recompute.setInterval(0);
     connect(&m_recompute, &QTimer::timeout, this, &MovieDetailViewModel::recompute);
@@ -111,7 +117,7 @@ QString MovieDetailViewModel::downloadStatusText() const
     if (state == u"queued") {
         bool held = false;
         try {
-            held = m_cells.read(playbackHoldsConnectionProvider);
+            held = m_cells->read(playbackHoldsConnectionProvider);
         } catch (...) {
             fw::logCaught("tavoro.vod", "reading whether playback holds the connection");
         }
@@ -136,7 +142,7 @@ QString MovieDetailViewModel::streamUrl() const
     if (!m_request)
         return {};
     try {
-        if (const std::shared_ptr<XtreamService> service = m_cells.read(xtreamServiceProvider))
+        if (const std::shared_ptr<XtreamService> service = m_cells->read(xtreamServiceProvider))
             return service->streamUrl(StreamKind::movie, m_request->movie.streamId, m_facts.extension);
     } catch (...) {
         fw::logCaught("tavoro.vod", "reading the account for a film's stream");
@@ -150,25 +156,25 @@ void MovieDetailViewModel::resubscribe()
     const EnrichMovieKey key = movieArtworkKey(movie);
     auto again = [this](const auto &) { schedule(); };
     m_subscriptions.clear();
-    m_subscriptions.push_back(m_cells.listen(enrichMovieProvider(key), again));
-    m_subscriptions.push_back(m_cells.listen(vodInfoProvider(movie.streamId), again));
-    m_subscriptions.push_back(m_cells.listen(favoritesProvider, again));
-    m_subscriptions.push_back(m_cells.listen(offlineDownloadsProvider, again));
-    m_subscriptions.push_back(m_cells.listen(resumeHistoryProvider, again));
-    m_subscriptions.push_back(m_cells.listen(xtreamServiceProvider, again));
-    m_subscriptions.push_back(m_cells.listen(playbackHoldsConnectionProvider, again));
+    m_subscriptions.push_back(m_cells->listen(enrichMovieProvider(key), again));
+    m_subscriptions.push_back(m_cells->listen(vodInfoProvider(movie.streamId), again));
+    m_subscriptions.push_back(m_cells->listen(favoritesProvider, again));
+    m_subscriptions.push_back(m_cells->listen(offlineDownloadsProvider, again));
+    m_subscriptions.push_back(m_cells->listen(resumeHistoryProvider, again));
+    m_subscriptions.push_back(m_cells->listen(xtreamServiceProvider, again));
+    m_subscriptions.push_back(m_cells->listen(playbackHoldsConnectionProvider, again));
     if (m_subscribedResolvedId)
-        m_subscriptions.push_back(m_cells.listen(resolvedMovieTmdbIdProvider(key), again));
+        m_subscriptions.push_back(m_cells->listen(resolvedMovieTmdbIdProvider(key), again));
     const qint64 id = m_subscribedTmdbId.value_or(0);
     if (id > 0) {
-        m_subscriptions.push_back(m_cells.listen(movieCreditsByTmdbIdProvider(id), again));
-        m_subscriptions.push_back(m_cells.listen(matchedMovieRecommendationsProvider(id), again));
+        m_subscriptions.push_back(m_cells->listen(movieCreditsByTmdbIdProvider(id), again));
+        m_subscriptions.push_back(m_cells->listen(matchedMovieRecommendationsProvider(id), again));
     } else {
-        m_subscriptions.push_back(m_cells.listen(movieCreditsByTitleProvider(key), again));
+        m_subscriptions.push_back(m_cells->listen(movieCreditsByTitleProvider(key), again));
     }
-    m_subscriptions.push_back(m_cells.listen(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId}), again));
+    m_subscriptions.push_back(m_cells->listen(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId}), again));
     if (m_subscribedBorrowed)
-        m_subscriptions.push_back(m_cells.listen(movieVariantArtworkProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId}), again));
+        m_subscriptions.push_back(m_cells->listen(movieVariantArtworkProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId}), again));
 }
 
 void MovieDetailViewModel::recompute()
@@ -180,9 +186,9 @@ void MovieDetailViewModel::recompute()
     if (m_subscriptions.empty())
         resubscribe();
 
-    const std::optional<EnrichedContent> *officialCell = valueOf(m_cells.read(enrichMovieProvider(key)));
+    const std::optional<EnrichedContent> *officialCell = valueOf(m_cells->read(enrichMovieProvider(key)));
     const EnrichedContent *official = officialCell && *officialCell ? &**officialCell : nullptr;
-    const std::optional<MovieInfo> *infoCell = valueOf(m_cells.read(vodInfoProvider(movie.streamId)));
+    const std::optional<MovieInfo> *infoCell = valueOf(m_cells->read(vodInfoProvider(movie.streamId)));
     const MovieInfo *info = infoCell && *infoCell ? &**infoCell : nullptr;
 
     // the id the official record or the catalogue carries, else the one a lookup finds
@@ -191,13 +197,13 @@ void MovieDetailViewModel::recompute()
         tmdbId = official->tmdbId;
     else if (movie.tmdbId && *movie.tmdbId > 0)
         tmdbId = movie.tmdbId;
-    const bool needsLookup = !tmdbId && (!officialCell || !m_cells.read(enrichMovieProvider(key)).isLoading());
+    const bool needsLookup = !tmdbId && (!officialCell || !m_cells->read(enrichMovieProvider(key)).isLoading());
     if (needsLookup) {
         if (!m_subscribedResolvedId) {
             m_subscribedResolvedId = true;
             resubscribe();
         }
-        if (const auto *resolved = valueOf(m_cells.read(resolvedMovieTmdbIdProvider(key))); resolved && *resolved && **resolved > 0)
+        if (const auto *resolved = valueOf(m_cells->read(resolvedMovieTmdbIdProvider(key))); resolved && *resolved && **resolved > 0)
             tmdbId = *resolved;
     }
     if (tmdbId != m_subscribedTmdbId) {
@@ -208,13 +214,13 @@ void MovieDetailViewModel::recompute()
 
     m_copy = movieDetailCopy(movie, info, official);
     // art of the film's other entries, only when its official record lacks some
-    if (!m_subscribedBorrowed && !m_cells.read(enrichMovieProvider(key)).isLoading()
+    if (!m_subscribedBorrowed && !m_cells->read(enrichMovieProvider(key)).isLoading()
         && (!official || !cleanArtworkUrl(official->posterUrl) || !cleanArtworkUrl(official->backdropUrl))) {
         m_subscribedBorrowed = true;
         resubscribe();
     }
     const BorrowedArtwork *borrowed =
-        m_subscribedBorrowed ? valueOf(m_cells.read(movieVariantArtworkProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId})))
+        m_subscribedBorrowed ? valueOf(m_cells->read(movieVariantArtworkProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId})))
                              : nullptr;
     m_artwork = movieDetailArtwork(movie, info, official, borrowed);
     m_ambientUrl = m_ambient.resolve(m_artwork.bannerFromPoster ? std::nullopt : m_artwork.bannerUrl, m_artwork.posterUrl);
@@ -229,7 +235,7 @@ void MovieDetailViewModel::recompute()
         trailerKey.mediaType = TrailerMediaType::movie;
         trailerKey.tmdbId = tmdbId;
         try {
-            trailerKey.language = m_cells.read(tmdbContentLanguageProvider);
+            trailerKey.language = m_cells->read(tmdbContentLanguageProvider);
         } catch (...) {
             fw::logCaught("tavoro.vod", "reading the metadata language");
         }
@@ -237,9 +243,9 @@ void MovieDetailViewModel::recompute()
         trailerKey.year = key.year;
         if (!m_trailerSubscription || !m_subscribedTrailer || !(*m_subscribedTrailer == trailerKey)) {
             m_subscribedTrailer = trailerKey;
-            m_trailerSubscription.emplace(m_cells.listen(youtubeTrailerResolutionProvider(trailerKey), [this](const auto &) { schedule(); }));
+            m_trailerSubscription.emplace(m_cells->listen(youtubeTrailerResolutionProvider(trailerKey), [this](const auto &) { schedule(); }));
         }
-        const auto &trailer = m_cells.read(youtubeTrailerResolutionProvider(trailerKey));
+        const auto &trailer = m_cells->read(youtubeTrailerResolutionProvider(trailerKey));
         m_trailerLoading = trailer.isLoading() && !trailer.hasValue();
         if (const auto *resolved = valueOf(trailer); resolved && *resolved && (*resolved)->hasValidKey())
             m_trailerKey = (*resolved)->key;
@@ -250,7 +256,7 @@ void MovieDetailViewModel::recompute()
     MovieDetailInputs inputs;
     inputs.streamId = movie.streamId;
     const fw::AsyncValue<std::optional<CastList>> &credits =
-        tmdbId ? m_cells.read(movieCreditsByTmdbIdProvider(*tmdbId)) : m_cells.read(movieCreditsByTitleProvider(key));
+        tmdbId ? m_cells->read(movieCreditsByTmdbIdProvider(*tmdbId)) : m_cells->read(movieCreditsByTitleProvider(key));
     if (const auto *list = valueOf(credits); list && *list)
         inputs.credits.entries = **list;
     inputs.credits.loading = credits.isLoading() && !credits.hasValue();
@@ -259,14 +265,14 @@ void MovieDetailViewModel::recompute()
     QList<OfflineDownloadRecord> records;
     QList<QVariantMap> history;
     try {
-        favourites = m_cells.read(favoritesProvider);
-        records = m_cells.read(offlineDownloadsProvider);
-        history = m_cells.read(resumeHistoryProvider);
-        m_hasService = m_cells.read(xtreamServiceProvider) != nullptr;
+        favourites = m_cells->read(favoritesProvider);
+        records = m_cells->read(offlineDownloadsProvider);
+        history = m_cells->read(resumeHistoryProvider);
+        m_hasService = m_cells->read(xtreamServiceProvider) != nullptr;
     } catch (...) {
         fw::logCaught("tavoro.vod", "reading a film's playback facts");
     }
-    const QList<AlternativeSource> sources = m_cells.read(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, tmdbId}));
+    const QList<AlternativeSource> sources = m_cells->read(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, tmdbId}));
     QSet<qint64> otherSources;
     for (const AlternativeSource &s : sources)
         otherSources.insert(s.movie.streamId);
@@ -277,7 +283,7 @@ void MovieDetailViewModel::recompute()
 
     QList<Movie> recommended;
     if (tmdbId)
-        if (const auto *matched = valueOf(m_cells.read(matchedMovieRecommendationsProvider(*tmdbId))))
+        if (const auto *matched = valueOf(m_cells->read(matchedMovieRecommendationsProvider(*tmdbId))))
             for (const MatchedRecommendedMovie &m : *matched) {
                 const QString poster = m.tmdb.posterUrl().value_or(QString());
                 recommended << m.iptv;
@@ -287,7 +293,7 @@ void MovieDetailViewModel::recompute()
 
     std::shared_ptr<const EnrichmentService> enrichment;
     try {
-        enrichment = m_cells.read(enrichmentServiceProvider);
+        enrichment = m_cells->read(enrichmentServiceProvider);
     } catch (...) {
         fw::logCaught("tavoro.vod", "reading the enrichment service");
     }
@@ -340,9 +346,9 @@ void MovieDetailViewModel::watchBetterSource()
     if (m_betterSourceTaken || !m_request || m_sourceList.isEmpty())
         return;
     try {
-        if (m_cells.read(chosenMovieSourcesProvider).contains(m_request->movie.streamId))
+        if (m_cells->read(chosenMovieSourcesProvider).contains(m_request->movie.streamId))
             return;
-        const QStringList languages = m_cells.read(catalogProfilePreferencesProvider).preferredLanguages;
+        const QStringList languages = m_cells->read(catalogProfilePreferencesProvider).preferredLanguages;
         const std::optional<Movie> better = watchableDetailSource(m_request->movie, m_sourceList, languages);
         if (!better)
             return;
@@ -387,9 +393,9 @@ void MovieDetailViewModel::runAction(const QString &id)
         if (!m_trailerKey.isEmpty())
             Q_EMIT trailerRequested(m_trailerKey);
     } else if (id == u"favorite") {
-        m_cells.read(favoritesProvider.notifier()).toggle(QStringLiteral("vod"), movie.streamId);
+        m_cells->read(favoritesProvider.notifier()).toggle(QStringLiteral("vod"), movie.streamId);
     } else if (id == u"download") {
-        auto &downloads = m_cells.read(offlineDownloadsProvider.notifier());
+        auto &downloads = m_cells->read(offlineDownloadsProvider.notifier());
         switch (movieDownloadTap(m_facts.download)) {
         case MovieDownloadTap::cancel:
             downloads.cancelDownload(OfflineDownloadRecord::innerKeyVod(movie.streamId));
@@ -402,9 +408,9 @@ void MovieDetailViewModel::runAction(const QString &id)
             break;
         }
     } else if (id == u"delete-download") {
-        m_cells.read(offlineDownloadsProvider.notifier()).removeDownload(OfflineDownloadRecord::innerKeyVod(movie.streamId));
+        m_cells->read(offlineDownloadsProvider.notifier()).removeDownload(OfflineDownloadRecord::innerKeyVod(movie.streamId));
     } else if (id == u"external-player") {
-        openStreamInExternalPlayer(m_cells, streamUrl());
+        openStreamInExternalPlayer(*m_cells, streamUrl());
     } else if (id == u"copy-link") {
         copyStreamLink(streamUrl());
     } else if (id == u"send-to-tv") {
@@ -432,7 +438,7 @@ QVariant MovieDetailViewModel::sourceRequest(int index)
     if (!m_request || index < 0 || index >= m_sourceList.size())
         return {};
     const Movie picked = m_sourceList.at(index).movie;
-    m_cells.read(chosenMovieSourcesProvider.notifier()).choose(picked.streamId);
+    m_cells->read(chosenMovieSourcesProvider.notifier()).choose(picked.streamId);
     // another source of the same film keeps the list the film was picked from
     return requestFor(picked, m_request->sequence);
 }

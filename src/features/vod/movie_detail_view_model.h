@@ -4,15 +4,16 @@
 // location, the external player gets it through the hand-off.
 #pragma once
 
+#include "core/discovery/detail_recommendations.h"
 #include "core/library/detail_ambient_source.h"
 #include "core/library/detail_record.h"
 #include "core/library/movie_detail_cells.h"
 #include "core/library/movie_detail_copy.h"
 #include "core/library/movie_detail_facts.h"
 #include "core/library/movie_detail_request.h"
-#include "core/discovery/detail_recommendations.h"
 #include "core/tmdb/trailer_resolver.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QStringList>
@@ -27,9 +28,10 @@
 
 namespace tavoro {
 
-class MovieDetailViewModel : public QObject {
+class MovieDetailViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // a MovieDetailRequest
     Q_PROPERTY(QVariant request READ request WRITE setRequest NOTIFY requestChanged)
     Q_PROPERTY(qint64 streamId READ streamId NOTIFY requestChanged)
@@ -128,6 +130,7 @@ Q_SIGNALS:
     void trailerRequested(const QString &videoId);
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void schedule();
     void recompute();
     void resubscribe();
@@ -138,7 +141,7 @@ private:
     // A film only in languages the profile does not list switches once to one it can follow.
     void watchBetterSource();
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     QVariant m_requestValue;
     std::optional<MovieDetailRequest> m_request;
     QTimer m_recompute;

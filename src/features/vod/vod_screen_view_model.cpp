@@ -75,11 +75,12 @@ struct MovieScreenTraits {
 
 } // namespace
 
-VodScreenViewModel::VodScreenViewModel(QObject *parent) : VodScreenViewModel(fw::appContainer(), parent) {}
+VodScreenViewModel::VodScreenViewModel(QObject *parent)
+    : LibraryScreenViewModel(std::make_unique<LibraryKindOf<MovieScreenTraits>>(), parent) {}
 
-VodScreenViewModel::VodScreenViewModel(fw::ProviderContainer &cells, QObject *parent)
-    : LibraryScreenViewModel(cells, std::make_unique<LibraryKindOf<MovieScreenTraits>>(), parent)
+VodScreenViewModel::VodScreenViewModel(fw::ProviderContainer &cells, QObject *parent) : VodScreenViewModel(parent)
 {
+    takeContainer(cells);
 }
 
 } // namespace tavoro

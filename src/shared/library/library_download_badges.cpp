@@ -7,10 +7,16 @@
 
 namespace tavoro {
 
-LibraryDownloadBadges::LibraryDownloadBadges(QObject *parent) : LibraryDownloadBadges(fw::appContainer(), parent) {}
+LibraryDownloadBadges::LibraryDownloadBadges(QObject *parent) : QObject(parent) {}
 
-LibraryDownloadBadges::LibraryDownloadBadges(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(&cells)
+LibraryDownloadBadges::LibraryDownloadBadges(fw::ProviderContainer &cells, QObject *parent) : LibraryDownloadBadges(parent)
 {
+    takeContainer(cells);
+}
+
+void LibraryDownloadBadges::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     m_records = m_cells->listen(offlineDownloadsProvider, [this](const QList<OfflineDownloadRecord> &) { rebuild(); });
     rebuild();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QString>
@@ -12,9 +13,10 @@
 
 namespace tavoro {
 
-class LibraryDownloadBadges : public QObject {
+class LibraryDownloadBadges : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // "movie" or "series": which records count, keyed by stream id or series id
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)
     // tile id (as text) -> { progress: 0..1 or absent, poster: file URL or absent }
@@ -33,9 +35,10 @@ Q_SIGNALS:
     void byIdChanged();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     void rebuild();
 
-    fw::ProviderContainer *m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     QString m_kind{QStringLiteral("movie")};
     QVariantMap m_byId;
     fw::Subscription m_records;

@@ -36,8 +36,8 @@ LibraryTileModel *LibraryRailTiles::next()
     return m_models[m_used++];
 }
 
-LibraryScreenViewModel::LibraryScreenViewModel(fw::ProviderContainer &cells, std::unique_ptr<LibraryKind> kind, QObject *parent)
-    : QObject(parent), m_cells(cells), m_kind(std::move(kind)), m_kindCells(m_kind->cells()), m_look(m_kind->look()),
+LibraryScreenViewModel::LibraryScreenViewModel(std::unique_ptr<LibraryKind> kind, QObject *parent)
+    : QObject(parent), m_kind(std::move(kind)), m_kindCells(m_kind->cells()), m_look(m_kind->look()),
       m_grid(new LibraryTileModel(this)), m_rails(new LibraryDiscoveryRailsModel(this))
 {
     m_growthQuiet.setSingleShot(true);
@@ -46,6 +46,11 @@ LibraryScreenViewModel::LibraryScreenViewModel(fw::ProviderContainer &cells, std
         m_gridLoadingMore = false;
         Q_EMIT gridChanged();
     });
+}
+
+void LibraryScreenViewModel::takeContainer(fw::ProviderContainer &cells)
+{
+    m_cells = &cells;
     init();
 }
 
@@ -59,8 +64,8 @@ void LibraryScreenViewModel::init()
 {
     const auto rebuildCategories = [this] {
         m_categories.clear();
-        const auto &value = m_cells.read(m_kindCells.categories);
-        const QSet<QString> hidden = m_cells.read(m_kindCells.hidden);
+        const auto &value = m_cells->read(m_kindCells.categories);
+        const QSet<QString> hidden = m_cells->read(m_kindCells.hidden);
         if (const QList<Category> *categories = value.valueOrNull())
             for (const Category &c : *categories)
                 if (!hidden.contains(c.categoryId))
@@ -68,29 +73,29 @@ void LibraryScreenViewModel::init()
         Q_EMIT categoriesChanged();
         applyColdLandingIfNeeded();
     };
-    m_subscriptions.push_back(m_cells.listen(m_kindCells.categories, [rebuildCategories](const auto &) { rebuildCategories(); }));
-    m_subscriptions.push_back(m_cells.listen(m_kindCells.hidden, [this, rebuildCategories](const QSet<QString> &hidden) {
+    m_subscriptions.push_back(m_cells->listen(m_kindCells.categories, [rebuildCategories](const auto &) { rebuildCategories(); }));
+    m_subscriptions.push_back(m_cells->listen(m_kindCells.hidden, [this, rebuildCategories](const QSet<QString> &hidden) {
         rebuildCategories();
         // a hidden selected category sends the screen back to the discovery page
-        const std::optional<QString> selected = m_cells.read(m_kindCells.selected);
+        const std::optional<QString> selected = m_cells->read(m_kindCells.selected);
         if (selected && !isReservedLibraryCategory(*selected) && hidden.contains(*selected))
             QMetaObject::invokeMethod(this, [this] { showDiscovery(); }, Qt::QueuedConnection);
     }));
     rebuildCategories();
 
-    m_subscriptions.push_back(m_cells.listen(m_kindCells.selected, [this](const std::optional<QString> &) {
+    m_subscriptions.push_back(m_cells->listen(m_kindCells.selected, [this](const std::optional<QString> &) {
         Q_EMIT selectedCategoryChanged();
     }));
-    m_subscriptions.push_back(m_cells.listen(credentialProvider, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
-    m_subscriptions.push_back(m_cells.listen(m_kindCells.hasTitles, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(m_cells->listen(credentialProvider, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(m_cells->listen(m_kindCells.hasTitles, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
     m_subscriptions.push_back(
-        m_cells.listen(catalogKindOnDiskProvider(m_kindCells.catalogKind), [this](bool) { Q_EMIT hasPlaylistChanged(); }));
-    m_subscriptions.push_back(m_cells.listen(catalogColdWindowProvider, [this](const auto &) {
+        m_cells->listen(catalogKindOnDiskProvider(m_kindCells.catalogKind), [this](bool) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(m_cells->listen(catalogColdWindowProvider, [this](const auto &) {
         Q_EMIT hasPlaylistChanged();
         applyColdLandingIfNeeded();
     }));
-    m_subscriptions.push_back(m_cells.listen(m_kindCells.sortMode, [this](const CatalogSortMode &) { Q_EMIT sortModeChanged(); }));
-    m_subscriptions.push_back(m_cells.listen(debouncedCatalogSearchQueryProvider, [this](const QString &text) {
+    m_subscriptions.push_back(m_cells->listen(m_kindCells.sortMode, [this](const CatalogSortMode &) { Q_EMIT sortModeChanged(); }));
+    m_subscriptions.push_back(m_cells->listen(debouncedCatalogSearchQueryProvider, [this](const QString &text) {
         const QString trimmed = text.trimmed();
         if (trimmed == m_search)
             return;
@@ -98,21 +103,21 @@ void LibraryScreenViewModel::init()
         Q_EMIT modeChanged();
         rebindGrid();
     }));
-    m_search = m_cells.read(debouncedCatalogSearchQueryProvider).trimmed();
+    m_search = m_cells->read(debouncedCatalogSearchQueryProvider).trimmed();
     // a screen built again (a new appearance) shows the category that is still selected
-    if (m_cells.read(m_kindCells.selected))
+    if (m_cells->read(m_kindCells.selected))
         m_mode = QStringLiteral("catalog");
 
     // a sort by title over a large list then finds its keys made
-    m_subscriptions.push_back(m_cells.listen(m_kindCells.titleKeys, [](const auto &) {}));
+    m_subscriptions.push_back(m_cells->listen(m_kindCells.titleKeys, [](const auto &) {}));
 
-    for (fw::Subscription &s : m_kind->listenRails(m_cells, [this] { rebuildRails(); }))
+    for (fw::Subscription &s : m_kind->listenRails(*m_cells, [this] { rebuildRails(); }))
         m_subscriptions.push_back(std::move(s));
     rebuildRails();
 
     QPointer<LibraryScreenViewModel> self(this);
     m_requests = std::make_unique<BrowseRequestConsumer>(
-        m_cells, m_kindCells.kind,
+        *m_cells, m_kindCells.kind,
         BrowseRequestConsumer::Handlers{.openGenre = [self](int id) { if (self) self->openGenre(id); },
                                         .openTrending = [self] { if (self) self->openTrending(); },
                                         .openRecommendations = [self](const RecommendationsSeed &seed) {
@@ -133,35 +138,35 @@ QString LibraryScreenViewModel::body() const
 
 QString LibraryScreenViewModel::selectedCategoryId() const
 {
-    return m_cells.read(m_kindCells.selected).value_or(QString());
+    return m_cells->read(m_kindCells.selected).value_or(QString());
 }
 
 QString LibraryScreenViewModel::sortMode() const
 {
-    return catalogSortModeName(m_cells.read(m_kindCells.sortMode));
+    return catalogSortModeName(m_cells->read(m_kindCells.sortMode));
 }
 
 bool LibraryScreenViewModel::hasPlaylist() const
 {
-    return m_cells.read(credentialProvider).has_value();
+    return m_cells->read(credentialProvider).has_value();
 }
 
 bool LibraryScreenViewModel::catalogueEmpty() const
 {
     // while either check is loading or failed, or the catalogue's first build is still running,
     // the rails show
-    if (m_cells.read(catalogColdWindowProvider).open)
+    if (m_cells->read(catalogColdWindowProvider).open)
         return false;
-    const auto &has = m_cells.read(m_kindCells.hasTitles);
+    const auto &has = m_cells->read(m_kindCells.hasTitles);
     const bool noTitles = has.hasValue() && !has.isLoading() && !*has.valueOrNull();
-    return noTitles || !m_cells.read(catalogKindOnDiskProvider(m_kindCells.catalogKind));
+    return noTitles || !m_cells->read(catalogKindOnDiskProvider(m_kindCells.catalogKind));
 }
 
 void LibraryScreenViewModel::applyColdLandingIfNeeded()
 {
-    if (m_coldLandingApplied || m_categories.isEmpty() || m_mode != u"discovery" || m_cells.read(m_kindCells.selected))
+    if (m_coldLandingApplied || m_categories.isEmpty() || m_mode != u"discovery" || m_cells->read(m_kindCells.selected))
         return;
-    const std::optional<ColdCatalogStage> stage = m_cells.read(catalogColdWindowProvider).stageFor(m_kindCells.catalogKind);
+    const std::optional<ColdCatalogStage> stage = m_cells->read(catalogColdWindowProvider).stageFor(m_kindCells.catalogKind);
     if (!stage || *stage == ColdCatalogStage::canonicalReady)
         return;
     m_coldLandingApplied = true;
@@ -189,8 +194,8 @@ void LibraryScreenViewModel::setGenreTilesVisible(bool visible)
     }
     // watched only for its computation: the genre grids it serves open at once afterwards
     const auto ignore = [](const auto &) {};
-    m_genreIndexWarmUp = m_kindCells.kind == DiscoveryContentKind::movie ? m_cells.listen(genreBrowseMovieIndexProvider, ignore)
-                                                                        : m_cells.listen(genreBrowseShowIndexProvider, ignore);
+    m_genreIndexWarmUp = m_kindCells.kind == DiscoveryContentKind::movie ? m_cells->listen(genreBrowseMovieIndexProvider, ignore)
+                                                                        : m_cells->listen(genreBrowseShowIndexProvider, ignore);
 }
 
 void LibraryScreenViewModel::setMode(const QString &mode)
@@ -202,20 +207,20 @@ void LibraryScreenViewModel::setMode(const QString &mode)
 
 void LibraryScreenViewModel::showDiscovery()
 {
-    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    m_cells->read(m_kindCells.selected.notifier()).select(std::nullopt);
     setMode(QStringLiteral("discovery"));
 }
 
 void LibraryScreenViewModel::selectCategory(const QString &categoryId)
 {
-    m_cells.read(m_kindCells.selected.notifier()).select(categoryId);
+    m_cells->read(m_kindCells.selected.notifier()).select(categoryId);
     setMode(QStringLiteral("catalog"));
 }
 
 void LibraryScreenViewModel::openGenre(int genreId)
 {
     m_genreId = genreId;
-    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    m_cells->read(m_kindCells.selected.notifier()).select(std::nullopt);
     setMode(QStringLiteral("genre"));
 }
 
@@ -223,7 +228,7 @@ void LibraryScreenViewModel::openList(const QString &listMode)
 {
     if (listMode != u"newArrivals" && listMode != u"mustWatch")
         return;
-    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    m_cells->read(m_kindCells.selected.notifier()).select(std::nullopt);
     setMode(listMode);
 }
 
@@ -231,7 +236,7 @@ void LibraryScreenViewModel::openTrending()
 {
     m_seedTitle.clear();
     m_seedTmdbId = 0;
-    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    m_cells->read(m_kindCells.selected.notifier()).select(std::nullopt);
     setMode(QStringLiteral("trending"));
 }
 
@@ -243,7 +248,7 @@ void LibraryScreenViewModel::openRecommendations(const QString &title, qint64 tm
     }
     m_seedTitle = title;
     m_seedTmdbId = tmdbId;
-    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    m_cells->read(m_kindCells.selected.notifier()).select(std::nullopt);
     setMode(QStringLiteral("trending"));
 }
 
@@ -293,7 +298,7 @@ void LibraryScreenViewModel::loadMore()
 {
     if (body() != u"trending" || !m_gridHasMore || m_gridLoadingMore)
         return;
-    m_kind->loadMoreTrending(m_cells, m_seedTmdbId);
+    m_kind->loadMoreTrending(*m_cells, m_seedTmdbId);
 }
 
 void LibraryScreenViewModel::closeList()
@@ -303,23 +308,23 @@ void LibraryScreenViewModel::closeList()
 
 void LibraryScreenViewModel::chooseSortMode(const QString &modeName)
 {
-    m_cells.read(m_kindCells.sortMode.notifier()).select(catalogSortModeFromName(modeName));
+    m_cells->read(m_kindCells.sortMode.notifier()).select(catalogSortModeFromName(modeName));
 }
 
 void LibraryScreenViewModel::retry()
 {
-    m_kind->invalidateList(m_cells, body(), m_genreId, m_seedTmdbId);
+    m_kind->invalidateList(*m_cells, body(), m_genreId, m_seedTmdbId);
 }
 
 void LibraryScreenViewModel::recordRecentCategory(const QString &categoryId)
 {
-    m_cells.read(m_kindCells.recent.notifier()).record(categoryId);
+    m_cells->read(m_kindCells.recent.notifier()).record(categoryId);
 }
 
 QVariantList LibraryScreenViewModel::recentCategoryIds() const
 {
     QVariantList out;
-    for (const QString &id : m_cells.read(m_kindCells.recent))
+    for (const QString &id : m_cells->read(m_kindCells.recent))
         out.append(id);
     return out;
 }
@@ -367,7 +372,7 @@ void LibraryScreenViewModel::rebindGrid()
     QPointer<LibraryScreenViewModel> self(this);
     const LibraryKind::ListArgs args{
         .genreId = m_genreId, .seedTmdbId = m_seedTmdbId, .query = m_search, .officialTitles = officialTitles};
-    m_gridSubscriptions = m_kind->follow(m_cells, shown, args, [self](const LibraryKind::ListUpdate &update) {
+    m_gridSubscriptions = m_kind->follow(*m_cells, shown, args, [self](const LibraryKind::ListUpdate &update) {
         if (self)
             self->showList(update);
     });
@@ -376,13 +381,13 @@ void LibraryScreenViewModel::rebindGrid()
 void LibraryScreenViewModel::rebuildRails()
 {
     m_railTiles.restart();
-    QList<DiscoveryRail> rails = m_kind->rails(m_cells, m_railTiles);
+    QList<DiscoveryRail> rails = m_kind->rails(*m_cells, m_railTiles);
     const auto continueAt = std::find_if(rails.begin(), rails.end(), [](const DiscoveryRail &r) { return r.key == u"continueWatching"; });
     const bool wanted = continueAt != rails.end();
     // the history is followed only while the section is part of the page
     if (wanted && !m_continueWatching) {
         m_continueWatching = new ContinueWatchingRailModel(
-            m_cells, m_kindCells.kind == DiscoveryContentKind::movie ? ContinueWatchingScope::movies : ContinueWatchingScope::series, this);
+            *m_cells, m_kindCells.kind == DiscoveryContentKind::movie ? ContinueWatchingScope::movies : ContinueWatchingScope::series, this);
         connect(m_continueWatching, &ContinueWatchingRailModel::shownChanged, this, &LibraryScreenViewModel::rebuildRails);
         Q_EMIT continueWatchingChanged();
     } else if (!wanted && m_continueWatching) {

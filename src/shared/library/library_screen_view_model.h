@@ -6,6 +6,7 @@
 #pragma once
 
 #include "continue_watching_cards.h"
+#include "framework/qml_container.h"
 #include "library_discovery_rails_model.h"
 #include "library_kind.h"
 #include "library_tile_model.h"
@@ -28,10 +29,11 @@ class BrowseRequestConsumer;
 // The artwork of a browse genre's tile among the app's resources ("qrc:/…/movie_28.jpg").
 QString tmdbGenreArtworkUrl(DiscoveryContentKind kind, int genreId);
 
-class LibraryScreenViewModel : public QObject {
+class LibraryScreenViewModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made as a kind's screen view model")
+    Q_INTERFACES(QQmlParserStatus)
     // "discovery", "catalog", "genre", "trending", "newArrivals", "mustWatch"
     Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
     // the body shown: the mode's, or "search" while a search text is entered
@@ -66,7 +68,8 @@ class LibraryScreenViewModel : public QObject {
     Q_PROPERTY(QVariantMap look READ look CONSTANT)
 
 public:
-    LibraryScreenViewModel(fw::ProviderContainer &cells, std::unique_ptr<LibraryKind> kind, QObject *parent = nullptr);
+    // the container comes through takeContainer (from the engine, or the kind's own constructor)
+    LibraryScreenViewModel(std::unique_ptr<LibraryKind> kind, QObject *parent = nullptr);
     ~LibraryScreenViewModel() override;
 
     QString mode() const { return m_mode; }
@@ -117,6 +120,9 @@ Q_SIGNALS:
     void hasPlaylistChanged();
     void continueWatchingChanged();
 
+protected:
+    void takeContainer(fw::ProviderContainer &cells) final;
+
 private:
     void init();
     void setMode(const QString &mode);
@@ -128,7 +134,7 @@ private:
     // first visible category instead of an empty discovery page.
     void applyColdLandingIfNeeded();
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     std::unique_ptr<LibraryKind> m_kind;
     const LibraryKindCells &m_kindCells;
     QVariantMap m_look;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -13,9 +14,10 @@
 
 namespace tavoro {
 
-class PlaylistRefreshCalloutModel : public QObject {
+class PlaylistRefreshCalloutModel : public QObject, public fw::HandedContainer {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)
     // "refreshing", "notLoaded" or "prompt" (the page's own title)
     Q_PROPERTY(QString state READ state NOTIFY changed)
@@ -42,9 +44,10 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void takeContainer(fw::ProviderContainer &cells) override;
     bool refreshing() const;
 
-    fw::ProviderContainer &m_cells;
+    fw::ProviderContainer *m_cells{nullptr};
     QString m_kind;
     bool m_wasRefreshing{false};
     fw::Subscription m_refresh;

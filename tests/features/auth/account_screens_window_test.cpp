@@ -46,9 +46,8 @@ protected:
         AuthTest::SetUp();
         cells = makeCells({desktopSignInSettingsProvider.overrideWith([this](fw::Ref &) { return signInSettings(); }),
                            deviceHasDownloadsProvider.overrideWith([this](fw::Ref &) { return hasDownloads; })});
-        fw::setAppContainer(cells.get());
         VisualEffects::instance()->setReducedMotion(reducedMotion);
-        harness = openTestWindow(kHost);
+        harness = openTestWindow(kHost, {}, cells.get());
         ASSERT_TRUE(harness);
         screen = harness->find(QStringLiteral("screen"));
         ASSERT_NE(screen, nullptr);
@@ -62,7 +61,6 @@ protected:
     {
         closeShotWindow(shots, harness);
         VisualEffects::instance()->setReducedMotion(false);
-        fw::setAppContainer(nullptr);
         AuthTest::TearDown();
     }
 

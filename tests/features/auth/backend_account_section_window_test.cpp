@@ -40,15 +40,13 @@ protected:
         AuthTest::SetUp();
         cells = makeCells({desktopSignInSettingsProvider.overrideWith([this](fw::Ref &) { return signInSettings(); }),
                            profileSessionGateProvider.overrideWithValue(std::make_shared<ProfileSessionNotifier>())});
-        fw::setAppContainer(cells.get());
-        harness = openTestWindow(kSectionHost);
+        harness = openTestWindow(kSectionHost, {}, cells.get());
         ASSERT_TRUE(harness);
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("auth-section"));
     }
     void TearDown() override
     {
         closeShotWindow(shots, harness);
-        fw::setAppContainer(nullptr);
         AuthTest::TearDown();
     }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app_entry.h"
+#include "framework/qml_container.h"
 #include "qml_harness.h"
 #include "still_window.h"
 #include "test_support.h"
@@ -22,12 +23,15 @@
 
 namespace tavoro::testing {
 
-// A harness whose window shows `qml` (views prepared as the app prepares them); none when it
-// does not compile (the test fails with the errors).
-inline std::unique_ptr<QmlHarness> openTestWindow(const QByteArray &qml, const QVariantMap &initialProperties = {})
+// A harness whose window shows `qml` (views prepared as the app prepares them), its view models
+// on cells when given; none when it does not compile (the test fails with the errors).
+inline std::unique_ptr<QmlHarness> openTestWindow(const QByteArray &qml, const QVariantMap &initialProperties = {},
+                                                  fw::ProviderContainer *cells = nullptr)
 {
     prepareViews();
     auto harness = std::make_unique<QmlHarness>();
+    if (cells)
+        fw::provideContainer(harness->engine(), *cells);
     QQmlComponent check(&harness->engine());
     check.setData(qml, QUrl(QStringLiteral("qrc:/harness/Check.qml")));
     if (check.isError()) {

@@ -50,8 +50,7 @@ TEST(CastPickerWindow, DevicesAndManualFormInBothAppearancesAndLanguages)
         castSessionFactoryProvider.overrideWithValue(CastSessionFactory{}),
         skipDurationProvider.overrideWithValue(std::chrono::seconds(10)),
     };
-    fw::setAppContainer(&cells);
-    auto harness = tavoro::testing::openTestWindow(kPickerWindow);
+    auto harness = tavoro::testing::openTestWindow(kPickerWindow, {}, &cells);
     ASSERT_TRUE(harness);
     QMetaObject::invokeMethod(harness->root(), "openPicker");
     auto shots = std::make_unique<tavoro::testing::WindowShots>(*harness, QStringLiteral("cast"));
@@ -78,5 +77,4 @@ TEST(CastPickerWindow, DevicesAndManualFormInBothAppearancesAndLanguages)
         shots->shoot(QStringLiteral("cast-picker-manual"));
     }
     tavoro::testing::closeShotWindow(shots, harness);
-    fw::setAppContainer(nullptr);
 }

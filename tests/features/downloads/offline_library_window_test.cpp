@@ -46,19 +46,17 @@ protected:
                     QVariantMap{{"type", "series"}, {"id", 202}, {"progress", 0.7}, {"lastPositionMs", 2100000}, {"durationMs", 3000000}}};
             })});
         keep = cells->listen(offlineDownloadsProvider, [](const QList<OfflineDownloadRecord> &) {});
-        fw::setAppContainer(cells.get());
         fillDevice();
     }
     void TearDown() override
     {
         closeShotWindow(shots, harness);
-        fw::setAppContainer(nullptr);
         OfflineLibraryScene::TearDown();
     }
     void open(const char *page)
     {
         closeShotWindow(shots, harness);
-        harness = openTestWindow(host(page));
+        harness = openTestWindow(host(page), {}, cells.get());
         ASSERT_TRUE(harness);
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("downloads"));
         screen = harness->find(QStringLiteral("page"));

@@ -6,6 +6,7 @@
 #include "core/catalog_state/category_item_counts.h"
 #include "features/live/live_channel_cells.h"
 #include "framework/clock.h"
+#include "framework/qml_container.h"
 #include "live_test_support.h"
 #include "qml_harness.h"
 #include "shared/theme_fonts.h"
@@ -78,8 +79,8 @@ protected:
             o.push_back(liveCategoryCanonicalChannelsProvider.overrideWith(&slowCategory));
             return o;
         }());
-        fw::setAppContainer(container.get());
         harness = std::make_unique<QmlHarness>();
+        fw::provideContainer(harness->engine(), *container);
         harness->loadData(R"(
 import QtQuick
 import TavoroTV.Live
@@ -105,7 +106,6 @@ Item {
     void TearDown() override
     {
         harness.reset();
-        fw::setAppContainer(nullptr);
         LiveCellsFixture::TearDown();
     }
 

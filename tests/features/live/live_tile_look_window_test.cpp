@@ -4,6 +4,7 @@
 // own surfaces again. A tile handed another channel shows the new channel's surfaces.
 #include "case_names.h"
 #include "framework/cells.h"
+#include "framework/qml_container.h"
 #include "qml_harness.h"
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
@@ -87,13 +88,9 @@ protected:
     {
         registerThemeFonts();
         // the shell's ambient colour follows the tile pointed at
-        fw::setAppContainer(&cells);
+        fw::provideContainer(harness.engine(), cells);
     }
-    void TearDown() override
-    {
-        AppTheme::instance()->setIsLight(false);
-        fw::setAppContainer(nullptr);
-    }
+    void TearDown() override { AppTheme::instance()->setIsLight(false); }
     fw::ProviderContainer cells;
     QmlHarness harness;
 };

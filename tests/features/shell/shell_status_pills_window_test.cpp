@@ -69,8 +69,7 @@ class StatusPillsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fw::setAppContainer(&cells);
-        harness = openTestWindow(host());
+        harness = openTestWindow(host(), {}, &cells);
         ASSERT_TRUE(harness);
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("shell-pills"));
         waitUntil([] { return false; }, std::chrono::milliseconds(100)); // the first frame's start
@@ -78,7 +77,6 @@ protected:
     void TearDown() override
     {
         closeShotWindow(shots, harness);
-        fw::setAppContainer(nullptr);
     }
     virtual QByteArray host() const { return kPillsHost; }
     // Lets the switches' frames run: the fake clock's and the window's.

@@ -70,15 +70,13 @@ protected:
     void open(const QByteArray &qml, const QString &set, const QString &running)
     {
         fw::ProviderContainer &c = makeContainer(running);
-        fw::setAppContainer(&c);
-        harness = openTestWindow(qml);
+        harness = openTestWindow(qml, {}, &c);
         ASSERT_TRUE(harness);
         shots = std::make_unique<WindowShots>(*harness, set);
     }
     void TearDown() override
     {
         closeShotWindow(shots, harness);
-        fw::setAppContainer(nullptr);
         UpdatesTest::TearDown();
     }
 

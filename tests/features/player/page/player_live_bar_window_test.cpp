@@ -109,21 +109,19 @@ protected:
             }),
         });
         container->read(credentialProvider.notifier()).set(Credential::fromXtreamInput("http://127.0.0.1:9", "anna", "pw"));
-        fw::setAppContainer(container.get());
     }
     void TearDown() override
     {
         closeShotWindow(shots, harness);
         delete router;
         runTask(container->read(playerProvider.notifier()).disposePlayer());
-        fw::setAppContainer(nullptr);
         container.reset();
     }
     bool open(const QString &location)
     {
         router = new fw::Router(appRouteTable({playerFeature()}, container.get()));
         router->go(location);
-        harness = openTestWindow(kLiveBarHost, {{QStringLiteral("router"), QVariant::fromValue<QObject *>(router)}});
+        harness = openTestWindow(kLiveBarHost, {{QStringLiteral("router"), QVariant::fromValue<QObject *>(router)}}, container.get());
         if (!harness)
             return false;
         harness->window()->requestActivate();

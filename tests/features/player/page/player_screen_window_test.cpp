@@ -107,7 +107,6 @@ protected:
             }),
         });
         container->read(credentialProvider.notifier()).set(Credential::fromXtreamInput("http://127.0.0.1:9", "anna", "pw"));
-        fw::setAppContainer(container.get());
     }
     void TearDown() override
     {
@@ -115,14 +114,13 @@ protected:
         closeShotWindow(shots, harness);
         delete router;
         runTask(container->read(playerProvider.notifier()).disposePlayer());
-        fw::setAppContainer(nullptr);
         container.reset();
     }
     bool open(const char *type, const char *id, const char *title)
     {
         router = new fw::Router(appRouteTable({playerFeature()}, container.get()));
         router->go(locationOf(type, id, title));
-        harness = openTestWindow(kHost, {{QStringLiteral("router"), QVariant::fromValue<QObject *>(router)}});
+        harness = openTestWindow(kHost, {{QStringLiteral("router"), QVariant::fromValue<QObject *>(router)}}, container.get());
         if (!harness)
             return false;
         // keys go to the active window only

@@ -132,7 +132,6 @@ protected:
             }),
         });
         container->read(credentialProvider.notifier()).set(Credential::fromXtreamInput("http://127.0.0.1:9", "anna", "pw"));
-        fw::setAppContainer(container.get());
     }
     void TearDown() override
     {
@@ -140,7 +139,6 @@ protected:
         closeShotWindow(shots, harness);
         delete router;
         runTask(container->read(playerProvider.notifier()).disposePlayer());
-        fw::setAppContainer(nullptr);
         container.reset();
         harness.reset();
     }
@@ -148,7 +146,7 @@ protected:
     {
         router = new fw::Router(appRouteTable({playerFeature()}, container.get()));
         router->go(location);
-        harness = openTestWindow(kHost, {{QStringLiteral("router"), QVariant::fromValue<QObject *>(router)}});
+        harness = openTestWindow(kHost, {{QStringLiteral("router"), QVariant::fromValue<QObject *>(router)}}, container.get());
         if (!harness)
             return false;
         harness->window()->requestActivate();
