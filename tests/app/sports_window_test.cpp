@@ -280,10 +280,11 @@ QSet<qint64> channelsAiring(const QByteArray &xmltv, const SportsFixture &f)
     return out;
 }
 
-// A viewer sets a reminder with the bell (by keys) of the next match still to come and leaves
-// the hub; at kick-off on the app's clock (not a minute before, and once) the reminder comes as
-// the in-app note (no notification service runs here); its action opens the hub on that match's
-// feed picker, and the feed chosen is a channel that airs the match in the panel's guide.
+// A viewer sets a reminder with the bell (by keys) of the next match still to come that the guide
+// confirms and leaves the hub; at kick-off on the app's clock (not a minute before, and once) the
+// reminder comes as the in-app note (no notification service runs here); its action opens the hub
+// on that match's feed picker, and the feed chosen is a channel that airs the match in the
+// panel's guide.
 TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteOpensTheMatchsChannel)
 {
     ASSERT_FALSE(DesktopSportsReminderDelivery().usesDesktopNotifications())
@@ -295,16 +296,19 @@ TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteO
     ASSERT_NE(vm, nullptr);
     // the guide is read: the lines name the channels it confirms
     ASSERT_TRUE(waitUntil([&] { return someMatchAnnounced(); }, 30s));
-    const auto fixtureOf = [&](const QString &id) -> std::optional<SportsFixture> {
+    // a match the guide confirms on one of its own feeds: that feed comes first in the picker.
+    // Unconfirmed, the broadcaster's feeds keep their order even where the guide puts another
+    // game on them, so which match is next must not decide what the first feed airs.
+    const auto confirmedFixtureOf = [&](const QString &id) -> std::optional<SportsFixture> {
         const auto &matches = cells().read(sportsScreenMatchesProvider);
         if (matches.hasValue())
             for (const SportsMatch &m : matches.value())
-                if (m.fixture.id == id)
+                if (m.fixture.id == id && m.guide == SportsMatchGuide::announced)
                     return m.fixture;
         return std::nullopt;
     };
 
-    // the next match with a bell (not about to start), whichever day tab shows it
+    // the next such match with a bell (not about to start), whichever day tab shows it
     const QDateTime soonest = clock.now().addSecs(5 * 60);
     const int dayTabs = vm->property("days").toList().size();
     ASSERT_GT(dayTabs, 0);
@@ -315,14 +319,14 @@ TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteO
         for (const QVariant &l : vm->property("lines").toList()) {
             if (!l.toMap().value("reminderOffered").toBool())
                 continue;
-            const std::optional<SportsFixture> f = fixtureOf(l.toMap().value("id").toString());
+            const std::optional<SportsFixture> f = confirmedFixtureOf(l.toMap().value("id").toString());
             if (f && f->kickoff > soonest && (!next || f->kickoff < next->kickoff)) {
                 next = f;
                 nextDay = day;
             }
         }
     }
-    ASSERT_TRUE(next.has_value()) << "no match still to come offers a reminder";
+    ASSERT_TRUE(next.has_value()) << "no match still to come that the guide confirms offers a reminder";
     ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay%1").arg(nextDay), [&] { return daySelected(vm, nextDay); }));
     int line = -1;
     ASSERT_TRUE(waitUntil([&] {
