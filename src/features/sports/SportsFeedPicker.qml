@@ -145,7 +145,9 @@ HostedDialog {
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
+                // the header's width, so a right-to-left line starts at the right
                 Row {
+                    width: parent.width
                     spacing: 6
                     Rectangle {
                         objectName: "sportsFeedPickerLive"
@@ -231,6 +233,7 @@ HostedDialog {
             topPadding: 16 * dialog.k
             Text {
                 x: 10 * dialog.k
+                width: parent.width - 20 * dialog.k
                 text: L10n.tr("sportsPickFeed")
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
@@ -278,6 +281,7 @@ HostedDialog {
                     Text {
                         visible: entry.opensOthers && entry.index > 0
                         x: 10 * dialog.k
+                        width: parent.width - 20 * dialog.k
                         topPadding: 12
                         bottomPadding: 6
                         text: L10n.tr("sportsOtherFeeds")
