@@ -178,14 +178,23 @@ private:
     int m_port{0};
 };
 
+// A relay on this machine for the host's recording, once it has read it as a transport stream.
+std::unique_ptr<CastRelay> relayOn(const FileHost &host)
+{
+    CastRelayOptions options;
+    options.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    auto relay = CastRelay::start(QUrl(QStringLiteral("http://127.0.0.1:%1/rec.ts").arg(host.port())), options);
+    if (!relay || !relay->isTransportStream())
+        return nullptr;
+    return relay;
+}
+
 void BM_RelayTwoHundredClients(benchmark::State &state)
 {
     const QString ts = benchTs();
     FileHost host(ts);
-    CastRelayOptions options;
-    options.bindAddress = QHostAddress(QHostAddress::LocalHost);
-    auto relay = CastRelay::start(QUrl(QStringLiteral("http://127.0.0.1:%1/rec.ts").arg(host.port())), options);
-    if (!relay || !relay->isTransportStream()) {
+    auto relay = relayOn(host);
+    if (!relay) {
         state.SkipWithError("relay did not start");
         return;
     }
@@ -238,10 +247,8 @@ void BM_RelayViewersForAMinute(benchmark::State &state)
     const QString ts = benchTs();
     const auto delay = std::chrono::milliseconds(state.range(1));
     FileHost host(ts, delay);
-    CastRelayOptions options;
-    options.bindAddress = QHostAddress(QHostAddress::LocalHost);
-    auto relay = CastRelay::start(QUrl(QStringLiteral("http://127.0.0.1:%1/rec.ts").arg(host.port())), options);
-    if (!relay || !relay->isTransportStream()) {
+    auto relay = relayOn(host);
+    if (!relay) {
         state.SkipWithError("relay did not start");
         return;
     }
@@ -330,10 +337,8 @@ void BM_RelayViewersWhoLeave(benchmark::State &state)
 {
     const QString ts = benchTs();
     FileHost host(ts);
-    CastRelayOptions options;
-    options.bindAddress = QHostAddress(QHostAddress::LocalHost);
-    auto relay = CastRelay::start(QUrl(QStringLiteral("http://127.0.0.1:%1/rec.ts").arg(host.port())), options);
-    if (!relay || !relay->isTransportStream()) {
+    auto relay = relayOn(host);
+    if (!relay) {
         state.SkipWithError("relay did not start");
         return;
     }
