@@ -178,28 +178,36 @@ private:
     int m_port{0};
 };
 
-// A relay on this machine for the host's recording, once it has read it as a transport stream.
-std::unique_ptr<CastRelay> relayOn(const FileHost &host)
-{
-    CastRelayOptions options;
-    options.bindAddress = QHostAddress(QHostAddress::LocalHost);
-    auto relay = CastRelay::start(QUrl(QStringLiteral("http://127.0.0.1:%1/rec.ts").arg(host.port())), options);
-    if (!relay || !relay->isTransportStream())
-        return nullptr;
-    return relay;
-}
+// A relay on this machine for a host's recording, once it has read it as a transport stream.
+struct HostedRelay {
+    explicit HostedRelay(std::chrono::milliseconds delay = {}) : host(benchTs(), delay)
+    {
+        CastRelayOptions options;
+        options.bindAddress = QHostAddress(QHostAddress::LocalHost);
+        relay = CastRelay::start(QUrl(QStringLiteral("http://127.0.0.1:%1/rec.ts").arg(host.port())), options);
+        if (relay && !relay->isTransportStream())
+            relay.reset();
+        if (relay) {
+            base = QUrl(relay->baseUrl());
+            prefix = base.path().toStdString();
+        }
+    }
+    FileHost host;
+    std::unique_ptr<CastRelay> relay;
+    QUrl base;
+    std::string prefix;
+};
 
 void BM_RelayTwoHundredClients(benchmark::State &state)
 {
-    const QString ts = benchTs();
-    FileHost host(ts);
-    auto relay = relayOn(host);
-    if (!relay) {
+    HostedRelay hosted;
+    if (!hosted.relay) {
         state.SkipWithError("relay did not start");
         return;
     }
-    const QUrl base(relay->baseUrl());
-    const std::string prefix = base.path().toStdString();
+    CastRelay *relay = hosted.relay.get();
+    const QUrl &base = hosted.base;
+    const std::string &prefix = hosted.prefix;
     const int clients = int(state.range(0));
     std::atomic<int> failures{0}, refused{0};
     long peakKb = 0;
@@ -244,16 +252,15 @@ BENCHMARK(BM_RelayTwoHundredClients)->Arg(200)->Unit(benchmark::kMillisecond)->I
 
 void BM_RelayViewersForAMinute(benchmark::State &state)
 {
-    const QString ts = benchTs();
-    const auto delay = std::chrono::milliseconds(state.range(1));
-    FileHost host(ts, delay);
-    auto relay = relayOn(host);
-    if (!relay) {
+    HostedRelay hosted(std::chrono::milliseconds(state.range(1)));
+    if (!hosted.relay) {
         state.SkipWithError("relay did not start");
         return;
     }
-    const QUrl base(relay->baseUrl());
-    const std::string prefix = base.path().toStdString();
+    FileHost &host = hosted.host;
+    CastRelay *relay = hosted.relay.get();
+    const QUrl &base = hosted.base;
+    const std::string &prefix = hosted.prefix;
     const int viewers = int(state.range(0));
     const int seconds = qEnvironmentVariableIsSet("TAVORO_RELAY_BENCH_SECONDS") ? qEnvironmentVariableIntValue("TAVORO_RELAY_BENCH_SECONDS") : 60;
     std::atomic<int> failures{0}, segmentCount{0}, listed{1};
@@ -335,15 +342,15 @@ BENCHMARK(BM_RelayViewersForAMinute)
 // ("next_viewer_ms", aim under a second), as builds no one waits for stop.
 void BM_RelayViewersWhoLeave(benchmark::State &state)
 {
-    const QString ts = benchTs();
-    FileHost host(ts);
-    auto relay = relayOn(host);
-    if (!relay) {
+    HostedRelay hosted;
+    if (!hosted.relay) {
         state.SkipWithError("relay did not start");
         return;
     }
-    const QUrl base(relay->baseUrl());
-    const std::string prefix = base.path().toStdString();
+    FileHost &host = hosted.host;
+    CastRelay *relay = hosted.relay.get();
+    const QUrl &base = hosted.base;
+    const std::string &prefix = hosted.prefix;
     const int viewers = int(state.range(0));
     double nextMs = 0;
     int abandonedRequests = 0;
