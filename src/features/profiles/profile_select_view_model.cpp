@@ -68,6 +68,21 @@ void ProfileSelectViewModel::init()
         co_await cells.read(backendSessionProvider.notifier()).hydrateAccountEmailFromBackend();
     }(*m_cells);
     [](ProfileSelectViewModel *self) -> QCoro::Task<> { co_await self->refreshProfiles(); }(this);
+    m_profilesRead = new QTimer(this);
+    m_profilesRead->setInterval(kProfilesReadEvery);
+    connect(m_profilesRead, &QTimer::timeout, this, [this] {
+        // not while a profile opens or the account signs out: those read the list themselves
+        if (m_opening || m_addingProfile || m_signingOut || m_blankState)
+            return;
+        [](ProfileSelectViewModel *self) -> QCoro::Task<> { co_await self->refreshProfiles(); }(this);
+    });
+    m_profilesRead->start();
+}
+
+void ProfileSelectViewModel::setProfilesReadInterval(std::chrono::milliseconds every)
+{
+    if (m_profilesRead)
+        m_profilesRead->setInterval(every);
 }
 
 void ProfileSelectViewModel::rebuildRows()
@@ -179,11 +194,14 @@ void ProfileSelectViewModel::openProfile(const QString &profileId)
     }
     [](ProfileSelectViewModel *self, ViewerProfile profile, std::shared_ptr<bool> alive) -> QCoro::Task<> {
         bool opened = false;
+        self->m_opening = true;
         try {
             opened = co_await self->openProfileTask(profile);
         } catch (...) {
             fw::logCaught("tavoro.profiles", "opening a profile");
         }
+        if (*alive)
+            self->m_opening = false;
         // the picker is gone once the profile opened: the window's overlay reveals on its own
         if (opened)
             ProfileOpenTransitionHost::instance()->reveal();

@@ -11,10 +11,12 @@
 #include "profile_list_model.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,6 +58,11 @@ public:
     Q_INVOKABLE void addProfile();
     Q_INVOKABLE void logout();
 
+    // While the picker shows, the account's profiles are read again this often: one made or
+    // deleted on another device appears or goes without the picker being opened again.
+    static constexpr std::chrono::seconds kProfilesReadEvery{30};
+    void setProfilesReadInterval(std::chrono::milliseconds every); // tests
+
     QCoro::Task<bool> openProfileTask(ViewerProfile profile);
 
 Q_SIGNALS:
@@ -82,7 +89,9 @@ private:
     std::vector<fw::Subscription> m_subscriptions;
     bool m_addingProfile{false};
     bool m_signingOut{false};
+    bool m_opening{false};
     bool m_blankState{false};
+    QTimer *m_profilesRead{nullptr};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 

@@ -242,6 +242,28 @@ TEST_F(ProfileFlowsTest, PickerOrdersByRecentUseAndSignsOutWithoutTheBackend)
     EXPECT_EQ(lastSnack(), QStringLiteral("Signed out of TavoroTV account"));
 }
 
+// Another device of the account makes and deletes profiles while this one stands on the picker.
+TEST_F(ProfileFlowsTest, AnOpenPickerShowsProfilesMadeAndDeletedOnAnotherDevice)
+{
+    addAccountProfile(QStringLiteral("Anna"));
+    signInWithProfiles();
+    ProfileSelectViewModel picker(*cells);
+    picker.setProfilesReadInterval(std::chrono::milliseconds(200));
+    const auto names = [&] {
+        QStringList out;
+        for (const ProfileRow &r : picker.profiles()->rows())
+            out.append(r.name);
+        out.sort();
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList{QStringLiteral("Anna")}; }));
+    const QString kids = addAccountProfile(QStringLiteral("Kids"));
+    EXPECT_TRUE(waitUntil([&] { return names() == (QStringList{QStringLiteral("Anna"), QStringLiteral("Kids")}); }, 10s))
+        << names().join(u',').toStdString();
+    backend.removeProfile(kids);
+    EXPECT_TRUE(waitUntil([&] { return names() == QStringList{QStringLiteral("Anna")}; }, 10s)) << names().join(u',').toStdString();
+}
+
 TEST_F(ProfileFlowsTest, StartupProfileOpensOncePerRunAndItsChannelOnlyOnTheFirstOpen)
 {
     addAccountProfile(QStringLiteral("Anna"));
