@@ -403,10 +403,18 @@ TEST_F(SportsHubFrameWindow, AFocusedLineKeepsItsFocusWhenTheProgrammeIsBuiltAga
 {
     QObject *vm = openHub();
     ASSERT_NE(vm, nullptr);
-    // another line's reminder changes the day's lines, so every line is made anew
+    // another line's reminder changes the day's lines, so every line is made anew; late in the
+    // day only a later day has a match still to come
     int row = -1;
     QString other;
-    ASSERT_TRUE(waitUntil([&] { return firstLineOfferingReminder(vm, row, other); }, 20s)) << "a match still to come";
+    const QVariantList days = vm->property("days").toList();
+    bool found = false;
+    for (int day = 0; day < days.size() && !found; ++day) {
+        QMetaObject::invokeMethod(vm, "selectDay", Q_ARG(int, days[day].toMap().value(QStringLiteral("day")).toInt()));
+        ASSERT_TRUE(waitUntil([&] { return daySelected(vm, day); }));
+        found = waitUntil([&] { return firstLineOfferingReminder(vm, row, other) && vm->property("lines").toList().size() >= 2; }, 5s);
+    }
+    ASSERT_TRUE(found) << "a match still to come";
     const int lines = int(vm->property("lines").toList().size());
     ASSERT_GE(lines, 2);
     const int focused = row == lines - 1 ? row - 1 : row + 1;
