@@ -446,6 +446,9 @@ std::unique_ptr<RunningApp> startApp(QGuiApplication &app, int *exitCode)
 {
     if (exitCode)
         *exitCode = 0;
+    // a caller that skipped prepareProcess() (the tests) has its times counted from here
+    if (!processClock().isValid())
+        processClock().start();
     // mpv_create() refuses a non-C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     // the graphics driver starts while the storage opens and the views load

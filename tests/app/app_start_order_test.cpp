@@ -3,13 +3,16 @@
 #include "app/app_bootstrap.h"
 #include "app/app_entry.h"
 #include "framework/secret_store.h"
+#include "log_capture.h"
 #include "qml_harness.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -58,7 +61,11 @@ TEST(AppStartOrder, TheSessionIsRestoredAfterTheFirstFrame)
     // a start that never gets ready fails here instead of hanging
     QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(99); });
 
+    tavoro::testing::LogCapture log;
+    QElapsedTimer wholeRun;
+    wholeRun.start();
     const int exitCode = tavoro::appMain(*qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
+    const qint64 runMs = wholeRun.elapsed();
     look.stop();
     tavoro::fw::SecretStore::setInstance(nullptr);
     // an image the intro had just drawn is still cached, its texture with it
@@ -68,4 +75,18 @@ TEST(AppStartOrder, TheSessionIsRestoredAfterTheFirstFrame)
     ASSERT_TRUE(readyAtFirstFrame.has_value()) << "no frame drawn";
     EXPECT_FALSE(*readyAtFirstFrame);
     EXPECT_TRUE(readyLater);
+
+    // the start-up times are counted from the call when nothing prepared the process before it
+    const QRegularExpression cold(QStringLiteral("^\\[COLD\\] (storage open|views loaded|first frame) after (-?\\d+) ms$"));
+    int times = 0;
+    for (const QString &line : tavoro::testing::LogCapture::lines()) {
+        const auto match = cold.match(line);
+        if (!match.hasMatch())
+            continue;
+        ++times;
+        const qint64 ms = match.captured(2).toLongLong();
+        EXPECT_GE(ms, 0) << line.toStdString();
+        EXPECT_LE(ms, runMs) << line.toStdString();
+    }
+    EXPECT_EQ(times, 3);
 }
