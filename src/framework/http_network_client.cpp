@@ -36,9 +36,7 @@ HttpNetworkClient::HttpNetworkClient(HttpClientOptions options, QObject *parent)
 
 HttpNetworkClient::~HttpNetworkClient()
 {
-    const auto running = m_running;
-    for (auto *exchange : running)
-        exchange->cancel(QStringLiteral("client closed"));
+    close();
     // replies must go before the manager that made them
     const auto children = this->children();
     for (QObject *child : children) {
@@ -50,6 +48,20 @@ HttpNetworkClient::~HttpNetworkClient()
     delete m_manager;
 }
 
+void HttpNetworkClient::close()
+{
+    m_closed = true;
+    const auto running = m_running;
+    for (auto *exchange : running)
+        exchange->cancel(QStringLiteral("client closed"));
+}
+
+void HttpNetworkClient::closeNow()
+{
+    close();
+    resumeEndedExchanges();
+}
+
 void HttpNetworkClient::forget(HttpNetworkExchange *exchange)
 {
     m_running.erase(std::remove(m_running.begin(), m_running.end(), exchange), m_running.end());
@@ -57,6 +69,8 @@ void HttpNetworkClient::forget(HttpNetworkExchange *exchange)
 
 QCoro::Task<HttpResponse> HttpNetworkClient::perform(HttpRequest request)
 {
+    if (m_closed)
+        throw HttpError(HttpFailureKind::cancel, request, std::nullopt, QStringLiteral("client closed"));
     auto *exchange = new HttpNetworkExchange(this, std::move(request), options().followRedirects);
     m_running.push_back(exchange);
     // Named first: g++ 12 destroys a braced temporary awaiter twice.

@@ -22,6 +22,14 @@ public:
     // Requests still running end with kind cancel.
     ~HttpNetworkClient() override;
 
+    // Running requests end with kind cancel, and later ones at once: for the owner of a client
+    // that others may still hold (their coroutines then unwind instead of waiting on).
+    void close();
+    // close() where no event loop turns again (at the application's exit): the callers of the
+    // running requests resume before it returns.
+    void closeNow();
+    bool isClosed() const { return m_closed; }
+
     QNetworkAccessManager &manager() { return *m_manager; }
     int runningRequests() const { return int(m_running.size()); }
 
@@ -34,6 +42,7 @@ private:
 
     QNetworkAccessManager *m_manager;
     std::vector<HttpNetworkExchange *> m_running;
+    bool m_closed{false};
 };
 
 } // namespace tavoro::fw

@@ -2,6 +2,7 @@
 
 #include "http_network_client.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -14,6 +15,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -72,6 +74,19 @@ constexpr qint64 exchangeEncodedPieceBytes = 4 * 1024;
 // A Content-Length is only a claim: reserve no more than this up front.
 constexpr qint64 exchangeMaxReserveBytes = qint64(256) << 20;
 
+// The exchanges of this thread that have not delivered their outcome yet.
+std::vector<HttpNetworkExchange *> &exchangesRunningHere()
+{
+    static thread_local std::vector<HttpNetworkExchange *> running;
+    return running;
+}
+
+void forgetRunningHere(HttpNetworkExchange *exchange)
+{
+    auto &running = exchangesRunningHere();
+    running.erase(std::remove(running.begin(), running.end(), exchange), running.end());
+}
+
 // Receives the queued resumptions of requests on the thread that ran them; it lives as long as
 // that thread, and a resumption that is still queued then goes with it.
 QObject *exchangeThreadAnchor()
@@ -96,6 +111,7 @@ QString exchangeMillis(std::chrono::milliseconds ms)
 HttpNetworkExchange::HttpNetworkExchange(HttpNetworkClient *client, HttpRequest request, bool followRedirects)
     : QObject(client), m_client(client), m_request(std::move(request)), m_followRedirects(followRedirects)
 {
+    exchangesRunningHere().push_back(this);
 }
 
 void HttpNetworkExchange::timerEvent(QTimerEvent *event)
@@ -134,6 +150,7 @@ void HttpNetworkExchange::onRateWindow()
 
 HttpNetworkExchange::~HttpNetworkExchange()
 {
+    forgetRunningHere(this);
     if (m_client)
         m_client->forget(this);
     if (m_reply) {
@@ -515,6 +532,7 @@ void HttpNetworkExchange::onFinished()
     if (m_finished)
         return;
     m_finished = true;
+    forgetRunningHere(this);
     m_connectTimer.stop();
     m_receiveTimer.stop();
     m_totalTimer.stop();
@@ -661,6 +679,7 @@ std::optional<HttpError> HttpNetworkExchange::completeDownload()
 void HttpNetworkExchange::deliver(HttpExchangeResult result)
 {
     m_finished = true;
+    forgetRunningHere(this);
     m_connectTimer.stop();
     m_receiveTimer.stop();
     m_totalTimer.stop();
@@ -677,9 +696,26 @@ void HttpNetworkExchange::deliver(HttpExchangeResult result)
                 result = {std::nullopt, HttpError(HttpFailureKind::cancel, request, std::nullopt, QStringLiteral("owner gone"))};
             done(std::move(result));
         };
-        QTimer::singleShot(0, exchangeThreadAnchor(), std::move(resume));
+        QMetaObject::invokeMethod(exchangeThreadAnchor(), std::move(resume), Qt::QueuedConnection);
     }
     deleteLater();
+}
+
+int httpExchangesRunningHere()
+{
+    return int(exchangesRunningHere().size());
+}
+
+void cancelHttpExchangesRunningHere(const QString &why)
+{
+    const auto running = exchangesRunningHere();
+    for (HttpNetworkExchange *exchange : running)
+        exchange->cancel(why);
+}
+
+void resumeEndedExchanges()
+{
+    QCoreApplication::sendPostedEvents(exchangeThreadAnchor(), QEvent::MetaCall);
 }
 
 } // namespace tavoro::fw

@@ -25,6 +25,14 @@ namespace tavoro::fw {
 
 class HttpNetworkClient;
 
+// The callers of this thread's ended requests, whose resumption waits for the event loop,
+// resume now.
+void resumeEndedExchanges();
+// The requests of this thread still waiting for their outcome, of every client.
+int httpExchangesRunningHere();
+// Ends them all with kind cancel; their callers resume from the event loop.
+void cancelHttpExchangesRunningHere(const QString &why);
+
 struct HttpExchangeResult {
     std::optional<HttpResponse> response;
     std::optional<HttpError> error;

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "framework/clock.h"
+#include "framework/http_network_exchange.h"
 #include "framework/worker_pool.h"
 #include "case_names.h"
 #include "test_support.h"
@@ -98,12 +99,27 @@ int main(int argc, char **argv)
     tavoro::fw::endBackgroundWaits();
     // Jobs still running or queued on worker threads finish and their callers resume; settled
     // when the pools stay idle across a round of the queue.
-    QDeadlineTimer deadline(std::chrono::seconds(30));
-    for (int idleRounds = 0; idleRounds < 2 && !deadline.hasExpired();) {
+    const auto settle = [&drain](std::chrono::seconds limit) {
+        QDeadlineTimer deadline(limit);
+        for (int idleRounds = 0; idleRounds < 2 && !deadline.hasExpired();) {
+            drain();
+            idleRounds = tavoro::fw::WorkerPool::allIdle() ? idleRounds + 1 : 0;
+            if (idleRounds == 0)
+                QThread::msleep(2);
+        }
+    };
+    settle(std::chrono::seconds(30));
+    // Requests still waiting for an answer (one sent while the above ran, a server that never
+    // answers) get a little while, then end as cancelled, and their callers unwind.
+    QDeadlineTimer answered(std::chrono::seconds(3));
+    while (tavoro::fw::httpExchangesRunningHere() > 0 && !answered.hasExpired()) {
         drain();
-        idleRounds = tavoro::fw::WorkerPool::allIdle() ? idleRounds + 1 : 0;
-        if (idleRounds == 0)
-            QThread::msleep(2);
+        QThread::msleep(2);
+    }
+    // (the callers may send more: jobs queued behind them start as they end)
+    for (int round = 0; round < 100 && tavoro::fw::httpExchangesRunningHere() > 0; ++round) {
+        tavoro::fw::cancelHttpExchangesRunningHere(QStringLiteral("the test program ends"));
+        settle(std::chrono::seconds(10));
     }
 #ifdef TAVORO_LEAK_CHECKED
     keepGlDriverLoaded();

@@ -15,7 +15,14 @@ std::shared_ptr<TavoroBackendClient> buildTavoroBackendClient(fw::Ref &ref)
 {
     std::shared_ptr<LocalStorage> storage = ref.watch(localStorageProvider);
     const QString baseUrl = ref.watch(tavoroBackendBaseUrlProvider);
-    return std::make_shared<TavoroBackendClient>(baseUrl, storage);
+    auto client = std::make_shared<TavoroBackendClient>(baseUrl, storage);
+    // a request belongs to the session that sent it: whatever still holds the client (a cell's
+    // build waiting on an answer) is answered with a cancellation when the session ends
+    ref.onDispose([weak = std::weak_ptr<TavoroBackendClient>(client)] {
+        if (const auto c = weak.lock())
+            c->close();
+    });
+    return client;
 }
 
 std::optional<BackendSession> BackendSessionNotifier::build()

@@ -141,6 +141,12 @@ TavoroBackendClient::TavoroBackendClient(const QString &baseUrl, std::shared_ptr
 
 TavoroBackendClient::~TavoroBackendClient() = default;
 
+void TavoroBackendClient::close()
+{
+    m_dio->close();
+    m_authDio->close();
+}
+
 // ------------------------------------------------------------------ replies
 
 std::optional<QJsonValue> TavoroBackendClient::decodeReply(const fw::HttpResponse &response)

@@ -59,6 +59,9 @@ public:
     TavoroBackendClient &operator=(const TavoroBackendClient &) = delete;
 
     const QString &baseUrl() const { return m_baseUrl; }
+    // Requests still running end with kind cancel, later ones at once: the client's session has
+    // ended, and the coroutines still holding it unwind instead of waiting for an answer.
+    void close();
     LocalStorage &storage() const { return *m_storage; }
 
     // ---- account and sign-in

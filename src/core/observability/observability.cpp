@@ -3,6 +3,7 @@
 #include "app_log_buffer.h"
 #include "crash_report_sender.h"
 #include "crash_spool.h"
+#include "framework/application_exit.h"
 #include "framework/caught.h"
 #include "framework/http_network_client.h"
 #include "framework/scrubber.h"
@@ -106,8 +107,17 @@ QCoro::Task<int> deliverPendingCrashReports()
     if (!s.endpoint)
         co_return 0;
     s.delivering = true;
-    if (!s.client)
+    if (!s.client) {
         s.client = std::make_unique<fw::HttpNetworkClient>();
+        // The state is a static, destroyed after the application object and its event loop: a
+        // delivery still running at exit ends with the application, its coroutine unwound.
+        fw::callAtApplicationExit(&s, [] {
+            if (auto &client = state().client) {
+                client->closeNow();
+                client.reset();
+            }
+        });
+    }
     int sent = 0;
     try {
         sent = co_await sendPendingCrashReports(*s.spool, *s.endpoint, *s.client);

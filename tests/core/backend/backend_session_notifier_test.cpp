@@ -118,5 +118,34 @@ TEST_F(BackendSessionNotifierTest, AMissingEmailIsFetchedAndAnExpiredSessionStay
     EXPECT_TRUE(reported(QStringLiteral("hydrateAccountEmail")));
 }
 
+// A request still waiting for its answer when its session's cells go ends then, with a
+// cancellation, so whatever awaited it unwinds; the client a caller still holds sends nothing more.
+TEST_F(BackendSessionNotifierTest, ARequestWaitingWhenItsSessionEndsEndsWithIt)
+{
+    using namespace std::chrono_literals;
+    backend.delayNext(QStringLiteral("^/sports/fixtures$"), 60s);
+    const std::shared_ptr<TavoroBackendClient> held = container->read(tavoroBackendClientProvider);
+    const auto waiting = start(held->fetchSportsFixtures(QStringLiteral("fr")));
+    ASSERT_TRUE(waitUntil([&] { return backend.requestsTo(QStringLiteral("GET"), QStringLiteral("/sports/fixtures")) == 1; }));
+    EXPECT_FALSE(waiting->done);
+
+    container.reset();
+    ASSERT_TRUE(waitUntil([&] { return waiting->done; })) << "the request outlived its session";
+    const auto cancelled = [](const std::exception_ptr &failure) {
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const fw::HttpError &e) {
+            return e.kind() == fw::HttpFailureKind::cancel;
+        } catch (...) {
+        }
+        return false;
+    };
+    EXPECT_TRUE(cancelled(waiting->failure));
+
+    EXPECT_TRUE(cancelled(failureOf(held->fetchSportsFixtures(QStringLiteral("fr")))));
+    EXPECT_EQ(backend.requestsTo(QStringLiteral("GET"), QStringLiteral("/sports/fixtures")), 1);
+}
+
 } // namespace
 } // namespace tavoro::testing

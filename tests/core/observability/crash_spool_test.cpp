@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,20 @@ TEST(CrashSpool, KeepsOnlyTheNewestReports)
     const QStringList reports = spool.pendingReports();
     ASSERT_EQ(reports.size(), CrashSpool::kMaxReports);
     EXPECT_TRUE(readAll(reports.first()).contains(QStringLiteral("\"value\":\"5\"")));
+}
+
+// A stored report still being sent when the application object goes (the service took the
+// request and never answered): the delivery ends with the application, its coroutine unwound,
+// not among the statics destroyed after it, where nothing resumes it.
+TEST(CrashReportSender, ADeliveryRunningWhenTheApplicationGoesEndsWithIt)
+{
+    tavoro::testing::TempDir dir;
+    QProcess child;
+    child.start(QStringLiteral(CRASH_DELIVERY_EXIT_CHILD), {dir.path()});
+    ASSERT_TRUE(child.waitForFinished(60000)) << child.readAllStandardError().toStdString();
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(child.readAllStandardOutput()).toStdString(), "delivery ended\napplication gone\n") << err.toStdString();
+    EXPECT_EQ(CrashSpool(dir.path()).pendingReports().size(), 1) << "the report stays for the next start";
 }
