@@ -3,6 +3,8 @@
 // It opens the file paused and writes "opened\n"; a line "play" on its input starts the sound.
 // It ends when the sound has played, 3 s after "play", when its input closes (the app let go of
 // the sound, or ended) or when no "play" came within a minute. Failures end it without a word.
+#include "core/libmpv/libmpv_loader.h"
+
 #include <mpv/client.h>
 
 #include <poll.h>
@@ -46,8 +48,8 @@ int main(int argc, char **argv)
     mpv_set_option_string(mpv, "msg-level", "all=error");
     mpv_set_option_string(mpv, "title", "TavoroTV");
     mpv_set_option_string(mpv, "pause", "yes");
-    if (const char *output = std::getenv("TAVORO_AUDIO_OUTPUT"); output && *output)
-        mpv_set_option_string(mpv, "ao", output);
+    const char *output = std::getenv("TAVORO_AUDIO_OUTPUT");
+    mpv_set_option_string(mpv, "ao", output && *output ? output : tavoro::libmpv::kSoundOutputs);
     const char *command[] = {"loadfile", argv[1], nullptr};
     if (mpv_initialize(mpv) < 0 || mpv_command(mpv, command) < 0)
         return 1;

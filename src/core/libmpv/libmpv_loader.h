@@ -4,6 +4,11 @@
 
 namespace tavoro::libmpv {
 
+// The sound outputs a player tries, in libmpv's own order (and then none, where it may fall back
+// to none). SDL's output, which libmpv would try next, only wraps these same sound servers, and
+// opening it where no session bus runs starts dbus-launch from a fork of the player's thread.
+inline constexpr char kSoundOutputs[] = "pipewire,pulse,alsa,jack";
+
 // Opens libmpv now if it is not open yet; whether it could be opened.
 bool load();
 // Whether libmpv is open in this process.

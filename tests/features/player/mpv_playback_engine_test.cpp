@@ -1,3 +1,4 @@
+#include "core/libmpv/libmpv_loader.h"
 #include "features/player/engine/mpv_core.h"
 #include "features/player/engine/mpv_playback_engine.h"
 #include "framework/loopback_guard.h"
@@ -5,6 +6,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +15,10 @@
 
 #include <gtest/gtest.h>
 #include <mpv/client.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace tavoro;
 using namespace std::chrono_literals;
@@ -665,7 +671,8 @@ TEST_F(MpvEngineWithoutSoundTest, NothingOfferedGoesStraightToTheNullOutputUntil
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
 
     offered = true;
-    ASSERT_TRUE(waitUntil([&] { return engine->propertyText("ao") == QString(); }, MpvPlaybackEngine::kSoundOutputCheck * 3))
+    ASSERT_TRUE(waitUntil([&] { return engine->propertyText("ao") == QString::fromLatin1(libmpv::kSoundOutputs); },
+                          MpvPlaybackEngine::kSoundOutputCheck * 3))
         << "every output is tried again";
     // this machine may still have none: then the null output is taken again, and said once
     ASSERT_TRUE(waitUntil([&] { return !engine->propertyText("current-ao").value_or(QString()).isEmpty(); }, 5s));
@@ -694,8 +701,70 @@ TEST_F(MpvEngineWithoutSoundTest, AnOutputOfferedBeforeSoundWasMissedIsTriedToo)
 
     offered = true;
     runTask(engine->open(*film));
-    ASSERT_TRUE(waitUntil([&] { return engine->propertyText("ao") == QString(); }, MpvPlaybackEngine::kSoundOutputCheck * 3))
+    ASSERT_TRUE(waitUntil([&] { return engine->propertyText("ao") == QString::fromLatin1(libmpv::kSoundOutputs); },
+                          MpvPlaybackEngine::kSoundOutputCheck * 3))
         << "the output offered meanwhile is never tried";
+    runTask(engine->dispose());
+}
+
+namespace {
+
+// The sound outputs the engine finds by itself (no test's choice) on a machine that offers one
+// that does not open, where no session bus runs while a display is named (a desktop session
+// started without D-Bus). A stand-in dbus-launch on the search path notes any start of it.
+class MpvEngineOnTheMachinesOwnSoundOutputs : public MpvEngineTest {
+protected:
+    void SetUp() override
+    {
+        MpvEngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(tools.isValid());
+        QFile script(dbusLaunch());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch \"$0.started\"\nexit 1\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const char *name : {"PATH", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
+            saved.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        qputenv("PATH", QFile::encodeName(tools.path()) + ':' + qgetenv("PATH"));
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("DISPLAY", ":77");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        MpvPlaybackEngine::setOptionOverrides({});
+    }
+    void TearDown() override
+    {
+        tavoro::testing::useSilentAudio();
+        for (const auto &[name, value] : saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+    QString dbusLaunch() const { return QDir(tools.path()).filePath(QStringLiteral("dbus-launch")); }
+
+    QTemporaryDir tools;
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> saved;
+};
+
+} // namespace
+
+// The film plays on without sound, and trying the outputs started no other program: SDL's sound
+// output, which would start dbus-launch from a fork of the player's thread, is not among them.
+TEST_F(MpvEngineOnTheMachinesOwnSoundOutputs, TryingTheOutputsStartsNoOtherProgram)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    engine->useNullVideoOutput();
+    engine->setSoundOutputProbe([] { return QStringLiteral("pcmC0D0p"); });
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 500ms; }, 10s));
+    EXPECT_EQ(engine->propertyText("ao"), QString::fromLatin1(libmpv::kSoundOutputs));
+    EXPECT_FALSE(engine->errorSinceOpen()) << engine->errorSinceOpen().value_or(QString()).toStdString();
+    EXPECT_FALSE(QFile::exists(dbusLaunch() + QStringLiteral(".started"))) << "a sound output started dbus-launch";
     runTask(engine->dispose());
 }
 

@@ -130,8 +130,11 @@ void MpvPlaybackEngine::createBackend(std::optional<qint64> bufferBytes)
         return;
     }
     mpv_handle *h = m_core->handle();
-    for (const auto &[name, value] : mpvOptionOverrides())
+    for (const auto &[name, value] : mpvOptionOverrides()) {
         mpv_set_option_string(h, name.constData(), value.constData());
+        if (name == mpv_property::kAo)
+            m_outputsNamed = true;
+    }
     for (const auto &[name, value] : kMpvCreationOptions) {
         bool overridden = std::any_of(mpvOptionOverrides().begin(), mpvOptionOverrides().end(),
                                       [name = name](const auto &o) { return o.first == name; });
@@ -567,7 +570,7 @@ void MpvPlaybackEngine::holdSoundWhileNoOutputIsOffered()
     // Each sound library libmpv tries prints its own failure to the terminal, on every open of a
     // machine with no card and no sound server; it plays into the null output at the end anyway.
     // Outputs named in the options are always tried.
-    if (std::exchange(m_outputsChecked, true) || !m_configuredOutputs.isEmpty() || !m_soundOutputProbe
+    if (std::exchange(m_outputsChecked, true) || m_outputsNamed || !m_soundOutputProbe
         || !m_soundOutputProbe().isEmpty())
         return;
     qCInfo(lcMpvEngine) << "[PLAYER] no sound output on this machine: sound goes to the null output";

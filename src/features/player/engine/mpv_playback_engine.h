@@ -206,8 +206,9 @@ private:
 
     // the configured outputs name the null one: silence is wanted, not missing (tests)
     bool m_nullOutputChosen{false};
-    // the "ao" option as configured (empty: libmpv tries each output it has)
+    // the "ao" option as configured, and whether the options named it (tests)
     QByteArray m_configuredOutputs;
+    bool m_outputsNamed{false};
     bool m_outputsChecked{false};
     // no output was offered at the first open: "ao" is "null" until one is
     bool m_heldOnNullOutput{false};

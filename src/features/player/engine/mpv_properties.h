@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "core/libmpv/libmpv_loader.h"
+
 #include <mpv/client.h>
 
 #include <utility>
@@ -96,6 +98,7 @@ inline constexpr std::pair<const char *, const char *> kMpvCreationOptions[] = {
     // with no sound output to open (no card, no sound server) play on into the null output
     // instead of dropping the audio track, which leaves a source without video nothing to play
     {"audio-fallback-to-null", "yes"},
+    {mpv_property::kAo, libmpv::kSoundOutputs},
     {mpv_property::kNetworkTimeout, "5"},
     {"scale", "bilinear"},
     {"dscale", "bilinear"},
