@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 
@@ -88,6 +89,10 @@ Item {
     id: page
     objectName: "page"
     width: 1280; height: 800
+    // as the screen mirrors in right-to-left languages
+    property bool mirrored: false
+    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.childrenInherit: true
     property LiveScreenViewModel vm: LiveScreenViewModel {}
     // as the screen holds it: discovery drops the grid, a category makes it anew
     Loader {
@@ -118,6 +123,29 @@ Item {
     void select(const char *id) { container->read(selectedLiveCategoryProvider.notifier()).select(QString::fromLatin1(id)); }
     // the grid, looked up afresh: discovery drops it
     QQuickItem *grid() const { return harness->find(QStringLiteral("grid")); }
+    void mirror(bool on)
+    {
+        harness->find(QStringLiteral("page"))->setProperty("mirrored", on);
+        harness->settle();
+    }
+    // `check` where the grid lies at each of `ys`, read from the left, then mirrored where it lies
+    void checkScrolledAndMirrored(QQuickItem *view, std::initializer_list<qreal> ys, const std::function<void()> &check)
+    {
+        for (const qreal y : ys) {
+            SCOPED_TRACE(y);
+            view->setProperty("contentY", view->property("originY").toReal() + y);
+            harness->settle();
+            for (const bool mirrored : {false, true}) {
+                SCOPED_TRACE(mirrored ? "mirrored" : "read from the left");
+                if (mirrored)
+                    mirror(true);
+                check();
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+            mirror(false);
+        }
+    }
     int made() const { return grid() ? grid()->property("tilesMade").toInt() : 0; }
     int rows() const { return grid() ? grid()->property("count").toInt() : 0; }
     int firstScreen() const { return grid() ? grid()->property("firstScreenTiles").toInt() : 0; }
@@ -343,7 +371,8 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
 }
 
 // The tiles' pictures are drawn in one layer under all the tiles' words, apart from the tiles:
-// each shown tile's picture lies under it, wherever the grid has scrolled, and no other shows.
+// each shown tile's picture lies under it, wherever the grid has scrolled, mirrored or not, and
+// no other shows.
 TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled)
 {
     select(kBig.id);
@@ -352,10 +381,7 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
     QQuickItem *view = grid()->property("view").value<QQuickItem *>();
     ASSERT_NE(view, nullptr);
     const qreal bottom = view->property("contentHeight").toReal() - view->height();
-    for (const qreal y : {0.0, 433.5, 1800.0, bottom}) {
-        SCOPED_TRACE(y);
-        view->setProperty("contentY", view->property("originY").toReal() + y);
-        harness->settle();
+    checkScrolledAndMirrored(view, {0.0, 433.5, 1800.0, bottom}, [&] {
         int resting = 0;
         QQuickItem *underlay = nullptr;
         for (const auto &[cell, tile] : shownTiles()) {
@@ -390,7 +416,9 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
             drawn += picture && picture->isVisible() ? 1 : 0;
         }
         EXPECT_EQ(drawn, resting) << "the spare tiles' pictures, and those of cells off the view, are not drawn";
-    }
+    });
+    if (HasFatalFailure())
+        return;
 
     // a tile still growing back from the pointer's hover is at rest already: its picture grows with it
     for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
@@ -415,7 +443,7 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
 // A resting tile with a logo draws its surfaces in the same layer, each kind after that kind of
 // the other tiles: its logo itself, the rest through the grid's shared pictures (or itself until
 // they are made). Each shown tile's surfaces lie under it, wherever the grid has
-// scrolled and while it grows back from a hover, and no other tile's show.
+// scrolled, mirrored or not, and while it grows back from a hover, and no other tile's show.
 TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScrolled)
 {
     select(kLogos.id);
@@ -473,10 +501,7 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
     };
     const qreal bottom = view->property("contentHeight").toReal() - view->height();
     int sharedSeen = 0;
-    for (const qreal y : {0.0, 433.5, 1800.0, bottom}) {
-        SCOPED_TRACE(y);
-        view->setProperty("contentY", view->property("originY").toReal() + y);
-        harness->settle();
+    checkScrolledAndMirrored(view, {0.0, 433.5, 1800.0, bottom}, [&] {
         // the keyboard's tile is lit
         const auto unpictured = [&] {
             int n = 0;
@@ -515,7 +540,9 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
         for (QQuickItem *p : underlay->childItems())
             drawn += p->objectName() == QStringLiteral("tileLogoArea") && p->isVisible() ? 1 : 0;
         EXPECT_EQ(drawn, pictured) << "the spare tiles' surfaces, and those of cells off the view, are not drawn";
-    }
+    });
+    if (HasFatalFailure())
+        return;
     EXPECT_GT(sharedSeen, 0) << "the grid's shared pictures are made after its first frame";
 
     // a tile still growing back from the pointer's hover is at rest already: its surfaces grow with it
