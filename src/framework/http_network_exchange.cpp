@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <zlib.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace tavoro::fw {
@@ -74,17 +76,42 @@ constexpr qint64 exchangeEncodedPieceBytes = 4 * 1024;
 // A Content-Length is only a claim: reserve no more than this up front.
 constexpr qint64 exchangeMaxReserveBytes = qint64(256) << 20;
 
-// The exchanges of this thread that have not delivered their outcome yet.
-std::vector<HttpNetworkExchange *> &exchangesRunningHere()
+// The exchanges that have not delivered their outcome yet, with the thread each runs on. Never
+// destroyed: exchanges of threads that end late forget themselves after the statics are gone.
+struct RunningExchanges {
+    std::mutex mutex;
+    std::vector<std::pair<QThread *, HttpNetworkExchange *>> list;
+};
+
+RunningExchanges &runningExchanges()
 {
-    static thread_local std::vector<HttpNetworkExchange *> running;
-    return running;
+    static auto *running = new RunningExchanges;
+    return *running;
+}
+
+void rememberRunning(HttpNetworkExchange *exchange)
+{
+    auto &running = runningExchanges();
+    std::lock_guard lock(running.mutex);
+    running.list.emplace_back(QThread::currentThread(), exchange);
 }
 
 void forgetRunningHere(HttpNetworkExchange *exchange)
 {
-    auto &running = exchangesRunningHere();
-    running.erase(std::remove(running.begin(), running.end(), exchange), running.end());
+    auto &running = runningExchanges();
+    std::lock_guard lock(running.mutex);
+    std::erase_if(running.list, [exchange](const auto &entry) { return entry.second == exchange; });
+}
+
+std::vector<HttpNetworkExchange *> exchangesRunningHere()
+{
+    auto &running = runningExchanges();
+    std::lock_guard lock(running.mutex);
+    std::vector<HttpNetworkExchange *> here;
+    for (const auto &[thread, exchange] : running.list)
+        if (thread == QThread::currentThread())
+            here.push_back(exchange);
+    return here;
 }
 
 // Receives the queued resumptions of requests on the thread that ran them; it lives as long as
@@ -111,7 +138,7 @@ QString exchangeMillis(std::chrono::milliseconds ms)
 HttpNetworkExchange::HttpNetworkExchange(HttpNetworkClient *client, HttpRequest request, bool followRedirects)
     : QObject(client), m_client(client), m_request(std::move(request)), m_followRedirects(followRedirects)
 {
-    exchangesRunningHere().push_back(this);
+    rememberRunning(this);
 }
 
 void HttpNetworkExchange::timerEvent(QTimerEvent *event)
@@ -708,9 +735,12 @@ int httpExchangesRunningHere()
 
 void cancelHttpExchangesRunningHere(const QString &why)
 {
-    const auto running = exchangesRunningHere();
-    for (HttpNetworkExchange *exchange : running)
-        exchange->cancel(why);
+    // each only while it still runs: the end of one may end others
+    for (HttpNetworkExchange *exchange : exchangesRunningHere()) {
+        const std::vector<HttpNetworkExchange *> still = exchangesRunningHere();
+        if (std::find(still.begin(), still.end(), exchange) != still.end())
+            exchange->cancel(why);
+    }
 }
 
 void resumeEndedExchanges()

@@ -110,16 +110,21 @@ int main(int argc, char **argv)
     };
     settle(std::chrono::seconds(30));
     // Requests still waiting for an answer (one sent while the above ran, a server that never
-    // answers) get a little while, then end as cancelled, and their callers unwind.
-    QDeadlineTimer answered(std::chrono::seconds(3));
-    while (tavoro::fw::httpExchangesRunningHere() > 0 && !answered.hasExpired()) {
-        drain();
-        QThread::msleep(2);
-    }
-    // (the callers may send more: jobs queued behind them start as they end)
-    for (int round = 0; round < 100 && tavoro::fw::httpExchangesRunningHere() > 0; ++round) {
-        tavoro::fw::cancelHttpExchangesRunningHere(QStringLiteral("the test program ends"));
+    // answers) get a little while, then end as cancelled, and their callers unwind. What those do
+    // next settles in turn: jobs queued behind them start requests of their own as they end.
+    for (int round = 0; round < 200; ++round) {
+        QDeadlineTimer answered(std::chrono::seconds(round == 0 ? 3 : 1));
+        while (tavoro::fw::httpExchangesRunningHere() > 0 && !answered.hasExpired()) {
+            drain();
+            QThread::msleep(2);
+        }
+        if (tavoro::fw::httpExchangesRunningHere() > 0)
+            tavoro::fw::cancelHttpExchangesRunningHere(QStringLiteral("the test program ends"));
         settle(std::chrono::seconds(10));
+        // the last turn may have queued the resumption of a request that ended in it
+        drain();
+        if (tavoro::fw::httpExchangesRunningHere() == 0)
+            break;
     }
 #ifdef TAVORO_LEAK_CHECKED
     keepGlDriverLoaded();

@@ -17,11 +17,12 @@ TEST(ContinueWatchingTitles, OfficialTitlesAndEpisodeCodesReplaceTheHistoryNameO
     fw::ProviderContainer cells(std::vector<fw::Override>{
         continueWatchingMovieTitleProvider.overrideWith(
             [](fw::Ref &, const ContinueWatchingMovieTitleKey &key) -> QCoro::Task<std::optional<QString>> {
-                // answers later, as a TMDB look-up does
+                if (key.id != 7)
+                    co_return std::nullopt;
+                // answers later, as a TMDB look-up does (only the one the test waits for: a wait
+                // still running when the program ends is never resumed)
                 co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-                if (key.id == 7)
-                    co_return QStringLiteral("The Last Harbor");
-                co_return std::nullopt;
+                co_return QStringLiteral("The Last Harbor");
             }),
         continueWatchingSeriesTitleProvider.overrideWith([](fw::Ref &, const qint64 &id) -> QCoro::Task<std::optional<QString>> {
             if (id == 90)
