@@ -155,8 +155,11 @@ TEST_F(SportsLeagueWindow, GamesWithTheirChannelsTablesAndAChosenChannelPlays)
     shoot(QStringLiteral("nba-feed-picker"));
     const qint64 channel = picker->property("model").toList().front().toMap().value("streamId").toLongLong();
     key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(QStringLiteral("/player/live/")); }, 10s)) << router->path().toStdString();
-    EXPECT_EQ(router->path(), QStringLiteral("/player/live/%1").arg(channel));
+    // a game already over (the night's games, seen in the morning) plays its recording
+    ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(QStringLiteral("/player/")); }, 10s)) << router->path().toStdString();
+    EXPECT_TRUE(router->path() == QStringLiteral("/player/live/%1").arg(channel)
+                || router->path().startsWith(QStringLiteral("/player/catchup/%1").arg(channel)))
+        << router->path().toStdString();
 
     QObject *ufc = openLeague(QStringLiteral("/ufc"), QStringLiteral("ufcScreen"));
     ASSERT_NE(ufc, nullptr);
