@@ -39,11 +39,17 @@ Item {
             color: tile.active ? Theme.text : Theme.textMuted
         }
         Text {
-            anchors { left: glyph.right; leftMargin: 11; right: parent.right; rightMargin: 11; verticalCenter: parent.verticalCenter }
+            anchors { left: glyph.right; leftMargin: 11; right: parent.right; rightMargin: 11; top: parent.top; bottom: parent.bottom }
             text: tile.title
             horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
             color: tile.active ? Theme.text : Theme.textMuted
             font: Theme.inter(Theme.fontSizeBodySmallPlus, tile.active ? 600 : 500)
+            // a longer title (Arabic's) takes a second line, a size smaller, before it is cut
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            fontSizeMode: Text.Fit
+            minimumPixelSize: Theme.fontSizeCaption
             elide: Text.ElideRight
         }
     }
