@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -54,6 +55,20 @@ protected:
     }
     // The screen's view model (the page is built anew when the appearance changes).
     QObject *hub() { return footballHubOf(item(QStringLiteral("sportsScreen"))); }
+    // The view model of the page that stays: one found while an appearance's pages are still being
+    // replaced can be deleted under the test, so it must outlast a turn of deferred deletes.
+    QObject *settledHub(std::chrono::milliseconds within)
+    {
+        QPointer<QObject> found;
+        const bool settled = waitUntil([&] {
+            found = hub();
+            if (!found || found->property("lines").toList().isEmpty())
+                return false;
+            QTest::qWait(300);
+            return found && found == hub();
+        }, within);
+        return settled ? found.data() : nullptr;
+    }
     // Whether the guide has confirmed a channel of some match on the screen.
     bool someMatchAnnounced()
     {
@@ -90,7 +105,7 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     EXPECT_TRUE(waitUntil([&] { return someMatchAnnounced(); }, 30s)) << "guide reads: " << panel.requestsTo(QStringLiteral("/xmltv.php")).size();
     shootAcross(QStringLiteral("football"));
     // another appearance builds the pages anew
-    ASSERT_TRUE(waitUntil([&] { return (vm = hub()) != nullptr && !vm->property("lines").toList().isEmpty(); }, 20s));
+    ASSERT_NE(vm = settledHub(20s), nullptr);
 
     // the league tabs filter the programme
     click(waitForItem(QStringLiteral("sportsLeague1")));
@@ -120,7 +135,7 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     ASSERT_TRUE(waitUntil([&] { return allLeagues->mapToScene(QPointF(0, 0)).x() >= capsule->mapToScene(QPointF(0, 0)).x(); }, 5s));
     click(allLeagues);
     // the page built again for the appearances shot above may have replaced its view model since
-    ASSERT_TRUE(waitUntil([&] { return (vm = hub()) != nullptr; }));
+    ASSERT_NE(vm = settledHub(10s), nullptr);
 
     // yesterday's matches whose recording the archive holds are replays
     ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay0"), [&] { return daySelected(vm, 0); }));
