@@ -122,7 +122,10 @@ Item {
             linkLeft: back
             linkRight: header.leagues.length > 0 ? header.chip(0) : null
             holdUp: true
-            onActivated: menu.openFor(pill)
+            onActivated: {
+                menuLoader.active = true
+                menuLoader.item.menu.openFor(pill)
+            }
             PillSurface {
                 anchors.fill: parent
                 focusedLook: pill.focused
@@ -319,13 +322,21 @@ Item {
         }
     }
 
-    SportsHubMenu {
-        id: menu
-        entries: header.sports
-        iconSize: header.iconSize
-        onChosen: function(entry) {
-            if (entry && entry.sport !== header.sport && entry.route.length > 0)
-                header.sportChosen(entry.route)
+    // made when it first opens: its rows, glyphs and blur cost the hub's first frame otherwise
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: Item {
+            property alias menu: menu
+            SportsHubMenu {
+                id: menu
+                entries: header.sports
+                iconSize: header.iconSize
+                onChosen: function(entry) {
+                    if (entry && entry.sport !== header.sport && entry.route.length > 0)
+                        header.sportChosen(entry.route)
+                }
+            }
         }
     }
 }

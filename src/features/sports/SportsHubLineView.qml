@@ -27,15 +27,22 @@ FocusScope {
     implicitHeight: spec.height
     objectName: "sportsLine" + (line.line.row !== undefined ? line.line.row : "")
 
-    ShapeShadow {
+    // the lift's shadow is made when the line first takes the focus (a day holds many lines)
+    property bool lifted: false
+    onFocusedChanged: if (focused) lifted = true
+    Loader {
         anchors.fill: body
-        radius: Theme.borderRadiusControl
-        color: Theme.shadow(0.4)
-        offsetY: 10
-        blur: 22
-        scale: body.scale
-        opacity: line.focused ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
+        active: line.lifted
+        sourceComponent: ShapeShadow {
+            radius: Theme.borderRadiusControl
+            color: Theme.shadow(0.4)
+            offsetY: 10
+            blur: 22
+            scale: body.scale
+            opacity: 0
+            Behavior on opacity { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
+            Component.onCompleted: opacity = Qt.binding(() => line.focused ? 1 : 0)
+        }
     }
     SportsHubFocusable {
         id: body
@@ -195,42 +202,46 @@ FocusScope {
                 id: endBox
                 width: line.spec.endWidth
                 height: parent.height
-                Rectangle {
-                    objectName: "sportsLineReplay"
-                    visible: !!line.line.replay
+                Loader {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    height: line.spec.pillHeight
-                    width: pillRow.implicitWidth + 2 * line.spec.pillPadding
-                    radius: Theme.borderRadiusXs
-                    color: line.focused ? Theme.withAlpha(Theme.contentOnSelectedFill, 0.1) : Theme.monoOverlay(0.12)
-                    Row {
-                        id: pillRow
-                        anchors.centerIn: parent
-                        spacing: 4
-                        MaterialIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "replay"
-                            size: line.spec.pillIcon
-                            color: line.focused ? Theme.contentOnSelectedFill : Theme.text
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: L10n.tr("sportsHubReplay")
-                            color: line.focused ? Theme.contentOnSelectedFill : Theme.text
-                            font.family: Theme.fontFamily
-                            font.weight: Font.DemiBold
-                            font.pixelSize: line.spec.pillText
+                    active: !!line.line.replay
+                    sourceComponent: Rectangle {
+                        objectName: "sportsLineReplay"
+                        height: line.spec.pillHeight
+                        width: pillRow.implicitWidth + 2 * line.spec.pillPadding
+                        radius: Theme.borderRadiusXs
+                        color: line.focused ? Theme.withAlpha(Theme.contentOnSelectedFill, 0.1) : Theme.monoOverlay(0.12)
+                        Row {
+                            id: pillRow
+                            anchors.centerIn: parent
+                            spacing: 4
+                            MaterialIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "replay"
+                                size: line.spec.pillIcon
+                                color: line.focused ? Theme.contentOnSelectedFill : Theme.text
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: L10n.tr("sportsHubReplay")
+                                color: line.focused ? Theme.contentOnSelectedFill : Theme.text
+                                font.family: Theme.fontFamily
+                                font.weight: Font.DemiBold
+                                font.pixelSize: line.spec.pillText
+                            }
                         }
                     }
                 }
-                SportsGuidePending {
-                    objectName: "sportsLineGuidePending" + (line.line.row !== undefined ? line.line.row : "")
-                    visible: !line.line.replay && !!line.line.guidePending
+                Loader {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    size: line.spec.feedSize
-                    color: line.focused ? line.secondary : Theme.textDim
+                    active: !line.line.replay && !!line.line.guidePending
+                    sourceComponent: SportsGuidePending {
+                        objectName: "sportsLineGuidePending" + (line.line.row !== undefined ? line.line.row : "")
+                        size: line.spec.feedSize
+                        color: line.focused ? line.secondary : Theme.textDim
+                    }
                 }
                 SportsHubFeedName {
                     objectName: "sportsLineChannels" + (line.line.row !== undefined ? line.line.row : "")
@@ -256,19 +267,21 @@ FocusScope {
                 Accessible.name: line.line.reminderOn ? L10n.tr("sportsReminderClear") : L10n.tr("sportsReminderSet")
                 Keys.onReturnPressed: line.reminderToggled()
                 Keys.onSpacePressed: line.reminderToggled()
-                Rectangle {
-                    visible: line.bell
+                Loader {
                     anchors.centerIn: parent
-                    width: 34
-                    height: 34
-                    radius: width / 2
-                    color: line.line.reminderOn ? Theme.accent
-                         : (bellMouse.containsMouse || bellBox.activeFocus ? Theme.monoOverlay(0.12) : Theme.monoOverlay(0.05))
-                    MaterialIcon {
-                        anchors.centerIn: parent
-                        name: line.line.reminderOn ? "notifications_active" : "notifications"
-                        size: 18
-                        color: line.line.reminderOn ? Theme.contentOnSelectedFill : (line.focused ? line.secondary : Theme.textMuted)
+                    active: line.bell
+                    sourceComponent: Rectangle {
+                        width: 34
+                        height: 34
+                        radius: width / 2
+                        color: line.line.reminderOn ? Theme.accent
+                             : (bellMouse.containsMouse || bellBox.activeFocus ? Theme.monoOverlay(0.12) : Theme.monoOverlay(0.05))
+                        MaterialIcon {
+                            anchors.centerIn: parent
+                            name: line.line.reminderOn ? "notifications_active" : "notifications"
+                            size: 18
+                            color: line.line.reminderOn ? Theme.contentOnSelectedFill : (line.focused ? line.secondary : Theme.textMuted)
+                        }
                     }
                 }
                 MouseArea { id: bellMouse; anchors.fill: parent; enabled: line.bell; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: line.reminderToggled() }

@@ -263,6 +263,9 @@ FocusScope {
                     pending: page.vm.pending
                     programmeTitle: page.vm.programmeTitle
                     programmeNote: page.vm.programmeNote
+                    // the programme lies under the header: at zero the column is not laid out yet
+                    viewTop: content.contentY - body.y - y
+                    viewBottom: body.y > 0 && content.height > 0 ? viewTop + content.height : -1
                     onDayChosen: function(day) { page.vm.selectDay(day) }
                     onLineOpened: function(id) { page.vm.openMatch(id) }
                     onReminderToggled: function(id) { page.vm.toggleReminder(id) }
@@ -281,18 +284,20 @@ FocusScope {
         }
     }
 
-    // ---- empty state
-    SportsEmptyState {
-        objectName: "sportsEmpty"
+    // ---- empty state, made only when it shows
+    Loader {
         x: (parent.width - width) / 2
         y: header.height + (parent.height - header.height - height) / 2
         width: Math.min(420, parent.width - 48)
-        height: implicitHeight
-        visible: vm.emptyReason.length > 0
-        reason: vm.emptyReason
-        title: vm.emptyTitle
-        message: vm.emptyMessage
-        icon: page.sportIcon
-        onRetry: vm.retry()
+        active: page.empty
+        sourceComponent: SportsEmptyState {
+            objectName: "sportsEmpty"
+            height: implicitHeight
+            reason: vm.emptyReason
+            title: vm.emptyTitle
+            message: vm.emptyMessage
+            icon: page.sportIcon
+            onRetry: vm.retry()
+        }
     }
 }

@@ -24,9 +24,31 @@ Rectangle {
     signal reminderToggled(string fixtureId)
 
     readonly property real f: spec.font
-    // [{title, emblem, plain, spelled, lines}]; one untitled block when not in sections. Set on
-    // every rebuild rather than bound, so the focused line's match is noted before its line goes.
+    // [{title, emblem, plain, spelled, lines, first}]; one untitled block when not in sections
+    // (first: how many lines the blocks before it hold). Set on every rebuild rather than bound,
+    // so the focused line's match is noted before its line goes.
     property var blocks: []
+    // the part of the card the window shows, in the card's coordinates: the lines there are made
+    // at once, the others a few a frame after them (a day can hold a hundred and more); none
+    // while the bottom is below zero (the page not laid out yet)
+    property real viewTop: 0
+    property real viewBottom: 1e9
+    property int lineCount: 0
+    // the lines made so far in their order, besides those the window shows
+    property int madeAhead: 0
+    // the match whose line held the focus through the last rebuild: its line is made at once
+    property string keptFixture
+    // a line's earliest place in the card is its order times its height; section titles only
+    // push it down, by less than a few lines' height each
+    function lineWanted(order, blockIndex, fixtureId) {
+        if (order < card.madeAhead || (fixtureId.length > 0 && fixtureId === card.keptFixture))
+            return true
+        if (card.viewBottom < 0)
+            return false
+        const earliest = top.height + order * card.spec.height
+        const latest = earliest + (blockIndex + 1) * 3 * card.spec.height
+        return earliest <= card.viewBottom + card.spec.height && latest >= card.viewTop - card.spec.height
+    }
 
     function focusedFixture() {
         let fixture = ""
@@ -67,7 +89,17 @@ Rectangle {
     // the new lines are made at once: the same match's line takes the focus back
     function rebuild() {
         const kept = focusedFixture()
-        card.blocks = sectioned ? sections : (lines.length > 0 ? [{ title: "", lines: lines, untitled: true }] : [])
+        const shown = sectioned ? sections : (lines.length > 0 ? [{ title: "", lines: lines, untitled: true }] : [])
+        let count = 0
+        const numbered = shown.map(function(b) {
+            const block = Object.assign({ first: count }, b)
+            count += (b.lines || []).length
+            return block
+        })
+        card.keptFixture = kept
+        card.madeAhead = 0
+        card.lineCount = count
+        card.blocks = numbered
         if (kept.length === 0)
             return
         const again = lineOf(kept, body)
@@ -98,6 +130,13 @@ Rectangle {
     Component.onCompleted: { shownDays = days; rebuild() }
 
     objectName: "sportsProgramme"
+    // a few more lines each frame until the day's are all made
+    Timer {
+        interval: 16
+        repeat: true
+        running: card.madeAhead < card.lineCount
+        onTriggered: card.madeAhead = Math.min(card.lineCount, card.madeAhead + 2)
+    }
     implicitHeight: top.height + lower.height
     radius: Theme.borderRadiusMdPlus
     color: Theme.monoOverlay(0.04)
@@ -268,6 +307,8 @@ Rectangle {
                     delegate: Column {
                         id: block
                         required property var modelData
+                        required property int index
+                        readonly property int blockIndex: index
                         width: body.width
                         // the section's title: plain, or the competition with its mark
                         Item {
@@ -305,13 +346,23 @@ Rectangle {
                         }
                         Repeater {
                             model: block.modelData.lines
-                            delegate: SportsHubLineView {
+                            delegate: Loader {
+                                id: slot
                                 required property var modelData
+                                required property int index
                                 width: block.width
-                                spec: card.spec
-                                line: modelData
-                                onOpened: card.lineOpened(modelData.id)
-                                onReminderToggled: card.reminderToggled(modelData.id)
+                                height: card.spec.height
+                                // once made a line stays, wherever the window goes
+                                readonly property bool wanted: card.lineWanted(block.modelData.first + index, block.blockIndex, modelData.id || "")
+                                active: false
+                                onWantedChanged: if (wanted) active = true
+                                Component.onCompleted: if (wanted) active = true
+                                sourceComponent: SportsHubLineView {
+                                    spec: card.spec
+                                    line: slot.modelData
+                                    onOpened: card.lineOpened(slot.modelData.id)
+                                    onReminderToggled: card.reminderToggled(slot.modelData.id)
+                                }
                             }
                         }
                     }

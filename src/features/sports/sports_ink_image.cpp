@@ -1,7 +1,9 @@
 #include "sports_ink_image.h"
 
 #include "core/sports/sports_marks.h"
+#include "framework/background_job.h"
 
+#include <QCache>
 #include <QImageReader>
 #include <QPainter>
 #include <QQuickWindow>
@@ -20,6 +22,19 @@ QString assetPath(const QString &source)
         return {};
     return source.mid(3); // ":/TavoroTV/Sports/assets/..."
 }
+
+// the inked emblems drawn lately, by emblem, ink and size in pixels; a few megabytes
+QCache<QString, QImage> &drawnInks()
+{
+    static QCache<QString, QImage> cache(4 << 20);
+    return cache;
+}
+
+struct InkJob {
+    QString source;
+    QColor ink;
+    QSize pixels;
+};
 
 } // namespace
 
@@ -82,13 +97,60 @@ void SportsInkImage::geometryChange(const QRectF &newGeometry, const QRectF &old
         rerender();
 }
 
+// the emblem, ink and size settle while the item is made: drawn once they have, before the frame
 void SportsInkImage::rerender()
+{
+    polish();
+}
+
+void SportsInkImage::updatePolish()
 {
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+    const QString key = QStringLiteral("%1|%2|%3x%4").arg(m_source).arg(m_ink.rgba()).arg(pixels.width()).arg(pixels.height());
+    if (key == m_shownKey || key == m_pendingKey)
+        return;
+    if (pixels.isEmpty() || assetPath(m_source).isEmpty()) {
+        m_pendingKey.clear();
+        show(QImage(), key);
+        return;
+    }
+    if (const QImage *drawn = drawnInks().object(key)) {
+        m_pendingKey.clear();
+        show(*drawn, key);
+        return;
+    }
+    // another emblem never stands in for this one; the same one in its old ink or size does
+    if (m_source != m_shownSource)
+        show(QImage(), QString());
+    m_pendingKey = key;
+    renderLater(key, m_source, m_ink, pixels, dpr);
+}
+
+QCoro::Task<> SportsInkImage::renderLater(QString key, QString source, QColor ink, QSize pixels, qreal dpr)
+{
+    QImage image;
+    try {
+        image = co_await fw::runInBackground(fw::WorkerPool::shared(), InkJob{std::move(source), ink, pixels},
+                                             [](const InkJob &job) { return renderInkedEmblem(job.source, job.ink, job.pixels); },
+                                             fw::JobOptions{.context = this});
+    } catch (const fw::JobCancelled &) {
+        co_return; // the item is gone, or the application is closing
+    }
+    image.setDevicePixelRatio(dpr);
+    drawnInks().insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+    if (key != m_pendingKey)
+        co_return; // the emblem, ink or size changed meanwhile
+    m_pendingKey.clear();
+    show(image, key);
+}
+
+void SportsInkImage::show(const QImage &image, const QString &key)
+{
     const bool wasReady = ready();
-    m_image = renderInkedEmblem(m_source, m_ink, pixels);
-    m_image.setDevicePixelRatio(dpr);
+    m_image = image;
+    m_shownKey = key;
+    m_shownSource = key.isEmpty() ? QString() : m_source;
     if (wasReady != ready())
         Q_EMIT renderedChanged();
     update();

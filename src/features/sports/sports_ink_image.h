@@ -1,11 +1,14 @@
 // One of the app's own emblems painted in a single ink colour, its shape kept: dark strokes
-// become the ink, light areas clear. Recoloured on the CPU once per change of emblem, ink or
-// size, so it draws the same in every renderer.
+// become the ink, light areas clear. Recoloured on the CPU, so it draws the same in every
+// renderer: once per frame at most, on a worker, and kept for the next item that shows the same
+// emblem, ink and size (a hub's chips, titles and lines repeat a few).
 #pragma once
 
 #include <QColor>
 #include <QImage>
 #include <QQuickPaintedItem>
+
+#include <qcoro/qcorotask.h>
 
 namespace tavoro {
 
@@ -37,13 +40,20 @@ Q_SIGNALS:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void updatePolish() override;
 
 private:
     void rerender();
+    void show(const QImage &image, const QString &key);
+    QCoro::Task<> renderLater(QString key, QString source, QColor ink, QSize pixels, qreal dpr);
 
     QString m_source;
     QColor m_ink{Qt::white};
     QImage m_image;
+    // the emblem, ink and size of the image shown and of the one being drawn
+    QString m_shownKey;
+    QString m_shownSource;
+    QString m_pendingKey;
 };
 
 } // namespace tavoro
