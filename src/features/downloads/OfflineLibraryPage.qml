@@ -166,6 +166,8 @@ Rectangle {
         spacing: 4
         bottomMargin: 24
         model: page.vm.rows
+        // a row scrolled out is given to the next one coming in rather than made again
+        reuseItems: true
         keyNavigationEnabled: true
         activeFocusOnTab: true
         boundsBehavior: Flickable.StopAtBounds
