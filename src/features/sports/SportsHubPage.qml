@@ -171,6 +171,7 @@ FocusScope {
 
             // ---- the featured matches
             Item {
+                id: bandSpacer
                 width: parent.width
                 height: 40
                 visible: !page.empty && page.featured.length === 0
@@ -263,9 +264,11 @@ FocusScope {
                     pending: page.vm.pending
                     programmeTitle: page.vm.programmeTitle
                     programmeNote: page.vm.programmeNote
-                    // the programme lies under the header: at zero the column is not laid out yet
-                    viewTop: content.contentY - body.y - y
-                    viewBottom: body.y > 0 && content.height > 0 ? viewTop + content.height : -1
+                    // where the column puts the programme, known before its first layout, so the
+                    // lines in the window are made with the page and not in its first frame
+                    viewTop: content.contentY - header.height - (bandSpacer.visible ? bandSpacer.height : 0)
+                             - (band.visible ? band.height : 0) - y
+                    viewBottom: content.height > 0 ? viewTop + content.height : -1
                     onDayChosen: function(day) { page.vm.selectDay(day) }
                     onLineOpened: function(id) { page.vm.openMatch(id) }
                     onReminderToggled: function(id) { page.vm.toggleReminder(id) }
