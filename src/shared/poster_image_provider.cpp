@@ -83,6 +83,26 @@ QCoro::Task<QImage> posterDecodeOnWorker(QByteArray bytes, QSize box)
     co_return co_await QtConcurrent::run([bytes, box] { return decodeImageWithin(bytes, box); });
 }
 
+struct PosterFileRead {
+    bool found{false};
+    QImage image;
+};
+
+// The stored file read and decoded on a worker: a disk read on the application's thread holds
+// its frames (a screen of new tiles asks for a screen of files at once).
+QCoro::Task<PosterFileRead> posterReadOnWorker(QString file, QSize box)
+{
+    co_return co_await QtConcurrent::run([file, box] {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return PosterFileRead{};
+        const QByteArray bytes = f.readAll();
+        if (bytes.isEmpty())
+            return PosterFileRead{};
+        return PosterFileRead{.found = true, .image = decodeImageWithin(bytes, box)};
+    });
+}
+
 QString decodedKey(const QString &url, QSize box)
 {
     return url + QLatin1Char('#') + QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height());
@@ -111,13 +131,10 @@ QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QStr
     try {
         PosterDiskCache &cache = state->cacheRef();
         const std::optional<QString> file = co_await cache.fileFor(url);
-        if (file && QFile::exists(*file)) {
-            QFile f(*file);
-            QByteArray bytes;
-            if (f.open(QIODevice::ReadOnly))
-                bytes = f.readAll();
-            if (!bytes.isEmpty()) {
-                image = co_await posterDecodeOnWorker(bytes, box);
+        if (file) {
+            PosterFileRead read = co_await posterReadOnWorker(*file, box);
+            if (read.found) {
+                image = std::move(read.image);
                 {
                     QMutexLocker lock(&state->mutex);
                     ++state->decodes;

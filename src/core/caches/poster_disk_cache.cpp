@@ -151,7 +151,7 @@ QCoro::Task<QByteArray> PosterDiskCache::fetch(QString url)
             co_return co_await awaiter;
         }
         if (m_stored.contains(url)) {
-            if (auto bytes = _readStored(url); bytes && !bytes->isEmpty())
+            if (auto bytes = co_await _readStored(url); bytes && !bytes->isEmpty())
                 co_return *bytes;
             m_stored.remove(url);
             continue;
@@ -175,8 +175,13 @@ QCoro::Task<> PosterDiskCache::_download(QString url, std::shared_ptr<PosterPend
         pending->fail(std::current_exception());
         co_return;
     }
+    // stored before the waiters hear: one that asks again next finds the file
+    try {
+        co_await _store(url, bytes);
+    } catch (const fw::JobCancelled &) {
+        // the pool is shutting down: the bytes are still good, only not kept
+    }
     pending->succeed(bytes);
-    _store(url, bytes);
     if (m_inFlight.value(url) == pending)
         m_inFlight.remove(url);
 }
@@ -204,36 +209,60 @@ QCoro::Task<QByteArray> PosterDiskCache::_get(QString url)
     co_return response.body;
 }
 
-void PosterDiskCache::_store(const QString &url, const QByteArray &bytes)
+namespace {
+
+struct PosterFileWrite {
+    QString file;
+    QByteArray bytes;
+};
+
+// Through a temporary beside it, so a reader never sees half a file.
+bool posterWriteFile(const PosterFileWrite &write)
 {
-    const auto &root = rootNow();
-    if (!root)
-        return;
-    const auto file = fileForRoot(*root, url);
-    const QString temporary = *file + QStringLiteral(".tmp");
+    const QString temporary = write.file + QStringLiteral(".tmp");
     QFile out(temporary);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(write.bytes) == write.bytes.size();
     out.close();
     if (ok) {
         std::error_code error;
-        std::filesystem::rename(temporary.toStdString(), file->toStdString(), error);
+        std::filesystem::rename(temporary.toStdString(), write.file.toStdString(), error);
         ok = !error;
     }
-    if (ok)
-        m_stored.insert(url);
-    else
+    if (!ok)
         QFile::remove(temporary);
+    return ok;
 }
 
-std::optional<QByteArray> PosterDiskCache::_readStored(const QString &url)
+std::optional<QByteArray> posterReadFile(const QString &file)
 {
-    const auto &root = rootNow();
-    if (!root)
-        return std::nullopt;
-    QFile in(*fileForRoot(*root, url));
+    QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return std::nullopt;
     return in.readAll();
+}
+
+} // namespace
+
+// The disk is written and read on the pool: a screen of new tiles stores and reads a screen of
+// posters at once, and the application's thread draws the frames meanwhile.
+QCoro::Task<> PosterDiskCache::_store(QString url, QByteArray bytes)
+{
+    const auto &root = rootNow();
+    if (!root)
+        co_return;
+    // the job is made before the co_await: g++ 12 destroys temporaries of a co_await operand early
+    auto job = fw::runInBackground(pool(), PosterFileWrite{*fileForRoot(*root, url), std::move(bytes)}, &posterWriteFile);
+    if (co_await std::move(job))
+        m_stored.insert(url);
+}
+
+QCoro::Task<std::optional<QByteArray>> PosterDiskCache::_readStored(QString url)
+{
+    const auto &root = rootNow();
+    if (!root)
+        co_return std::nullopt;
+    auto job = fw::runInBackground(pool(), *fileForRoot(*root, url), &posterReadFile);
+    co_return co_await std::move(job);
 }
 
 QCoro::Task<> PosterDiskCache::prefetch(QString url)

@@ -93,8 +93,8 @@ public:
     std::optional<QString> _createRoot();
     QCoro::Task<> _download(QString url, std::shared_ptr<PosterPendingBytes> pending);
     QCoro::Task<QByteArray> _get(QString url);
-    void _store(const QString &url, const QByteArray &bytes);
-    std::optional<QByteArray> _readStored(const QString &url);
+    QCoro::Task<> _store(QString url, QByteArray bytes);
+    QCoro::Task<std::optional<QByteArray>> _readStored(QString url);
     static bool _createFolders(const QString &root);
     static bool _isTmdb(const QString &url);
     static void _touchIfStale(const QString &file, qint64 nowMs);
