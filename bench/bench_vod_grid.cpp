@@ -1,8 +1,9 @@
 // The movie library's grid over 200,000 films in a real window: the tiles of the library's tile
-// model in the grid's layout (tiles at most 200 wide, reused delegates, posters through the
-// poster source, the official lookup after 180 ms on screen). Reports the time from handing the
-// grid its model to the first frame with tiles, the frame time of a smooth scroll, the growth of
-// the resident memory from top to bottom, and posters fetched for tiles never on screen (none).
+// model in the grid's layout (tiles at most 200 wide, kept and handed between cells, posters
+// through the poster source, the official lookup after 180 ms on screen). Reports the time from
+// handing the grid its model to the first frame with tiles, the frame time of a smooth scroll,
+// the growth of the resident memory from top to bottom, and posters fetched for tiles never on
+// screen (none).
 // Beside it, under the frame monitor: the grid opened, scrolled and paged at 200,000 films and at
 // 50,000 shows, and a plain Qt GridView of the same tiles doing the same.
 #include "app/app_entry.h"
@@ -17,6 +18,7 @@
 #include "shared/library/library_tile_model.h"
 #include "features/series/series_tile_source.h"
 #include "features/vod/movie_tile_source.h"
+#include "framework/qml_container.h"
 #include "framework/worker_pool.h"
 #include "shared/poster_image_provider.h"
 
@@ -44,13 +46,16 @@ constexpr int kFilms = 200000;
 constexpr int kShows = 50000;
 constexpr qint64 kDecodedLimit = 24 * 1024 * 1024;
 
-// The grid of the library's bodies, as LibraryGrid lays it out at 1280 wide.
+// The grid of the library's bodies, as LibraryGrid lays it out at 1280 wide: a light cell per
+// row, each holding one of the grid's kept tiles.
 const char *const kGridQml = R"(
 import QtQuick
 import QtQuick.Window
 import TavoroTV.Shared
+import TavoroTV.Library
 
 Window {
+    id: benchWindow
     width: 1280; height: 800; visible: true
     color: Theme.background
     property var tiles: null
@@ -68,28 +73,37 @@ Window {
         cacheBuffer: 0
         reuseItems: true
         model: tiles
-        delegate: Item {
-            id: tile
+        delegate: TileCell {
+            id: cell
             required property int index
+            required property var tileId
             required property string title
             required property string posterUrl
             required property string subtitle
+            property bool pooled: false
+            property Item tile: null
             width: grid.cellWidth; height: grid.cellHeight
-            ContentCard {
-                cardWidth: tileWidth
-                compactHeight: tileHeight
-                posterUrl: tile.posterUrl
-                title: tile.title
-                subtitle: tile.subtitle
-                target: ({ kind: "movie", id: tile.index })
-            }
-            Timer {
-                id: settle; interval: 180; running: true
-                onTriggered: if (tiles && askArtwork) tiles.requestArtwork(tile.index)
-            }
-            GridView.onReused: settle.restart()
-            GridView.onPooled: settle.stop()
+            GridView.onPooled: pooled = true
+            GridView.onReused: pooled = false
+            Component.onCompleted: tile = spareTiles.take(cell)
+            onLeavingScene: spareTiles.give(cell)
+            onParentChanged: if (parent === null) spareTiles.give(cell)
+            Component.onDestruction: spareTiles.give(cell)
         }
+    }
+    SpareTiles {
+        id: spareTiles
+        tile: LibraryGridTile {
+            tiles: benchWindow.askArtwork && benchWindow.tiles ? benchWindow.tiles : null
+            tileWidth: benchWindow.tileWidth
+            tileHeight: benchWindow.tileHeight
+            cardKind: "movie"
+            settleMs: 180
+        }
+    }
+    SpareTileMaker {
+        running: spareTiles.made < 2 * columns * (Math.ceil(grid.height / grid.cellHeight) + 1)
+        onMakeOne: spareTiles.free.push(spareTiles.make())
     }
 }
 )";
@@ -205,6 +219,8 @@ VodGrid &vodGrid()
         p->provider = new tavoro::PosterImageProvider(p->cache.get());
         p->provider->setByteLimit(kDecodedLimit);
         p->engine.addImageProvider(QStringLiteral("poster"), p->provider);
+        // the tiles tint the shell's ambient colour under the pointer, which reads the cells
+        tavoro::fw::provideContainer(p->engine, p->cells);
         p->engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&p->engine);
         component.setData(kGridQml, QUrl(QStringLiteral("qrc:/bench/VodGrid.qml")));

@@ -74,11 +74,15 @@ MediaCardMenuRegion {
                 channelName: root.logoGlow ? root.title : ""
                 tvLayout: root.tvLayout
 
-                ShapeSurface {
+                // what most cards never show is made only for one that does: a grid's tiles are
+                // bound again at every page
+                LazyItem {
                     anchors.fill: parent
-                    visible: root.logoFit
-                    radius: root.radius
-                    color: Theme.surface2
+                    active: root.logoFit
+                    sourceComponent: ShapeSurface {
+                        radius: root.radius
+                        color: Theme.surface2
+                    }
                 }
                 AppPosterImage {
                     id: poster
@@ -94,47 +98,59 @@ MediaCardMenuRegion {
                     placeholder: AppArtworkFallback { icon: root.live ? "live_tv" : "movie"; iconSize: 30; radius: root.radius }
                     onFailed: function(error) { root.posterFailed(error) }
                 }
-                Image {
-                    id: localPoster
-                    visible: false
-                    source: root.localPosterUrl
-                    asynchronous: true
-                    cache: false
-                    sourceSize.width: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
-                    Accessible.ignored: true
-                }
-                ShapeImage {
-                    objectName: "tileLocalPoster"
+                LazyItem {
                     anchors.fill: parent
-                    visible: localPoster.status === Image.Ready
-                    source: localPoster
-                    radius: root.radius
-                    fillMode: ShapeImage.Cover
+                    active: root.localPosterUrl.length > 0
+                    sourceComponent: Item {
+                        Image {
+                            id: localPoster
+                            visible: false
+                            source: root.localPosterUrl
+                            asynchronous: true
+                            cache: false
+                            sourceSize.width: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
+                            Accessible.ignored: true
+                        }
+                        ShapeImage {
+                            objectName: "tileLocalPoster"
+                            anchors.fill: parent
+                            visible: localPoster.status === Image.Ready
+                            source: localPoster
+                            radius: root.radius
+                            fillMode: ShapeImage.Cover
+                        }
+                    }
                 }
-                DownloadProgressBadge {
-                    objectName: "tileDownloadBadge"
-                    visible: typeof root.downloadProgress === "number"
+                LazyItem {
+                    id: downloadBadge
+                    active: typeof root.downloadProgress === "number"
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    progress: typeof root.downloadProgress === "number" ? root.downloadProgress : 0
-                    radius: root.radius
+                    height: item ? item.implicitHeight : 0
+                    sourceComponent: DownloadProgressBadge {
+                        objectName: "tileDownloadBadge"
+                        progress: typeof root.downloadProgress === "number" ? root.downloadProgress : 0
+                        radius: root.radius
+                    }
                 }
                 // the watched or aired fraction along the bottom edge, clipped by the outline
-                Item {
-                    visible: root.progressValue > 0
+                LazyItem {
+                    active: root.progressValue > 0
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                     height: 3
-                    Rectangle { anchors.fill: parent; color: Theme.scrim(0.5) }
-                    // from the reading side: the anchor mirrors, the gradient is turned by hand
-                    Rectangle {
-                        id: watchedFill
-                        objectName: "watchedFill"
-                        readonly property bool mirrored: LayoutMirroring.enabled
-                        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
-                        width: parent.width * root.progressValue
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: watchedFill.mirrored ? Theme.withAlpha(Theme.mediaAccent, 0.8) : Theme.mediaAccent }
-                            GradientStop { position: 1; color: watchedFill.mirrored ? Theme.mediaAccent : Theme.withAlpha(Theme.mediaAccent, 0.8) }
+                    sourceComponent: Item {
+                        Rectangle { anchors.fill: parent; color: Theme.scrim(0.5) }
+                        // from the reading side: the anchor mirrors, the gradient is turned by hand
+                        Rectangle {
+                            id: watchedFill
+                            objectName: "watchedFill"
+                            readonly property bool mirrored: LayoutMirroring.enabled
+                            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                            width: parent.width * root.progressValue
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: watchedFill.mirrored ? Theme.withAlpha(Theme.mediaAccent, 0.8) : Theme.mediaAccent }
+                                GradientStop { position: 1; color: watchedFill.mirrored ? Theme.mediaAccent : Theme.withAlpha(Theme.mediaAccent, 0.8) }
+                            }
                         }
                     }
                 }

@@ -25,24 +25,29 @@ Item {
         tvLayout: root.tvLayout
     }
 
-    // two shadows, present but clear while the colour is still on its way, so it fades in
-    ShapeShadow {
+    // two shadows, made as the card turns active and clear while the colour is still on its
+    // way, so it fades in; a grid's resting tiles never make them
+    LazyItem {
         anchors.fill: parent
-        visible: root.active
-        radius: root.radius
-        spread: root.tvLayout ? 6 : 8
-        blur: root.tvLayout ? 42 : 52
-        color: Theme.withAlpha(root.glow, root.tvLayout ? 0.20 : 0.24)
-        Behavior on color { enabled: !root.tvLayout; ColorAnimation { duration: 220; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
-    }
-    ShapeShadow {
-        anchors.fill: parent
-        visible: root.active
-        radius: root.radius
-        spread: root.tvLayout ? 1.5 : 2
-        blur: root.tvLayout ? 24 : 28
-        color: Theme.withAlpha(root.glow, root.tvLayout ? 0.64 : 0.54)
-        Behavior on color { enabled: !root.tvLayout; ColorAnimation { duration: 220; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+        active: root.active
+        sourceComponent: Item {
+            ShapeShadow {
+                anchors.fill: parent
+                radius: root.radius
+                spread: root.tvLayout ? 6 : 8
+                blur: root.tvLayout ? 42 : 52
+                color: Theme.withAlpha(root.glow, root.tvLayout ? 0.20 : 0.24)
+                Behavior on color { enabled: !root.tvLayout; ColorAnimation { duration: 220; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+            }
+            ShapeShadow {
+                anchors.fill: parent
+                radius: root.radius
+                spread: root.tvLayout ? 1.5 : 2
+                blur: root.tvLayout ? 24 : 28
+                color: Theme.withAlpha(root.glow, root.tvLayout ? 0.64 : 0.54)
+                Behavior on color { enabled: !root.tvLayout; ColorAnimation { duration: 220; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+            }
+        }
     }
     Item {
         id: holder

@@ -17,7 +17,8 @@ Item {
     // overrides of the menu's state (tests, gallery): {isFavorite, hasFavoriteFolders, providerActive}
     property var menuContext: ({})
     default property alias content: holder.data
-    readonly property alias menu: menu
+    // made on the first secondary click: a grid makes a screen of cards at once
+    readonly property var menu: menuMaker.item
 
     signal actionChosen(string action, int extraIndex)
     signal showDetailRequested()
@@ -32,6 +33,8 @@ Item {
             extraLabels: root.extraActions.map(function(e) { return e.label }),
             extraIcons: root.extraActions.map(function(e) { return e.icon || "" })
         }, root.menuContext)
+        menuMaker.active = true
+        const menu = menuMaker.item
         menu.entries = MediaCardMenu.entries(root.target, context)
         menu.openAt(root.mapToItem(menu.parent, x, y))
     }
@@ -44,20 +47,23 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: function(eventPoint) { root.openMenuAt(eventPoint.position.x, eventPoint.position.y) }
     }
-    CardContextMenu {
-        id: menu
-        parent: root.Window.contentItem
-        onChosen: function(index) {
-            const entry = entries[index]
-            root.actionChosen(entry.action, entry.extraIndex)
-            if (entry.action === "showDetail")
-                root.showDetailRequested()
-            else if (entry.action === "remove")
-                root.removeRequested()
-            else if (entry.action === "extra")
-                root.extraChosen(entry.extraIndex)
-            else
-                MediaCardMenu.perform(entry.action, root.target, root)
+    LazyItem {
+        id: menuMaker
+        active: false
+        sourceComponent: CardContextMenu {
+            parent: root.Window.contentItem
+            onChosen: function(index) {
+                const entry = entries[index]
+                root.actionChosen(entry.action, entry.extraIndex)
+                if (entry.action === "showDetail")
+                    root.showDetailRequested()
+                else if (entry.action === "remove")
+                    root.removeRequested()
+                else if (entry.action === "extra")
+                    root.extraChosen(entry.extraIndex)
+                else
+                    MediaCardMenu.perform(entry.action, root.target, root)
+            }
         }
     }
 }

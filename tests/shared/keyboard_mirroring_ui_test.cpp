@@ -663,11 +663,12 @@ Item {
 )");
         QQuickItem *region = harness.find(QStringLiteral("region"));
         ASSERT_TRUE(region);
-        auto *menu = region->property("menu").value<QObject *>();
-        ASSERT_TRUE(menu);
         const QPoint at = region->mapToScene(QPointF(60, 40)).toPoint();
         for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
             QTest::mouseClick(harness.window(), Qt::RightButton, Qt::NoModifier, at);
+            // made by the first click, kept for the next
+            auto *menu = region->property("menu").value<QObject *>();
+            ASSERT_TRUE(menu);
             waitOpened(menu);
             ASSERT_TRUE(menu->property("opened").toBool()) << key;
             const QRectF r = sceneRect(menu->property("background").value<QQuickItem *>());

@@ -84,7 +84,7 @@ FocusScope {
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
         // a light cell per channel: its tile comes from the grid's spare tiles
-        delegate: LiveGridCell {
+        delegate: TileCell {
             id: cell
             required property int index
             required property var streamId
@@ -121,10 +121,7 @@ FocusScope {
             Component.onDestruction: spareTiles.give(cell)
         }
     }
-    // Qt 6.4's GridView makes a delegate for each tile coming into view while it scrolls and
-    // deletes the one leaving, whatever reuseItems says (about two a frame). A tile is tens of
-    // objects; a cell is one. So the tiles are kept here and handed from a cell that left to one
-    // that came, bound to it: the channel's properties change as Qt's own reuse would change them.
+    // a kept tile (SpareTiles), bound to the cell that holds it
     component GridTile: LiveGlassTile {
         property Item cell: null
         // the channel of the last cell that held the tile, shown while none holds it
@@ -140,8 +137,6 @@ FocusScope {
         currentProgram: cell ? cell.currentProgram : heldProgram
         hasCatchup: cell ? cell.hasCatchup : heldCatchup
         pinned: cell ? cell.pinned : heldPinned
-        // a spare tile stays in the window, hidden, so its nodes and pictures are kept
-        parent: cell ? cell : spareTiles
         objectName: ""
         opacity: 1
         width: root.metrics.tileWidth
@@ -157,6 +152,14 @@ FocusScope {
         hoverPaused: scrollRest.scrolling
         keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
         onOpened: if (cell) root.opened(cell.index)
+        function hold() {
+            heldStreamId = streamId
+            heldName = name
+            heldLogo = logo
+            heldProgram = currentProgram
+            heldCatchup = hasCatchup
+            heldPinned = pinned
+        }
     }
     Component {
         id: gridTile
@@ -180,42 +183,13 @@ FocusScope {
     // while a category is read into the empty grid (grouped on a worker) the GUI thread mostly
     // waits: the first screen's tiles are made meanwhile, and the polish after the rows only hands
     // them out; rows that come first stop it
-    LiveSpareTileMaker {
+    SpareTileMaker {
         running: view.count === 0 && root.vm.loading && spareTiles.made < root.firstScreenTiles
         onMakeOne: spareTiles.free.push(spareTiles.make())
     }
-    Item {
+    SpareTiles {
         id: spareTiles
-        visible: false
-        property var free: []
-        // every tile the grid has made: they are kept, on a cell or spare, as long as it lives
-        property int made: 0
-
-        function make() {
-            const tile = gridTile.createObject(spareTiles)
-            made += 1
-            return tile
-        }
-        function take(cell) {
-            const tile = free.length > 0 ? free.pop() : make()
-            tile.cell = cell
-            return tile
-        }
-        // the tile keeps its channel until another cell takes it, as a pooled delegate does
-        function give(cell) {
-            const tile = cell.tile
-            if (!tile || tile.cell !== cell)
-                return
-            tile.heldStreamId = tile.streamId
-            tile.heldName = tile.name
-            tile.heldLogo = tile.logo
-            tile.heldProgram = tile.currentProgram
-            tile.heldCatchup = tile.hasCatchup
-            tile.heldPinned = tile.pinned
-            tile.cell = null
-            cell.tile = null
-            free.push(tile)
-        }
+        tile: gridTile
     }
     // the top with the margin above the first row: positionViewAtBeginning puts the header at
     // the view's edge, under the screen's top inset

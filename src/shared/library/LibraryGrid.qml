@@ -97,66 +97,28 @@ FocusScope {
             }
         }
 
-        delegate: Item {
-            id: tile
+        // a light cell per row: its tile comes from the grid's spare tiles
+        delegate: TileCell {
+            id: cell
             required property int index
             required property var tileId
             required property string title
             required property string posterUrl
             required property string subtitle
-            readonly property var badge: downloads.byId[String(tile.tileId)]
+            // a delegate parked in its view's reuse pool shows no row
+            property bool pooled: false
+            property Item tile: null
             width: grid.cellWidth
             height: grid.cellHeight
 
-            ContentCard {
-                id: card
-                x: tile.LayoutMirroring.enabled ? 14 : 0
-                cardWidth: root.tileWidth
-                compactHeight: root.tileHeight
-                // a library tile's title and its year and rating line
-                compactTitleSize: Theme.fontSizeLabel
-                compactSubtitleSize: Theme.fontSizeTiny
-                posterUrl: tile.posterUrl
-                title: tile.title
-                subtitle: tile.subtitle
-                downloadProgress: tile.badge ? tile.badge.progress : undefined
-                localPosterUrl: tile.badge && tile.badge.poster ? tile.badge.poster : ""
-                target: ({ kind: root.look.cardKind, id: tile.tileId, name: tile.title })
-                onTapped: root.openTile(root.tiles, tile.index)
-                // the shell's ambient colour follows the poster under the pointer
-                onHoverEntered: ShellAmbient.activateFromPoster(tile.posterUrl)
-                onHoverExited: ShellAmbient.scheduleClear()
-                onPosterFailed: if (root.tiles) root.tiles.posterFailed(tile.index, tile.posterUrl)
-            }
-            Rectangle {
-                width: root.tileWidth + 8
-                height: root.tileHeight + 8
-                x: card.x - 4
-                y: -4
-                radius: Theme.borderRadius + 4
-                color: "transparent"
-                visible: grid.activeFocus && !root.headerCurrent && grid.currentIndex === tile.index
-                border.width: 2
-                border.color: Theme.accent
-            }
-            // the lookup waits until the tile has stayed on screen a moment (the kind's wait)
-            Timer {
-                id: settle
-                interval: Math.max(1, root.look.settleMs || 0)
-                running: true
-                onTriggered: if (root.tiles) root.tiles.requestArtwork(tile.index)
-            }
-            GridView.onReused: { settle.restart(); tile.askMoreNearEnd() }
-            GridView.onPooled: { settle.stop(); if (root.tiles) root.tiles.releaseArtwork(tile.index) }
-            // the tile twelve places before the end asks for the next page, after this frame
-            function askMoreNearEnd() {
-                if (tile.index !== Math.max(0, grid.count - 12))
-                    return
-                // the tile may be gone after this frame: hold the view model itself
-                const vm = root.vm
-                Qt.callLater(function() { if (vm) vm.loadMore() })
-            }
-            Component.onCompleted: askMoreNearEnd()
+            GridView.onPooled: pooled = true
+            GridView.onReused: pooled = false
+            Component.onCompleted: tile = spareTiles.take(cell)
+            // the view lets go of a cell by taking it out of the scene and deletes it later: its
+            // tile goes back to the spare ones while still in the window
+            onLeavingScene: spareTiles.give(cell)
+            onParentChanged: if (parent === null) spareTiles.give(cell)
+            Component.onDestruction: spareTiles.give(cell)
         }
 
         Keys.onPressed: function(event) {
@@ -187,6 +149,40 @@ FocusScope {
                 return
             }
             event.accepted = true
+        }
+    }
+
+    // the tile twelve places before the end asks for the next page, after this frame
+    function askMoreNearEnd(row) {
+        if (row !== Math.max(0, grid.count - 12))
+            return
+        // the tile may be gone after this frame: hold the view model itself
+        const vm = root.vm
+        Qt.callLater(function() { if (vm) vm.loadMore() })
+    }
+    SpareTiles {
+        id: spareTiles
+        tile: gridTile
+    }
+    // what two screens hold (the view makes a page's tiles before it lets the last page's go),
+    // made one an idle pass before a list comes: its first frame then only hands them out
+    readonly property int keptTiles: grid.cellHeight > 0 ? 2 * root.columns * (Math.ceil(grid.height / grid.cellHeight) + 1) : 0
+    SpareTileMaker {
+        running: spareTiles.made < root.keptTiles
+        onMakeOne: spareTiles.free.push(spareTiles.make())
+    }
+    Component {
+        id: gridTile
+        LibraryGridTile {
+            tiles: root.tiles
+            tileWidth: root.tileWidth
+            tileHeight: root.tileHeight
+            cardKind: root.look.cardKind || ""
+            settleMs: root.look.settleMs || 0
+            keyboardCurrent: cell !== null && grid.activeFocus && !root.headerCurrent && grid.currentIndex === index
+            badge: downloads.byId[String(tileId)]
+            onTapped: function(row) { root.openTile(root.tiles, row) }
+            onShown: function(row) { root.askMoreNearEnd(row) }
         }
     }
 

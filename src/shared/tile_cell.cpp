@@ -1,10 +1,10 @@
-#include "live_grid_cell.h"
+#include "tile_cell.h"
 
 namespace tavoro {
 
-LiveGridCell::LiveGridCell(QQuickItem *parent) : QQuickItem(parent) {}
+TileCell::TileCell(QQuickItem *parent) : QQuickItem(parent) {}
 
-void LiveGridCell::releaseResources()
+void TileCell::releaseResources()
 {
     // Qt calls this as the item loses its window, before any of its children lose theirs; a
     // window going away under a whole screen leaves the cell's parent set

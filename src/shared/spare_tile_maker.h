@@ -1,6 +1,6 @@
-// Makes a grid's spare tiles while the GUI thread would otherwise wait (for a category grouped on
-// a worker): one tile a pass of the event loop, so rows, input and frames that come meanwhile
-// wait for one tile at most, and only while the workers' jobs leave a processor free.
+// Makes a grid's spare tiles (SpareTiles) while the GUI thread would otherwise wait: one tile a
+// pass of the event loop, so rows, input and frames that come meanwhile wait for one tile at most,
+// and only while the workers' jobs leave a processor free.
 #pragma once
 
 #include <QObject>
@@ -9,14 +9,14 @@
 
 namespace tavoro {
 
-class LiveSpareTileMaker : public QObject {
+class SpareTileMaker : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // while it holds, makeOne() is emitted once a pass, after the events that came before it
     Q_PROPERTY(bool running READ isRunning WRITE setRunning NOTIFY runningChanged)
 
 public:
-    explicit LiveSpareTileMaker(QObject *parent = nullptr);
+    explicit SpareTileMaker(QObject *parent = nullptr);
 
     bool isRunning() const { return m_running; }
     void setRunning(bool running);

@@ -1,4 +1,4 @@
-#include "live_spare_tile_maker.h"
+#include "spare_tile_maker.h"
 
 #include "framework/worker_pool.h"
 
@@ -23,13 +23,13 @@ bool aProcessorIsFree()
 
 } // namespace
 
-LiveSpareTileMaker::LiveSpareTileMaker(QObject *parent) : QObject(parent)
+SpareTileMaker::SpareTileMaker(QObject *parent) : QObject(parent)
 {
     m_next.setSingleShot(true);
-    connect(&m_next, &QTimer::timeout, this, &LiveSpareTileMaker::step);
+    connect(&m_next, &QTimer::timeout, this, &SpareTileMaker::step);
 }
 
-void LiveSpareTileMaker::setRunning(bool running)
+void SpareTileMaker::setRunning(bool running)
 {
     if (m_running == running)
         return;
@@ -41,7 +41,7 @@ void LiveSpareTileMaker::setRunning(bool running)
     Q_EMIT runningChanged();
 }
 
-void LiveSpareTileMaker::step()
+void SpareTileMaker::step()
 {
     if (!m_running)
         return;
