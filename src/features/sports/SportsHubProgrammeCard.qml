@@ -130,12 +130,12 @@ Rectangle {
     Component.onCompleted: { shownDays = days; rebuild() }
 
     objectName: "sportsProgramme"
-    // a few more lines each frame until the day's are all made
+    // one more line each frame until the day's are all made
     Timer {
         interval: 16
         repeat: true
         running: card.madeAhead < card.lineCount
-        onTriggered: card.madeAhead = Math.min(card.lineCount, card.madeAhead + 2)
+        onTriggered: card.madeAhead = Math.min(card.lineCount, card.madeAhead + 1)
     }
     implicitHeight: top.height + lower.height
     radius: Theme.borderRadiusMdPlus
