@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavoro {
@@ -93,7 +94,7 @@ private:
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (i > 0 && i % samefilm::kYieldEvery == 0)
                 co_await yieldToEventLoop();
-            lookup.m_core.add(describe(list[i]));
+            lookup.m_core.add(describe(std::as_const(list)[i]));
         }
         lookup.m_items = std::move(list);
         co_return lookup;
