@@ -6,7 +6,9 @@
 // filled. Aim: under 1 s to the first frame, under 1.5 s to filled rails (make bench, under Xvfb).
 // The intro is off (the lighter performance mode): its few seconds are a choice, not a cost.
 // Under the frame monitor: the frames from the first to the filled rails, then the page with
-// every rail scrolled and paged, and the first rail's cards scrolled sideways.
+// every rail scrolled and paged, the first rail brought into view and its cards scrolled
+// sideways, and a film's detail opened; beside it a plain Qt view of the same rails doing the
+// same.
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "app/app_bootstrap.h"
@@ -38,6 +40,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +146,19 @@ struct Start {
         return true;
     }
 };
+
+// Brings item within page to 90 px under the page's top (as the keys do) and draws that, so a
+// rail moved sideways is on screen, not paged away above.
+void showNearTop(QQuickWindow *window, QQuickItem *page, QQuickItem *item)
+{
+    auto *content = page->property("contentItem").value<QQuickItem *>();
+    const qreal y = content ? item->mapToItem(content, QPointF(0, 0)).y() : 0;
+    const qreal range = std::max<qreal>(0, page->property("contentHeight").toReal() - page->height());
+    const qreal origin = page->property("originY").toReal();
+    page->setProperty("contentY", std::clamp<qreal>(y - 90, origin, origin + range));
+    for (int i = 0; i < 3; ++i)
+        tavoro::testing::drawFrame(window);
+}
 
 struct HomeStart {
     QTemporaryDir dir;
@@ -328,11 +344,13 @@ void BM_HomeFrames(benchmark::State &state)
             return;
         }
         frames.scroll(QStringLiteral("home all rails"), page, 120, 20);
-        // the first rail's cards, sideways
-        QQuickItem *cards = findItem(page, [](QQuickItem *item) {
+        // the first rail's cards (not the hero's strip of thumbnails above it), sideways
+        QQuickItem *rail = findItem(page, [](QQuickItem *item) { return item->objectName().startsWith(QLatin1String("homeRail_")); });
+        QQuickItem *cards = rail ? findItem(rail, [](QQuickItem *item) {
             return item->inherits("QQuickListView") && item->property("orientation").toInt() == Qt::Horizontal;
-        });
+        }) : nullptr;
         if (cards) {
+            showNearTop(start->window, page, cards);
             const qreal range = std::max<qreal>(0, cards->property("contentWidth").toReal() - cards->width());
             frames.drive(QStringLiteral("home all rails: rail sideways"), 60,
                          [&](int i) { cards->setProperty("contentX", std::min(range, 40.0 * (i + 1))); });
@@ -362,6 +380,119 @@ void BM_HomeFrames(benchmark::State &state)
     }
 }
 BENCHMARK(BM_HomeFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// What the home page showed once filled, for the plain view: the hero's height, then per rail
+// its title, shape and cards.
+struct PlainRails {
+    qreal heroHeight{0};
+    QVariantList rails;
+};
+
+PlainRails shownRails(QQuickWindow *window)
+{
+    PlainRails out;
+    QQuickItem *root = window->contentItem();
+    if (QQuickItem *hero = findNamed(root, QStringLiteral("homeHeroArea")))
+        out.heroHeight = hero->height();
+    QQuickItem *screen = findNamed(root, QStringLiteral("homeScreen"));
+    QObject *vm = screen ? screen->property("vm").value<QObject *>() : nullptr;
+    auto *rails = vm ? qobject_cast<QAbstractItemModel *>(vm->property("rails").value<QObject *>()) : nullptr;
+    if (!rails)
+        return out;
+    const auto role = [](const QAbstractItemModel *m, const char *name) { return m->roleNames().key(name); };
+    for (int r = 0; r < rails->rowCount(); ++r) {
+        const QModelIndex rail = rails->index(r, 0);
+        auto *cards = qobject_cast<QAbstractItemModel *>(rail.data(role(rails, "cards")).value<QObject *>());
+        QVariantList shown;
+        for (int c = 0; cards && c < cards->rowCount(); ++c) {
+            const QModelIndex card = cards->index(c, 0);
+            shown.append(QVariantMap{{QStringLiteral("title"), card.data(role(cards, "title"))},
+                                     {QStringLiteral("subtitle"), card.data(role(cards, "subtitle"))},
+                                     {QStringLiteral("poster"), card.data(role(cards, "posterUrl"))}});
+        }
+        out.rails.append(QVariantMap{{QStringLiteral("title"), rail.data(role(rails, "railKey"))},
+                                     {QStringLiteral("poster"), rail.data(role(rails, "shape")).toString() == QLatin1String("poster")},
+                                     {QStringLiteral("cards"), shown}});
+    }
+    return out;
+}
+
+// The floor: the same rails as Qt's plainest items, a ListView of ListViews of a Rectangle, the
+// poster and two lines of text in the home cards' sizes, under a block of the hero's height, in a
+// window of the app's size; scrolled, paged and its first rail sideways as the home page is.
+void BM_HomePlainFrames(benchmark::State &state)
+{
+    HomeStart *prepared = preparedHomeStart(state);
+    if (!prepared)
+        return;
+    HomeStart &h = *prepared;
+    PlainRails data;
+    QSize size;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        Start start;
+        if (!start.open(h.dir.path(), clock) || !start.waitFilled(h.rails)) {
+            state.SkipWithError("the home page did not fill its rails");
+            return;
+        }
+        data = shownRails(start.window);
+        size = start.window->size();
+    }
+    QQmlApplicationEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\n"
+        "Window { width: 1280; height: 800; visible: true; color: '#0b0b0c'\n"
+        "  property real heroHeight: 0; property var rails: []\n"
+        "  ListView { objectName: 'plainHome'; anchors.fill: parent; model: rails; reuseItems: true\n"
+        "    header: Rectangle { width: ListView.view.width; height: heroHeight; color: '#1d2a22' }\n"
+        "    footer: Item { width: 1; height: 48 }\n"
+        "    delegate: Column { id: rail; required property var modelData; width: ListView.view.width; topPadding: 32; spacing: 14\n"
+        "      readonly property real cardWidth: modelData.poster ? 170 : 220\n"
+        "      readonly property real posterHeight: modelData.poster ? 240 : 320\n"
+        "      Text { leftPadding: 28; text: rail.modelData.title; color: 'white'; font.pixelSize: 20 }\n"
+        "      ListView { objectName: 'plainRail'; width: rail.width; height: rail.modelData.poster ? 298 : 378\n"
+        "        orientation: ListView.Horizontal; spacing: 14; leftMargin: 28; rightMargin: 28; reuseItems: true\n"
+        "        model: rail.modelData.cards\n"
+        "        delegate: Rectangle { required property var modelData; width: rail.cardWidth; height: rail.posterHeight + 50; radius: 12; color: '#1b1d22'\n"
+        "          Image { width: parent.width; height: rail.posterHeight; source: modelData.poster; asynchronous: true; cache: false\n"
+        "            fillMode: Image.PreserveAspectCrop; sourceSize.width: rail.cardWidth }\n"
+        "          Text { x: 8; y: rail.posterHeight + 10; width: parent.width - 16; text: modelData.title; color: 'white'; elide: Text.ElideRight; font.pixelSize: 12 }\n"
+        "          Text { x: 8; y: rail.posterHeight + 30; width: parent.width - 16; text: modelData.subtitle; color: '#a0a0a0'; elide: Text.ElideRight; font.pixelSize: 10 } } } } } }",
+        QUrl(QStringLiteral("qrc:/bench/PlainHome.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+        {{QStringLiteral("heroHeight"), data.heroHeight}, {QStringLiteral("rails"), data.rails}})));
+    if (!window || !QTest::qWaitForWindowExposed(window.get())) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    if (size.isValid())
+        window->resize(size);
+    QQuickItem *page = findNamed(window->contentItem(), QStringLiteral("plainHome"));
+    // what the app's window left to be freed goes before the floor is measured
+    waitFor([&] {
+        tavoro::testing::drawFrame(window.get());
+        return false;
+    }, 1000);
+    tavoro::testing::ScreenFrames frames(window.get());
+    for (auto _ : state) {
+        page->setProperty("contentY", page->property("originY"));
+        tavoro::testing::drawFrame(window.get());
+        frames.scroll(QStringLiteral("plain home rails"), page, 120, 20);
+        page->setProperty("contentY", page->property("originY"));
+        tavoro::testing::drawFrame(window.get());
+        if (QQuickItem *cards = findNamed(page, QStringLiteral("plainRail"))) {
+            showNearTop(window.get(), page, cards);
+            const qreal range = std::max<qreal>(0, cards->property("contentWidth").toReal() - cards->width());
+            frames.drive(QStringLiteral("plain home rails: rail sideways"), 60,
+                         [&](int i) { cards->setProperty("contentX", std::min(range, 40.0 * (i + 1))); });
+        }
+    }
+    frames.report(state);
+    state.counters["rails"] = data.rails.size();
+}
+BENCHMARK(BM_HomePlainFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
