@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace tavoro::fw {
 
@@ -9,6 +10,9 @@ namespace {
 
 // Past this many single-row moves a reset is cheaper for the view than the moves.
 constexpr std::size_t kCellListMaxMoves = 64;
+// a paced replace's shares: the first at once, one a frame later, the rest a frame after that
+constexpr int kPacedPasses = 3;
+constexpr int kPacedPassGapMs = 16;
 
 // Marks the values of the longest increasing run (not necessarily contiguous) in values.
 std::vector<char> cellListLongestIncreasing(const std::vector<int> &values)
@@ -33,6 +37,17 @@ std::vector<char> cellListLongestIncreasing(const std::vector<int> &values)
 
 } // namespace
 
+CellListModel::CellListModel(QObject *parent) : QAbstractListModel(parent)
+{
+    m_paceTimer.setSingleShot(true);
+    m_paceTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_paceTimer, &QTimer::timeout, this, [this] {
+        signalPaced(++m_pacedPasses >= kPacedPasses);
+        if (!m_unsignalled.empty())
+            m_paceTimer.start(kPacedPassGapMs);
+    });
+}
+
 QVariant CellListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_rows)
@@ -47,8 +62,39 @@ QVariant CellListModel::data(const QModelIndex &index, int role) const
     return m_previousRows ? m_previousRows(-1 - source, role) : QVariant();
 }
 
+void CellListModel::signalPaced(bool last)
+{
+    const int places = int(m_unsignalled.size());
+    int left = last ? places : m_pace;
+    std::vector<char> now(places, 0);
+    for (int j = 0; j < places && left > 0; ++j) {
+        if (m_unsignalled[j]) {
+            now[j] = 1;
+            m_unsignalled[j] = 0;
+            --left;
+        }
+    }
+    if (std::find(m_unsignalled.begin(), m_unsignalled.end(), 1) == m_unsignalled.end())
+        forgetUnsignalled();
+    signalChanged(places, now);
+}
+
+void CellListModel::signalUnsignalled()
+{
+    if (!m_unsignalled.empty())
+        signalPaced(true);
+}
+
+void CellListModel::forgetUnsignalled()
+{
+    m_unsignalled.clear();
+    m_pacedPasses = 0;
+    m_paceTimer.stop();
+}
+
 void CellListModel::resetRows(int count, RowsFn rows, bool insertIntoEmpty)
 {
+    forgetUnsignalled();
     const int oldCount = m_count;
     const bool insert = insertIntoEmpty && oldCount == 0;
     if (insert && count > 0)
@@ -83,6 +129,9 @@ void CellListModel::signalChanged(int count, const std::vector<char> &changed)
 void CellListModel::replaceInPlace(int count, RowsFn rows, const std::vector<char> &changed)
 {
     const int oldCount = m_count;
+    // the places a paced replace before this one left unsignalled still show their rows before
+    const std::vector<char> unsignalled = std::exchange(m_unsignalled, {});
+    forgetUnsignalled();
     if (count < oldCount) {
         beginRemoveRows({}, count, oldCount - 1);
         m_count = count;
@@ -95,10 +144,18 @@ void CellListModel::replaceInPlace(int count, RowsFn rows, const std::vector<cha
         endInsertRows();
     }
     if (const int kept = std::min(count, oldCount); kept > 0) {
-        if (changed.size() != std::size_t(kept))
-            Q_EMIT dataChanged(index(0), index(kept - 1));
-        else
-            signalChanged(kept, changed);
+        std::vector<char> due = changed.size() == std::size_t(kept) ? changed : std::vector<char>(kept, 1);
+        for (int j = 0; j < kept && j < int(unsignalled.size()); ++j)
+            due[j] = due[j] || unsignalled[j];
+        if (m_pace > 0) {
+            m_unsignalled = std::move(due);
+            m_pacedPasses = 1;
+            signalPaced(false);
+            if (!m_unsignalled.empty())
+                m_paceTimer.start(kPacedPassGapMs);
+        } else {
+            signalChanged(kept, due);
+        }
     }
     if (m_count != oldCount)
         Q_EMIT countChanged();
@@ -106,6 +163,7 @@ void CellListModel::replaceInPlace(int count, RowsFn rows, const std::vector<cha
 
 void CellListModel::swapAll(int count, RowsFn rows)
 {
+    forgetUnsignalled();
     const int oldCount = m_count;
     if (oldCount > 0) {
         beginRemoveRows({}, 0, oldCount - 1);
@@ -125,6 +183,7 @@ void CellListModel::swapAll(int count, RowsFn rows)
 void CellListModel::updateRows(int count, RowsFn rows, const std::vector<int> &previousRowOf,
                                const std::vector<char> &changed)
 {
+    signalUnsignalled();
     const int oldCount = m_count;
     std::vector<int> newRowOfOld(oldCount, -1);
     for (int j = 0; j < count; ++j)

@@ -12,6 +12,7 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -70,7 +71,7 @@ public:
         std::function<QVariant(const Row &)> value;
     };
 
-    explicit CellListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit CellListModel(QObject *parent = nullptr);
 
     // Follows the cell until rebound or destroyed. Rows are matched across updates by key (the
     // n-th row of a key before with the n-th row of that key after): a row whose key went away
@@ -124,10 +125,15 @@ public:
     // list that shares little with the one before, or holds its rows in another order, so a view
     // rebinds only the delegates whose row changed instead of dropping them and making new ones
     // (or moving every one).
+    // With signalsAtOnce > 0 the places' change signals are spread over the event loop's passes:
+    // the first signalsAtOnce changed places (from the top) at once, as many again a frame's time
+    // later, then the rest, so a view rebinds a screen of delegates over a few frames instead of
+    // within one. The rows themselves are taken in at once (data() answers the new ones).
     template<typename List>
-    void replaceRows(const List &rows)
+    void replaceRows(const List &rows, int signalsAtOnce = 0)
     {
         m_inPlace = true;
+        m_pace = std::max(0, signalsAtOnce);
         setRows(rows);
         m_inPlace = false;
     }
@@ -268,6 +274,12 @@ private:
     // changed: for each place kept, whether its row differs (empty: every place changed)
     void replaceInPlace(int count, RowsFn rows, const std::vector<char> &changed);
     void signalChanged(int count, const std::vector<char> &changed);
+    // signals the next paced share of m_unsignalled (all of it when last)
+    void signalPaced(bool last);
+    // the places a paced replace has not signalled yet are signalled now (before the rows move),
+    // or forgotten when every row is about to be signalled anyway
+    void signalUnsignalled();
+    void forgetUnsignalled();
     void swapAll(int count, RowsFn rows);
     // previousRowOf: for each new row, its row before the update or -1; changed: for each new
     // row, whether its values differ from that row's.
@@ -281,6 +293,11 @@ private:
     const std::type_info *m_ownRowsType{nullptr};
     bool m_inPlace{false};
     bool m_swap{false};
+    int m_pace{0};
+    // after a paced replace: the places whose change the view has not heard of yet
+    std::vector<char> m_unsignalled;
+    int m_pacedPasses{0};
+    QTimer m_paceTimer;
     QHash<int, QByteArray> m_roleNames;
     RowsFn m_rows;
     int m_count{0};

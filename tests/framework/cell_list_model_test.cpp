@@ -1,6 +1,7 @@
 #include "framework/cell_list_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -372,6 +373,39 @@ TEST(CellListModel, RowsReplacedInPlaceChangeOnlyThePlacesWhoseRowDiffers)
         EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(keyed.view.moves, 0);
         EXPECT_EQ(keyed.view.resets, 0);
+    }
+}
+
+// Paced, a replace signals a share of its changed places at once and the rest over the next
+// passes; a replace or an update before they are all signalled still brings every place its row.
+TEST(CellListModel, PacedReplacesSignalEveryChangedPlaceOverAFewPasses)
+{
+    struct Case {
+        const char *name;
+        const char *next; // replaced again before the passes end ("" for none)
+        bool keyedUpdate; // the next one is a keyed update rather than a replace
+    };
+    const Case cases[] = {{"alone", "", false}, {"replaced again", "ABCdefGH", false}, {"updated", "ABCDEFG", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyedModel keyed("abcdefgh");
+        int signals = 0;
+        QObject::connect(&keyed.model, &QAbstractItemModel::dataChanged, [&] { ++signals; });
+        keyed.model.replaceRows(keyedRows(QStringLiteral("ABCDEFGH")), 3);
+        EXPECT_EQ(keyed.view.titles(), QStringLiteral("ABCdefgh")) << "the top places first";
+        EXPECT_EQ(keyed.model.data(keyed.model.index(7), Qt::UserRole).toString(), QStringLiteral("H"));
+        QString last = QStringLiteral("ABCDEFGH");
+        if (std::strlen(c.next) > 0) {
+            last = QString::fromLatin1(c.next);
+            if (c.keyedUpdate)
+                keyed.model.setRows(keyedRows(last));
+            else
+                keyed.model.replaceRows(keyedRows(last), 3);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keyed.view.titles() == last; }, 1000)) << keyed.view.titles().toStdString();
+        QTest::qWait(60);
+        EXPECT_EQ(keyed.view.titles(), last);
+        EXPECT_LE(signals, 6);
     }
 }
 

@@ -124,6 +124,9 @@ FocusScope {
     // a kept tile (SpareTiles), bound to the cell that holds it
     component GridTile: LiveGlassTile {
         property Item cell: null
+        // the tile's place in the order the grid made its tiles (set as it is made)
+        property int ordinal: 0
+        Component.onCompleted: ordinal = spareTiles.made
         // the channel of the last cell that held the tile, shown while none holds it
         property var heldStreamId: 0
         property string heldName
@@ -148,7 +151,7 @@ FocusScope {
         // the view draws no cell outside the rows it shows nor parked
         shownByView: cell !== null && !cell.pooled && cellRow >= root.firstDrawnRow && cellRow <= root.lastDrawnRow
         readonly property int cellRow: cell !== null && view.cellHeight > 0 ? Math.round(cell.y / view.cellHeight) : -1
-        handlesReady: firstFrame.open
+        handlesReady: firstFrame.open && ordinal < root.tilesWithHandles
         hoverPaused: scrollRest.scrolling
         keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
         onOpened: if (cell) root.opened(cell.index)
@@ -190,6 +193,14 @@ FocusScope {
     SpareTiles {
         id: spareTiles
         tile: gridTile
+    }
+    // the tiles' pointer handles come after the first frame a few tiles a pass of the event
+    // loop, in the order the tiles were made: a screen of them at once held the GUI thread for
+    // a frame's time
+    property int tilesWithHandles: 0
+    SpareTileMaker {
+        running: firstFrame.open && root.tilesWithHandles < spareTiles.made
+        onMakeOne: root.tilesWithHandles += 4
     }
     // the top with the margin above the first row: positionViewAtBeginning puts the header at
     // the view's edge, under the screen's top inset
