@@ -107,7 +107,7 @@ void SportsInkImage::updatePolish()
 {
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    const QString key = QStringLiteral("%1|%2|%3x%4").arg(m_source).arg(m_ink.rgba()).arg(pixels.width()).arg(pixels.height());
+    const QString key = QStringLiteral("%1|%2|%3x%4@%5").arg(m_source).arg(m_ink.rgba()).arg(pixels.width()).arg(pixels.height()).arg(dpr);
     if (key == m_shownKey || key == m_pendingKey)
         return;
     if (pixels.isEmpty() || assetPath(m_source).isEmpty()) {
