@@ -58,7 +58,9 @@ Item {
                         root.heldUrl = ""
                     PosterPins.unpin(root.pinKey, failedUrl)
                 }
-                Qt.callLater(function() { root.failed(image.errorString || "") })
+                // the card may be gone by then too
+                const why = image.errorString || ""
+                Qt.callLater(function() { if (root) root.failed(why) })
             }
         }
     }
