@@ -1,3 +1,4 @@
+#include "shared/app_theme.h"
 #include "shared/theme_fonts.h"
 
 #include <QDir>
@@ -5,6 +6,8 @@
 #include <QFontInfo>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QResource>
 
 #include <gtest/gtest.h>
@@ -49,4 +52,21 @@ TEST(ThemeFonts, RegisteredFontsDrawTheirGlyphsAtEachWeight)
             EXPECT_FALSE(raw.pathForGlyph(glyph).isEmpty()) << weight;
         }
     }
+}
+
+TEST(ThemeFonts, TheIconFontDrawsItsLigatures)
+{
+    ASSERT_TRUE(tavoro::registerThemeFonts());
+    QFont font(QString::fromLatin1(tavoro::kThemeIconFontFamily));
+    font.setPixelSize(24);
+    ASSERT_EQ(QFontInfo(font).family(), QString::fromLatin1(tavoro::kThemeIconFontFamily));
+    // a name the icon font shapes into one glyph
+    QTextLayout layout(QStringLiteral("favorite_border"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_EQ(runs.size(), 1);
+    ASSERT_EQ(runs.front().glyphIndexes().size(), 1);
+    EXPECT_FALSE(runs.front().rawFont().pathForGlyph(runs.front().glyphIndexes().front()).isEmpty());
 }
