@@ -453,22 +453,136 @@ std::optional<int> TitleMatchIndexCore::findByTmdbId(qint64 tmdbId, const std::o
 
 }  // namespace titlematch
 
+namespace {
+
+// Decides, one film at a time, which films can answer some keys or TMDB ids: a film answers a
+// key only by the same key, by containment or by a word share that needs more than 0.81 of each
+// side's words (the lookup's representsSameFilm); the rest of the catalogue counts only by its
+// years and by how many films hold the keys' significant words.
+class MovieQueryFilter {
+public:
+    using Core = titlematch::TitleMatchIndexCore;
+
+    MovieQueryFilter(const QStringList &keys, const QSet<qint64> &tmdbIds)
+        : m_tmdbIds(tmdbIds)
+    {
+        for (const QString &key : keys)
+            if (!key.isEmpty() && !m_wanted.contains(key))
+                m_wanted.append(key);
+        const size_t n = size_t(m_wanted.size());
+        m_wordCount.assign(n, 0);
+        m_candidates.assign(n, 0);
+        m_shared.assign(n, 0);
+        m_sharedAt.assign(n, -1);
+        m_candidateAt.assign(n, -1);
+        for (qsizetype q = 0; q < m_wanted.size(); ++q) {
+            TitleKeyTable::distinctWords(m_wanted[q], m_words);
+            m_wordCount[size_t(q)] = qsizetype(m_words.size());
+            for (QStringView w : m_words)
+                m_uses[w].push_back({int(q), titlematch::_isSignificantToken(w)});
+        }
+    }
+
+    void reserve(qsizetype films) { m_ids.reserve(size_t(films)); }
+
+    // Counts the film towards the whole catalogue; true when it has a key and can be among the answers.
+    bool visit(const Movie &movie)
+    {
+        const CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
+        if (key.key.isEmpty())
+            return false;
+        const qsizetype i = m_visited++;
+        m_ids.push_back(movie.streamId);
+        if (const int y = year4Value(key.year).value_or(0); y >= Core::kFirstYear && y < Core::kFirstYear + int(m_years.size()))
+            m_years.set(size_t(y - Core::kFirstYear));
+        bool keep = movie.tmdbId && m_tmdbIds.contains(*movie.tmdbId);
+        TitleKeyTable::distinctWords(key.key, m_words);
+        const qsizetype ew = qsizetype(m_words.size());
+        m_touched.clear();
+        for (QStringView w : m_words) {
+            const auto it = m_uses.constFind(w);
+            if (it == m_uses.cend())
+                continue;
+            for (const Use &use : *it) {
+                const size_t q = size_t(use.query);
+                if (m_sharedAt[q] != i) {
+                    m_sharedAt[q] = i;
+                    m_shared[q] = 0;
+                    m_touched.push_back(use.query);
+                }
+                ++m_shared[q];
+                if (use.significant && m_candidateAt[q] != i) {
+                    m_candidateAt[q] = i;
+                    ++m_candidates[q];
+                }
+            }
+        }
+        for (int q : m_touched)
+            if (m_shared[size_t(q)] * 100 >= 81 * m_wordCount[size_t(q)] && m_shared[size_t(q)] * 100 >= 81 * ew)
+                keep = true;
+        for (qsizetype q = 0; !keep && q < m_wanted.size(); ++q)
+            keep = m_wanted[q] == key.key || TitleFallbackScan::_contained(m_wanted[q], key.key);
+        return keep;
+    }
+
+    // Ids held by several films rank by slot over the whole list: that lookup needs every film.
+    bool sharedIds()
+    {
+        std::sort(m_ids.begin(), m_ids.end());
+        return std::adjacent_find(m_ids.begin(), m_ids.end()) != m_ids.end();
+    }
+
+    void describeWholeCatalogue(Core &core) const
+    {
+        QHash<QString, qsizetype> counts;
+        for (qsizetype q = 0; q < m_wanted.size(); ++q)
+            counts.insert(m_wanted[q], m_candidates[size_t(q)]);
+        core.setWholeCatalogYears(m_years);
+        core.setWholeCatalogWordCandidates(std::move(counts));
+    }
+
+private:
+    struct Use {
+        int query;
+        bool significant;
+    };
+    const QSet<qint64> &m_tmdbIds;
+    QStringList m_wanted;
+    QHash<QStringView, std::vector<Use>> m_uses;
+    std::vector<qsizetype> m_wordCount;
+    std::vector<qsizetype> m_candidates;
+    std::vector<qsizetype> m_shared;
+    std::vector<qsizetype> m_sharedAt;
+    std::vector<qsizetype> m_candidateAt;
+    std::vector<int> m_touched;
+    std::vector<QStringView> m_words;
+    std::vector<qint64> m_ids;
+    Core::Years m_years;
+    qsizetype m_visited{0};
+};
+
+}  // namespace
+
+bool CatalogMovieTitleMatchIndex::addEntry(const Movie &movie, int record)
+{
+    CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
+    if (key.key.isEmpty())
+        return false;
+    titlematch::MatchEntry entry{movie.streamId, std::move(key.key), year4Value(key.year), std::nullopt};
+    if (!entry.year)
+        entry.addedAt = catalogAddedAt(movie.added);
+    m_core.add(std::move(entry), movie.tmdbId);
+    m_recordOf.push_back(record);
+    return true;
+}
+
 CatalogMovieTitleMatchIndex CatalogMovieTitleMatchIndex::fromMovies(const QList<Movie> &movies)
 {
     CatalogMovieTitleMatchIndex index;
     index.m_records = movies;
     index.m_core.reserve(movies.size());
-    for (qsizetype i = 0; i < movies.size(); ++i) {
-        const Movie &movie = movies[i];
-        CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
-        if (key.key.isEmpty())
-            continue;
-        titlematch::MatchEntry entry{movie.streamId, std::move(key.key), year4Value(key.year), std::nullopt};
-        if (!entry.year)
-            entry.addedAt = catalogAddedAt(movie.added);
-        index.m_core.add(std::move(entry), movie.tmdbId);
-        index.m_recordOf.push_back(int(i));
-    }
+    for (qsizetype i = 0; i < movies.size(); ++i)
+        index.addEntry(movies[i], int(i));
     index.m_core.finish();
     if (qsizetype(index.m_recordOf.size()) == movies.size())
         index.m_recordOf = {};
@@ -478,98 +592,49 @@ CatalogMovieTitleMatchIndex CatalogMovieTitleMatchIndex::fromMovies(const QList<
 CatalogMovieTitleMatchIndex CatalogMovieTitleMatchIndex::forQueries(const QList<Movie> &movies, const QStringList &keys,
                                                                      const QSet<qint64> &tmdbIds)
 {
-    // A film answers a key only by the same key, by containment or by a word share that needs
-    // more than 0.81 of each side's words (the lookup's representsSameFilm); the rest of the
-    // catalogue counts only by its years and by how many films hold the keys' significant words.
-    QStringList wanted;
-    for (const QString &key : keys)
-        if (!key.isEmpty() && !wanted.contains(key))
-            wanted.append(key);
-    struct Use {
-        int query;
-        bool significant;
-    };
-    QHash<QStringView, std::vector<Use>> uses;
-    std::vector<qsizetype> wordCount(size_t(wanted.size()), 0);
-    std::vector<QStringView> words;
-    for (qsizetype q = 0; q < wanted.size(); ++q) {
-        TitleKeyTable::distinctWords(wanted[q], words);
-        wordCount[size_t(q)] = qsizetype(words.size());
-        for (QStringView w : words)
-            uses[w].push_back({int(q), titlematch::_isSignificantToken(w)});
-    }
-
-    using Core = titlematch::TitleMatchIndexCore;
-    Core::Years years;
-    std::vector<qsizetype> candidates(size_t(wanted.size()), 0);
-    std::vector<qsizetype> shared(size_t(wanted.size()), 0);
-    std::vector<qsizetype> sharedAt(size_t(wanted.size()), -1);
-    std::vector<qsizetype> candidateAt(size_t(wanted.size()), -1);
-    std::vector<int> touched;
-    std::vector<qint64> ids;
-    ids.reserve(size_t(movies.size()));
+    MovieQueryFilter filter(keys, tmdbIds);
+    filter.reserve(movies.size());
     std::vector<int> kept;
-    for (qsizetype i = 0; i < movies.size(); ++i) {
-        const Movie &movie = movies[i];
-        const CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
-        if (key.key.isEmpty())
-            continue;
-        ids.push_back(movie.streamId);
-        if (const int y = year4Value(key.year).value_or(0); y >= Core::kFirstYear && y < Core::kFirstYear + int(years.size()))
-            years.set(size_t(y - Core::kFirstYear));
-        bool keep = movie.tmdbId && tmdbIds.contains(*movie.tmdbId);
-        TitleKeyTable::distinctWords(key.key, words);
-        const qsizetype ew = qsizetype(words.size());
-        touched.clear();
-        for (QStringView w : words) {
-            const auto it = uses.constFind(w);
-            if (it == uses.cend())
-                continue;
-            for (const Use &use : *it) {
-                const size_t q = size_t(use.query);
-                if (sharedAt[q] != i) {
-                    sharedAt[q] = i;
-                    shared[q] = 0;
-                    touched.push_back(use.query);
-                }
-                ++shared[q];
-                if (use.significant && candidateAt[q] != i) {
-                    candidateAt[q] = i;
-                    ++candidates[q];
-                }
-            }
-        }
-        for (int q : touched)
-            if (shared[size_t(q)] * 100 >= 81 * wordCount[size_t(q)] && shared[size_t(q)] * 100 >= 81 * ew)
-                keep = true;
-        for (qsizetype q = 0; !keep && q < wanted.size(); ++q)
-            keep = wanted[q] == key.key || TitleFallbackScan::_contained(wanted[q], key.key);
-        if (keep)
+    for (qsizetype i = 0; i < movies.size(); ++i)
+        if (filter.visit(movies[i]))
             kept.push_back(int(i));
-    }
-    // ids held by several films rank by slot over the whole list: that lookup needs every film
-    std::sort(ids.begin(), ids.end());
-    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+    if (filter.sharedIds())
         return fromMovies(movies);
 
     CatalogMovieTitleMatchIndex index;
     index.m_records = movies;
     index.m_core.reserve(qsizetype(kept.size()));
-    for (const int i : kept) {
-        const Movie &movie = movies[i];
-        CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
-        titlematch::MatchEntry entry{movie.streamId, std::move(key.key), year4Value(key.year), std::nullopt};
-        if (!entry.year)
-            entry.addedAt = catalogAddedAt(movie.added);
-        index.m_core.add(std::move(entry), movie.tmdbId);
-        index.m_recordOf.push_back(i);
-    }
+    for (const int i : kept)
+        index.addEntry(movies[i], i);
     index.m_core.finish();
-    QHash<QString, qsizetype> counts;
-    for (qsizetype q = 0; q < wanted.size(); ++q)
-        counts.insert(wanted[q], candidates[size_t(q)]);
-    index.m_core.setWholeCatalogYears(years);
-    index.m_core.setWholeCatalogWordCandidates(std::move(counts));
+    filter.describeWholeCatalogue(index.m_core);
+    return index;
+}
+
+CatalogMovieTitleMatchIndex CatalogMovieTitleMatchIndex::forQueries(const MovieSource &source, const QStringList &keys,
+                                                                     const QSet<qint64> &tmdbIds)
+{
+    MovieQueryFilter filter(keys, tmdbIds);
+    QList<Movie> kept;
+    source([&](const Movie &movie) {
+        if (filter.visit(movie))
+            kept.append(movie);
+    });
+    if (filter.sharedIds()) {
+        QList<Movie> all;
+        source([&all](const Movie &movie) { all.append(movie); });
+        return fromMovies(all);
+    }
+
+    CatalogMovieTitleMatchIndex index;
+    index.m_records = std::move(kept);
+    index.m_core.reserve(index.m_records.size());
+    for (qsizetype i = 0; i < index.m_records.size(); ++i)
+        index.addEntry(index.m_records[i], int(i));
+    index.m_core.finish();
+    // every kept film has a key, so entries and records line up
+    index.m_recordOf = {};
+    filter.describeWholeCatalogue(index.m_core);
     return index;
 }
 

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <span>
 #include <optional>
@@ -112,6 +113,12 @@ public:
     // holding only the films that can be among the answers: one pass instead of a whole index.
     static CatalogMovieTitleMatchIndex forQueries(const QList<Movie> &movies, const QStringList &keys,
                                                   const QSet<qint64> &tmdbIds);
+    // Hands each film of a catalogue, in order, to its argument; may be asked twice.
+    using MovieSource = std::function<void(const std::function<void(const Movie &)> &)>;
+    // The same from films read one at a time, holding only the kept ones (a catalogue with ids
+    // held by several films is read a second time, whole).
+    static CatalogMovieTitleMatchIndex forQueries(const MovieSource &source, const QStringList &keys,
+                                                  const QSet<qint64> &tmdbIds);
 
     // key: already normalised for comparison.
     std::optional<Movie> findMatch(const QString &key, const std::optional<QString> &year,
@@ -121,6 +128,9 @@ public:
     std::optional<Movie> matchTmdbMovie(const TmdbMovie &movie) const;
 
 private:
+    // False for a film without a key.
+    bool addEntry(const Movie &movie, int record);
+
     // Shares the caller's list; entry position to record index only when some were skipped.
     QList<Movie> m_records;
     std::vector<int> m_recordOf;

@@ -77,18 +77,24 @@ QList<Record> recordsFromRows(const QJsonArray &rows)
 }
 
 // Lines are read straight into records where they can be (most of the time goes to decoding).
+template<typename Record, typename Sink>
+void forEachMatchRecordOnDisk(const QString &path, const QSet<QString> &hiddenIds, Sink &&sink)
+{
+    readCatalogJsonlRecords<Record>(path, [&](Record &&record) {
+        if (record.categoryId && hiddenIds.contains(*record.categoryId))
+            return;
+        if (catalogRecordId(record) > 0 && !record.name.isEmpty())
+            sink(lightRecord(record));
+    });
+}
+
 template<typename Record>
 QList<Record> matchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds)
 {
     const QString path = catalogScoringSourcePath(canonicalPath, scoringPath);
     QList<Record> records;
     records.reserve(estimateCatalogJsonlLineCount(path));
-    readCatalogJsonlRecords<Record>(path, [&](Record &&record) {
-        if (record.categoryId && hiddenIds.contains(*record.categoryId))
-            return;
-        if (catalogRecordId(record) > 0 && !record.name.isEmpty())
-            records.append(lightRecord(record));
-    });
+    forEachMatchRecordOnDisk<Record>(path, hiddenIds, [&records](Record &&record) { records.append(std::move(record)); });
     return records;
 }
 
@@ -142,6 +148,14 @@ CatalogSeriesTitleMatchIndex _showIndexFromPayload(const QJsonArray &rows)
 QList<Movie> movieMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds)
 {
     return matchRecordsFromDisk<Movie>(canonicalPath, scoringPath, hiddenIds);
+}
+
+CatalogMovieTitleMatchIndex::MovieSource movieMatchSourceFromDisk(const QString &canonicalPath, const QString &scoringPath,
+                                                                   const QSet<QString> &hiddenIds)
+{
+    return [path = catalogScoringSourcePath(canonicalPath, scoringPath), hiddenIds](const std::function<void(const Movie &)> &visit) {
+        forEachMatchRecordOnDisk<Movie>(path, hiddenIds, [&visit](Movie &&movie) { visit(movie); });
+    };
 }
 
 QList<Series> seriesMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds)

@@ -36,6 +36,9 @@ CatalogSeriesTitleMatchIndex _showIndexFromPayload(const QJsonArray &rows);
 // What the index needs of each title of a canonical file (the scoring file when it exists),
 // hidden categories left out; and indexes straight from records, without the row form.
 QList<Movie> movieMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds);
+// The same films one at a time, each read of the source a new pass over the file.
+CatalogMovieTitleMatchIndex::MovieSource movieMatchSourceFromDisk(const QString &canonicalPath, const QString &scoringPath,
+                                                                   const QSet<QString> &hiddenIds);
 QList<Series> seriesMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds);
 CatalogMovieTitleMatchIndex movieMatchIndex(const QList<Movie> &movies);
 CatalogSeriesTitleMatchIndex seriesMatchIndex(const QList<Series> &series);

@@ -14,20 +14,19 @@ namespace tavoro {
 
 namespace {
 
-template<typename RowsFn, typename MatchFn>
-QJsonArray matchFromDisk(const TrendingDiskArgs &args, const char *what, const QString &idKey, RowsFn rowsFn, MatchFn matchFn)
+// matchFn(catalogueSize) matches the payload and says how many titles it read.
+template<typename MatchFn>
+QJsonArray matchFromDisk(const TrendingDiskArgs &args, const char *what, const QString &idKey, MatchFn matchFn)
 {
     QElapsedTimer watch;
     watch.start();
-    const auto rows = rowsFn(args.canonicalPath, args.scoringPath, args.hiddenCategoryIds);
-    const qint64 readMs = watch.restart();
-    const QJsonArray matches = matchFn(rows);
+    qsizetype catalogue = 0;
+    const QJsonArray matches = matchFn(catalogue);
     const bool scoring = !args.scoringPath.isEmpty() && QFileInfo::exists(args.scoringPath);
-    qDebug().noquote() << QStringLiteral("[CATALOG] trending %1 match: read=%2ms match=%3ms catalog=%4 source=%5")
+    qDebug().noquote() << QStringLiteral("[CATALOG] trending %1 match: %2ms catalog=%3 source=%4")
                               .arg(QLatin1String(what))
-                              .arg(readMs)
                               .arg(watch.elapsed())
-                              .arg(rows.size())
+                              .arg(catalogue)
                               .arg(scoring ? QStringLiteral("scoring") : QStringLiteral("canonical"));
     if (matches.isEmpty())
         return {};
@@ -51,19 +50,28 @@ QJsonArray matchFromDisk(const TrendingDiskArgs &args, const char *what, const Q
 
 QJsonArray _matchTrendingMoviesFromDisk(const TrendingDiskArgs &args)
 {
-    return matchFromDisk(args, "movies", QStringLiteral("stream_id"), &movieMatchRecordsFromDisk,
-                         [&args](const QList<Movie> &records) {
-                             return matchTrendingMoviesWith(CatalogMovieTitleMatchIndex::fromMovies(records), args.tmdbPayload,
-                                                            args.languages);
-                         });
+    // the file is read a film at a time and only the films that can answer are kept: the
+    // whole catalogue is already in memory for the home page while this runs
+    return matchFromDisk(args, "movies", QStringLiteral("stream_id"), [&args](qsizetype &catalogue) {
+        const auto films = movieMatchSourceFromDisk(args.canonicalPath, args.scoringPath, args.hiddenCategoryIds);
+        const auto counted = [&](const std::function<void(const Movie &)> &visit) {
+            catalogue = 0;
+            films([&](const Movie &movie) {
+                ++catalogue;
+                visit(movie);
+            });
+        };
+        return matchTrendingMoviesWith(trendingMovieIndexFor(counted, args.tmdbPayload), args.tmdbPayload, args.languages);
+    });
 }
 
 QJsonArray _matchTrendingShowsFromDisk(const TrendingDiskArgs &args)
 {
-    return matchFromDisk(args, "shows", QStringLiteral("series_id"), &seriesMatchRecordsFromDisk,
-                         [&args](const QList<Series> &records) {
-                             return matchTrendingShowsWith(CatalogSeriesTitleMatchIndex::fromSeries(records), args.tmdbPayload);
-                         });
+    return matchFromDisk(args, "shows", QStringLiteral("series_id"), [&args](qsizetype &catalogue) {
+        const QList<Series> records = seriesMatchRecordsFromDisk(args.canonicalPath, args.scoringPath, args.hiddenCategoryIds);
+        catalogue = records.size();
+        return matchTrendingShowsWith(CatalogSeriesTitleMatchIndex::fromSeries(records), args.tmdbPayload);
+    });
 }
 
 } // namespace tavoro

@@ -227,6 +227,22 @@ QJsonArray matchTrendingMoviesWith(const CatalogMovieTitleMatchIndex &index, con
     return out;
 }
 
+CatalogMovieTitleMatchIndex trendingMovieIndexFor(const CatalogMovieTitleMatchIndex::MovieSource &catalogue,
+                                                  const QJsonArray &payload)
+{
+    QStringList keys;
+    QSet<qint64> tmdbIds;
+    for (const QJsonValue &v : payload) {
+        const auto row = payloadRow(v, "title");
+        if (!row)
+            continue;
+        keys.append(_trendingMovieKeys(row->title, row->original, row->alt));
+        if (row->tmdbId && *row->tmdbId > 0)
+            tmdbIds.insert(*row->tmdbId);
+    }
+    return CatalogMovieTitleMatchIndex::forQueries(catalogue, keys, tmdbIds);
+}
+
 QJsonArray matchTrendingShowsWith(const CatalogSeriesTitleMatchIndex &index, const QJsonArray &payload)
 {
     QJsonArray out;

@@ -64,6 +64,9 @@ std::optional<Movie> matchTmdbMovieToIndex(const CatalogMovieTitleMatchIndex &in
 std::optional<Series> matchTmdbShowToIndex(const CatalogSeriesTitleMatchIndex &index, const TmdbShow &show);
 
 QJsonArray matchTrendingMoviesWith(const CatalogMovieTitleMatchIndex &index, const QJsonArray &payload, const QStringList &languages);
+// An index of only the films that can answer matchTrendingMoviesWith for this payload.
+CatalogMovieTitleMatchIndex trendingMovieIndexFor(const CatalogMovieTitleMatchIndex::MovieSource &catalogue,
+                                                  const QJsonArray &payload);
 QJsonArray matchTrendingShowsWith(const CatalogSeriesTitleMatchIndex &index, const QJsonArray &payload);
 
 // {"catalog": rows, "tmdb": payload[, "languages": [...]]} -> [{"tmdbIndex", "iptvId"}]

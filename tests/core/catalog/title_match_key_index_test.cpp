@@ -275,6 +275,13 @@ TEST(CatalogMovieTitleMatchIndex, IndexForQueriesAnswersAsTheWholeIndex)
             tmdbIds.insert(1 + pick(c.films / 4 + 2));
         const auto whole = CatalogMovieTitleMatchIndex::fromMovies(films);
         const auto part = CatalogMovieTitleMatchIndex::forQueries(films, keys, tmdbIds);
+        // the same films read one at a time, as from a file
+        const auto streamed = CatalogMovieTitleMatchIndex::forQueries(
+            [&films](const std::function<void(const Movie &)> &visit) {
+                for (const Movie &film : films)
+                    visit(film);
+            },
+            keys, tmdbIds);
         const std::optional<QString> years[] = {std::nullopt, QStringLiteral("1990"), QStringLiteral("2001"),
                                                 QStringLiteral("2014"), QStringLiteral("2050")};
         int found = 0;
@@ -283,18 +290,22 @@ TEST(CatalogMovieTitleMatchIndex, IndexForQueriesAnswersAsTheWholeIndex)
                 for (const bool scan : {false, true}) {
                     const auto expected = whole.findMatch(key, year, scan);
                     found += expected ? 1 : 0;
-                    const auto got = part.findMatch(key, year, scan);
-                    ASSERT_EQ(idOf(got), idOf(expected)) << key.toStdString() << " " << year.value_or("-").toStdString() << scan;
-                    if (got)
-                        EXPECT_EQ(got->name, expected->name);
+                    for (const auto *index : {&part, &streamed}) {
+                        const auto got = index->findMatch(key, year, scan);
+                        ASSERT_EQ(idOf(got), idOf(expected)) << key.toStdString() << " " << year.value_or("-").toStdString() << scan;
+                        if (got)
+                            EXPECT_EQ(got->name, expected->name);
+                    }
                 }
         for (const qint64 id : tmdbIds)
             for (const auto &year : years) {
                 const auto expected = whole.findByTmdbId(id, year);
-                const auto got = part.findByTmdbId(id, year);
-                ASSERT_EQ(idOf(got), idOf(expected)) << id;
-                if (got)
-                    EXPECT_EQ(got->name, expected->name);
+                for (const auto *index : {&part, &streamed}) {
+                    const auto got = index->findByTmdbId(id, year);
+                    ASSERT_EQ(idOf(got), idOf(expected)) << id;
+                    if (got)
+                        EXPECT_EQ(got->name, expected->name);
+                }
             }
         EXPECT_GT(found, 0);
     }
