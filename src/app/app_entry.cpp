@@ -3,6 +3,7 @@
 #include "app_features.h"
 #include "app_session.h"
 #include "entry_graphics_release.h"
+#include "start_page_warmup.h"
 #include "shared_gl_context.h"
 #include "core/backend/backend_configuration.h"
 #include "core/backend/backend_profile_sync_poller.h"
@@ -370,6 +371,8 @@ std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
 
 bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
 {
+    // the graphics driver starts while the views' types compile, if nobody started it
+    startWantedSharedGlContext();
     prepareViews();
     fw::provideContainer(engine, session.container());
     installGuardedNetworkAccess(engine);
@@ -397,6 +400,7 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
             },
             window);
         QObject::connect(&bootstrap, &AppBootstrap::introFinishedChanged, release, &EntryGraphicsRelease::introChanged);
+        new StartPageWarmup(engine, bootstrap.router(), [&bootstrap] { return bootstrap.ready(); }, window);
     }
     return true;
 }

@@ -85,6 +85,12 @@ void createSharedGlContextInBackground()
     });
 }
 
+void startWantedSharedGlContext()
+{
+    if (shared().wanted)
+        createSharedGlContextInBackground();
+}
+
 void installSharedGlContext()
 {
     SharedContext &state = shared();

@@ -15,6 +15,10 @@ TAVORO_APP_EXPORT void requestSharedGlContext();
 // does nothing.
 TAVORO_APP_EXPORT void createSharedGlContextInBackground();
 
+// When wanted and nobody started it yet: starts making it on a worker thread (a start that
+// asked for it without starting it, as the tests and benchmarks do).
+TAVORO_APP_EXPORT void startWantedSharedGlContext();
+
 // When wanted: installs the shared context as the one every later context shares with, making it
 // here if nobody started it. Call on the GUI thread before a window is made; later calls return
 // at once.

@@ -75,6 +75,9 @@ public:
     Q_INVOKABLE void refresh();
 
     Q_INVOKABLE tavoro::fw::RouterStackModel *branchStack(int index) const;
+    // The pages showing this location builds, the shell's frame first for a branch location,
+    // without the redirect; empty when no route matches it.
+    QList<QUrl> pageSourcesOf(const Location &location) const;
 
     Location currentLocation() const;
     QVariant currentExtra() const;

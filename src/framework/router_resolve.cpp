@@ -63,6 +63,24 @@ Router::Resolution Router::resolve(const Location &target, const QVariant &extra
     return result;
 }
 
+QList<QUrl> Router::pageSourcesOf(const Location &location) const
+{
+    QList<RouterEntry> chain;
+    QList<QUrl> sources;
+    if (!matchRoutes(m_table.routes, QString(), location, 0, chain, {})) {
+        for (const RouteDef &branch : m_table.shell.branches) {
+            chain.clear();
+            if (matchRoutes({branch}, QString(), location, 0, chain, {})) {
+                sources.append(m_table.shell.frame);
+                break;
+            }
+        }
+    }
+    for (const RouterEntry &entry : chain)
+        sources.append(entry.source);
+    return sources;
+}
+
 bool Router::matchRoutes(const QList<RouteDef> &routes, const QString &parentPattern, const Location &location,
                          int depth, QList<RouterEntry> &chain, const QVariant &extra) const
 {
