@@ -33,6 +33,10 @@
     X(mpv_get_property, int, (mpv_handle * ctx, const char *name, mpv_format format, void *data), (ctx, name, format, data), \
       MPV_ERROR_UNINITIALIZED)                                                                                               \
     X(mpv_get_property_string, char *, (mpv_handle * ctx, const char *name), (ctx, name), nullptr)                           \
+    X(mpv_set_property_async, int, (mpv_handle * ctx, uint64_t reply, const char *name, mpv_format format, void *data),      \
+      (ctx, reply, name, format, data), MPV_ERROR_UNINITIALIZED)                                                             \
+    X(mpv_get_property_async, int, (mpv_handle * ctx, uint64_t reply, const char *name, mpv_format format),                  \
+      (ctx, reply, name, format), MPV_ERROR_UNINITIALIZED)                                                                   \
     X(mpv_observe_property, int, (mpv_handle * ctx, uint64_t reply, const char *name, mpv_format format),                    \
       (ctx, reply, name, format), MPV_ERROR_UNINITIALIZED)                                                                   \
     X(mpv_request_log_messages, int, (mpv_handle * ctx, const char *level), (ctx, level), MPV_ERROR_UNINITIALIZED)           \

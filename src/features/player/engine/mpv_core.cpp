@@ -151,6 +151,17 @@ void MpvCore::releaseRenderContext()
 void MpvCore::freeRenderContextLocked()
 {
     if (m_renderContext) {
+        // A frame handed to a view that no longer draws keeps the video output waiting (up to
+        // 200 ms) for it to be drawn, and the free below waits for that output: the frame is
+        // taken as drawn first, without drawing or waiting for its time.
+        int skip = 1;
+        int block = 0;
+        mpv_render_param taken[] = {
+            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        mpv_render_context_render(m_renderContext, taken);
         mpv_render_context_set_update_callback(m_renderContext, nullptr, nullptr);
         mpv_render_context_free(m_renderContext);
         m_renderContext = nullptr;

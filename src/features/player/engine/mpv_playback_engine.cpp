@@ -14,6 +14,7 @@
 
 #include <mpv/client.h>
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QTimer>
@@ -42,6 +43,10 @@ std::vector<const char *> mpvArgv(const QByteArrayList &args)
 constexpr qint64 kDefaultDemuxerBytes = 33554432; // 32 MiB
 constexpr qint64 kMinBackBufferBytes = 8388608;   // 8 MiB
 constexpr std::chrono::milliseconds kDisposeWait{4000};
+// how long a disposal waits for the file to unload before it frees the video output anyway
+constexpr std::chrono::milliseconds kUnloadWait{1000};
+// how long a read waits for the writes queued before it
+constexpr std::chrono::milliseconds kSettleWait{2000};
 // libmpv answers a pause change within a frame or two; past this the operation stops waiting
 constexpr std::chrono::milliseconds kPlayingReportWait{3000};
 // a seek lands within a few frames of a local or buffered source; a slow network may take longer
@@ -71,6 +76,32 @@ std::vector<std::pair<QByteArray, QByteArray>> &mpvOptionOverrides()
 qint64 mpvBackBufferBytes(std::optional<qint64> bufferBytes)
 {
     return std::clamp(bufferBytes.value_or(kDefaultDemuxerBytes) / 4, kMinBackBufferBytes, kDefaultDemuxerBytes);
+}
+
+// Freeing a view's render context turns video off in the player and waits for its video output,
+// which may itself be waiting (up to 200 ms) for a frame no view draws any more; on the basic
+// render loop that wait holds the UI thread. The file is unloaded first, waited for here
+// without holding the thread, so the output is gone when the context is freed.
+QCoro::Task<> unloadBeforeRelease(std::shared_ptr<MpvCore> core, mpv_handle *handle)
+{
+    const char *args[] = {"stop", nullptr};
+    if (mpv_command_async(handle, 0, args) < 0)
+        co_return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!waited.hasExpired(kUnloadWait.count())) {
+        bool idle = false;
+        while (mpv_event *event = mpv_wait_event(handle, 0)) {
+            if (event->event_id == MPV_EVENT_NONE)
+                break;
+            idle = idle || event->event_id == MPV_EVENT_IDLE;
+        }
+        if (idle)
+            co_return;
+        const auto left = std::chrono::milliseconds(kUnloadWait.count() - waited.elapsed());
+        if (!co_await fw::nextSignal(core->notifier(), &MpvCoreNotifier::eventsPending, std::max(left, std::chrono::milliseconds(1))))
+            co_return;
+    }
 }
 
 } // namespace
@@ -200,10 +231,35 @@ void MpvPlaybackEngine::setProperty(const char *name, const QByteArray &value)
 {
     if (!m_mpv || m_disposed)
         return;
-    // a refused write leaves the previous value; nothing to tell the caller
-    const int error = mpv_set_property_string(m_mpv, name, value.constData());
+    const char *text = value.constData();
+    write(name, MPV_FORMAT_STRING, &text);
+}
+
+void MpvPlaybackEngine::write(const char *name, int format, void *data)
+{
+    // Once a file has been opened, not waited for: libmpv carries out queued requests in order,
+    // and a waited write would hold this thread while the player opens a file; where this thread
+    // also draws (the basic render loop), the video output waits for that drawing meanwhile, up
+    // to its 200 ms. Before that the player has nothing to wait for. A refused write leaves the
+    // previous value and is only logged.
+    const auto mpvFormat = mpv_format(format);
+    const int error = m_writesQueued ? mpv_set_property_async(m_mpv, kWriteReply, name, mpvFormat, data)
+                                     : mpv_set_property(m_mpv, name, mpvFormat, data);
     if (error < 0)
         qCDebug(lcMpvEngine) << "property refused" << name << mpv_error_string(error);
+    else if (m_writesQueued)
+        ++m_pendingWrites;
+}
+
+void MpvPlaybackEngine::settleWrites()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (m_mpv && !m_disposed && m_pendingWrites > 0 && !waited.hasExpired(kSettleWait.count())) {
+        mpv_event *event = mpv_wait_event(m_mpv, 0.05);
+        if (event && event->event_id != MPV_EVENT_NONE)
+            handleEvent(*event);
+    }
 }
 
 void MpvPlaybackEngine::applySourceAccess(const QString &url)
@@ -264,6 +320,7 @@ QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuratio
     if (!fw::allowedRequest(QUrl(url), "the player"))
         throw PlaybackEngineError("Refused: only this machine may be asked");
     m_loadAwaitsVideo = false;
+    m_writesQueued = true;
     setHdrInfo(PlaybackHdrInfo{});
     m_reportedAudioId.reset();
     m_reportedSubtitleId.reset();
@@ -412,7 +469,7 @@ QCoro::Task<> MpvPlaybackEngine::setVolume(double volume)
 {
     requireBackend();
     double value = std::clamp(volume, 0.0, 100.0);
-    mpv_set_property(m_mpv, mpv_property::kVolume, MPV_FORMAT_DOUBLE, &value);
+    write(mpv_property::kVolume, MPV_FORMAT_DOUBLE, &value);
     co_return;
 }
 
@@ -463,13 +520,16 @@ QCoro::Task<> MpvPlaybackEngine::dispose()
     for (quint64 id : pending)
         Q_EMIT commandReplied(id, MPV_ERROR_UNINITIALIZED);
     Q_EMIT playingReported();
-    m_mpv = nullptr;
+    mpv_handle *handle = std::exchange(m_mpv, nullptr);
     if (!m_core)
         co_return;
     MpvCoreNotifier *notifier = m_core->notifier();
     QObject::disconnect(notifier, &MpvCoreNotifier::eventsPending, this, nullptr);
     QObject::disconnect(notifier, &MpvCoreNotifier::renderContextReady, this, nullptr);
     auto core = m_core;
+    // from here on only the core is used: the engine may be deleted while this waits
+    if (handle && core->hasRenderContext())
+        co_await unloadBeforeRelease(core, handle);
     core->shutdown();
     if (!core->destroyed())
         // not qCoro's wait: a report posted as its limit passes would resume this frame after it is gone
@@ -531,10 +591,12 @@ void MpvPlaybackEngine::enableVideo()
     setProperty(mpv_property::kVid, m_firstVideoTrackId.value_or(QStringLiteral("auto")).toUtf8());
 }
 
-std::optional<QString> MpvPlaybackEngine::propertyText(const char *name) const
+std::optional<QString> MpvPlaybackEngine::propertyText(const char *name)
 {
     if (!m_mpv || m_disposed)
         return std::nullopt;
+    // what was written before is read
+    settleWrites();
     char *value = mpv_get_property_string(m_mpv, name);
     if (!value)
         return std::nullopt;

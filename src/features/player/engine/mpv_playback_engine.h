@@ -79,8 +79,9 @@ public:
     QString audioFilter() const { return m_audioFilter; }
     std::shared_ptr<MpvCore> core() const { return m_core; }
 
-    // The current text of a libmpv property or option; nothing when unavailable.
-    std::optional<QString> propertyText(const char *name) const;
+    // The current text of a libmpv property or option, once the writes before are carried out;
+    // nothing when unavailable.
+    std::optional<QString> propertyText(const char *name);
     // Decode video without a view, so picture parameters are reported (diagnostics, tests).
     void useNullVideoOutput();
 
@@ -115,6 +116,11 @@ private:
     void handlePropertyChange(quint64 id, const void *data, int format);
     void handleLogMessage(const void *data);
     void refreshTrackList();
+    void handlePlaybackRestart();
+    // format: an mpv_format
+    void write(const char *name, int format, void *data);
+    // Handles events until the queued writes are answered (at most 2 s), for a read.
+    void settleWrites();
     void applyTrackList(const QVariant &list);
     void onRenderContextReady();
     void useRenderContext();
@@ -167,6 +173,15 @@ private:
     enum class StartOver { none, asked, sought };
     StartOver m_startOver{StartOver::none};
     static constexpr quint64 kStartOverReply = 1;
+    static constexpr quint64 kTrackListReply = 2;
+    static constexpr quint64 kWriteReply = 3;
+    // writes are queued (not waited for) from the first open on; how many are unanswered
+    bool m_writesQueued{false};
+    int m_pendingWrites{0};
+    // the loaded file's track list asked and not answered yet; a restart reported meanwhile
+    // waits for it (what the first picture needs depends on whether the file has video)
+    int m_trackListAsked{0};
+    bool m_restartAwaitsTracks{false};
     // the last open() ran with video off (no view had a render context yet)
     bool m_openedWithoutVideo{false};
     // that file ended with nothing to play: it is loaded again once video is on

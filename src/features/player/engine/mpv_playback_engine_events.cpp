@@ -80,6 +80,25 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         }
         break;
     }
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.reply_userdata == kWriteReply)
+            m_pendingWrites = std::max(0, m_pendingWrites - 1);
+        if (event.error < 0)
+            qCDebug(lcMpvEngine) << "property refused" << mpv_error_string(event.error);
+        break;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        if (event.reply_userdata != kTrackListReply)
+            break;
+        m_trackListAsked = std::max(0, m_trackListAsked - 1);
+        if (event.error >= 0 && event.data && m_fileLoaded && !m_ended) {
+            const auto *property = static_cast<const mpv_event_property *>(event.data);
+            if (property->format == MPV_FORMAT_NODE)
+                applyTrackList(mpvNodeToVariant(static_cast<const mpv_node *>(property->data)));
+        }
+        // a restart reported meanwhile is handled with the file's tracks known
+        if (m_trackListAsked == 0 && std::exchange(m_restartAwaitsTracks, false))
+            handlePlaybackRestart();
+        break;
     case MPV_EVENT_LOG_MESSAGE:
         handleLogMessage(event.data);
         break;
@@ -105,15 +124,23 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         break;
     }
     case MPV_EVENT_PLAYBACK_RESTART:
-        if (m_startOver == StartOver::sought)
-            m_startOver = StartOver::none;
-        ++m_restarts;
-        onPlaybackRestart();
-        Q_EMIT playbackRestarted();
+        if (m_trackListAsked > 0)
+            m_restartAwaitsTracks = true;
+        else
+            handlePlaybackRestart();
         break;
     default:
         break;
     }
+}
+
+void MpvPlaybackEngine::handlePlaybackRestart()
+{
+    if (m_startOver == StartOver::sought)
+        m_startOver = StartOver::none;
+    ++m_restarts;
+    onPlaybackRestart();
+    Q_EMIT playbackRestarted();
 }
 
 void MpvPlaybackEngine::startOverIfOpenedPastTheEnd()
@@ -257,12 +284,9 @@ void MpvPlaybackEngine::handleLogMessage(const void *data)
 
 void MpvPlaybackEngine::refreshTrackList()
 {
-    mpv_node value;
-    if (!m_mpv || mpv_get_property(m_mpv, mpv_property::kTrackList, MPV_FORMAT_NODE, &value) < 0)
-        return;
-    const QVariant list = mpvNodeToVariant(&value);
-    mpv_free_node_contents(&value);
-    applyTrackList(list);
+    // asked, not waited for (see write()); the answer comes as an event
+    if (m_mpv && mpv_get_property_async(m_mpv, kTrackListReply, mpv_property::kTrackList, MPV_FORMAT_NODE) >= 0)
+        ++m_trackListAsked;
 }
 
 void MpvPlaybackEngine::applyTrackList(const QVariant &list)

@@ -103,6 +103,9 @@ inline constexpr std::pair<const char *, const char *> kMpvCreationOptions[] = {
     {"scale", "bilinear"},
     {"dscale", "bilinear"},
     {"dither", "no"},
+    // a frame is handed to the view when it is due, not 50 ms early to be waited on in the
+    // render call, which would hold the scene graph's thread (the UI thread on the basic loop)
+    {"video-timing-offset", "0"},
     {"cache", "yes"},
     {"cache-on-disk", "yes"},
     {mpv_property::kVo, "null"},
