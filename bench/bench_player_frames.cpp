@@ -1,0 +1,227 @@
+// The player in the app's own window under the frame monitor, on libmpv decoding the fake
+// panel's clips (a film of 320x180 in MP4, a live MPEG-TS channel of 160x90, both with sound
+// into no device): a film opened from the home page until its picture has played a second, a
+// live channel the same, and a zap to the next channel of the demo guide until its picture has
+// played a second; then back home, each time. The first film open is the process's first
+// playback, which loads libmpv. Beside it, the floor: a plain window showing the same streams
+// through the same engine's bare video view (no page, no chrome), opened and switched the same.
+#include "app_bench_stage.h"
+#include "screen_frames.h"
+#include "window_bench_main.h"
+#include "features/player/engine/mpv_playback_engine.h"
+#include "features/player/engine/playback_engine.h"
+#include "features/player/player_cells.h"
+#include "features/player/player_notifier.h"
+#include "shared/router/app_routes.h"
+#include "shared/router/player_locations.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace tavoro;
+using tavoro::benchstage::waitFor;
+
+// frames drawn after the first picture: a second of playback at 60 Hz
+constexpr int kPlayedFrames = 60;
+constexpr int kFirstPictureLimitMs = 30000;
+constexpr int kFilmId = 7001;
+// the demo guide's first channel (France 2) and the next one after it
+const QString kChannel = QStringLiteral("101");
+
+struct PlayerStage : benchstage::AppStage {
+    QTemporaryDir media;
+    PlayerStage()
+    {
+        // no sound card under Xvfb
+        MpvPlaybackEngine::setOptionOverrides({{QByteArrayLiteral("ao"), QByteArrayLiteral("null")}});
+        panel.useDemoLiveCatalogue();
+        panel.setMediaFile(fakes::FakeXtreamPanel::makeSampleTransportStream(media.path(), 30));
+        panel.setFilmMediaFile(fakes::FakeXtreamPanel::makeSampleFilm(media.path(), 30));
+        if (open())
+            waitFor([] { return false; }, 2000);
+    }
+    PlayerNotifier &player() { return cells().read(playerProvider.notifier()); }
+    PlaybackEngine *engine() { return player().engine(); }
+    bool pictureShown()
+    {
+        PlaybackEngine *e = engine();
+        return e && e->hasShownFirstFrame();
+    }
+    QObject *viewModel()
+    {
+        QQuickItem *screen = shown(QStringLiteral("playerScreen"));
+        return screen ? screen->property("vm").value<QObject *>() : nullptr;
+    }
+    // Back home, the engine gone.
+    void leave()
+    {
+        router->go(QStringLiteral("/"));
+        waitFor([&] { return !engine() && !shown(QStringLiteral("playerScreen")); }, 15000);
+        waitFor([] { return false; }, 500);
+    }
+};
+
+PlayerStage &stage()
+{
+    static auto *s = new PlayerStage;
+    return *s;
+}
+
+// Frames, under the monitor, from start() until shown() holds and then kPlayedFrames more;
+// false when the picture did not come.
+bool frameUntilPlayed(tavoro::testing::ScreenFrames &frames, QQuickWindow *window, const QString &action,
+                      const std::function<void()> &start, const std::function<bool()> &shown)
+{
+    frames.begin(action);
+    start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!shown() && clock.elapsed() < kFirstPictureLimitMs)
+        tavoro::testing::drawFrame(window);
+    const bool played = shown();
+    for (int i = 0; played && i < kPlayedFrames; ++i)
+        tavoro::testing::drawFrame(window);
+    frames.end();
+    return played;
+}
+
+void BM_PlayerFrames(benchmark::State &state)
+{
+    PlayerStage &s = stage();
+    if (!s.error.isEmpty()) {
+        state.SkipWithError(s.error.toUtf8().constData());
+        return;
+    }
+    tavoro::testing::ScreenFrames frames(s.window);
+    for (auto _ : state) {
+        const QString film = playerLocation(u"movie", QString::number(kFilmId)) + QStringLiteral("?ext=mp4&title=Bench%20film");
+        if (!frameUntilPlayed(frames, s.window, QStringLiteral("player: open film"), [&] { s.router->go(film); },
+                              [&] { return s.pictureShown(); })) {
+            state.SkipWithError("the film showed no picture");
+            return;
+        }
+        s.leave();
+        const QString live = playerLocation(u"live", kChannel) + QStringLiteral("?title=France%202");
+        if (!frameUntilPlayed(frames, s.window, QStringLiteral("player: open live"), [&] { s.router->go(live); },
+                              [&] { return s.pictureShown(); })) {
+            state.SkipWithError("the live channel showed no picture");
+            return;
+        }
+        QPointer<PlaybackEngine> before = s.engine();
+        if (!frameUntilPlayed(frames, s.window, QStringLiteral("player: zap"),
+                              [&] { QMetaObject::invokeMethod(s.viewModel(), "zap", Q_ARG(int, 1)); },
+                              [&] { return s.engine() != before && s.router->path() != QStringLiteral("/player/live/") + kChannel && s.pictureShown(); })) {
+            state.SkipWithError("the next channel showed no picture");
+            return;
+        }
+        s.leave();
+    }
+    if (!frames.report(state))
+        std::fprintf(stderr, "bench_player_frames: not every frame on time\n");
+}
+BENCHMARK(BM_PlayerFrames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The floor: the same streams on the same engine, its bare video view filling a plain window.
+struct PlainPlayer {
+    QQmlApplicationEngine qml;
+    std::unique_ptr<QObject> made;
+    QQuickWindow *window{nullptr};
+    std::unique_ptr<PlaybackEngine> engine;
+    QQuickItem *view{nullptr};
+
+    PlainPlayer()
+    {
+        QQmlComponent component(&qml);
+        component.setData("import QtQuick\nimport QtQuick.Window\nWindow { width: 1280; height: 800; visible: true; color: 'black' }",
+                          QUrl(QStringLiteral("qrc:/bench/PlainPlayer.qml")));
+        made.reset(component.create());
+        window = qobject_cast<QQuickWindow *>(made.get());
+        if (window && !QTest::qWaitForWindowExposed(window))
+            window = nullptr;
+    }
+    ~PlainPlayer() { stop(); }
+    void play(const QString &url, bool live)
+    {
+        stop();
+        engine = createPlaybackEngine(AudioPreset::original, SubtitleSize::medium, {.live = live});
+        view = engine->createVideoView();
+        view->setParentItem(window->contentItem());
+        view->setSize(window->size());
+        [](PlaybackEngine &e, QString u) -> QCoro::Task<> {
+            try {
+                co_await e.open(u);
+            } catch (...) {
+            }
+        }(*engine, url);
+    }
+    // as a player stops: the engine disposed, then its view
+    void stop()
+    {
+        if (engine)
+            benchWait(engine->dispose());
+        delete view;
+        view = nullptr;
+        engine.reset();
+    }
+    bool shown() const { return engine && engine->hasShownFirstFrame(); }
+};
+
+void BM_PlainPlayerFrames(benchmark::State &state)
+{
+    PlayerStage &s = stage();
+    if (!s.error.isEmpty()) {
+        state.SkipWithError(s.error.toUtf8().constData());
+        return;
+    }
+    s.window->hide();
+    {
+        PlainPlayer plain;
+        if (!plain.window) {
+            state.SkipWithError("no plain window");
+            return;
+        }
+        const auto url = [&](const char *kind, const QString &id, const char *ext) {
+            return QStringLiteral("%1/%2/%3/%4/%5.%6")
+                .arg(s.panel.baseUrl(), QLatin1String(kind), s.panel.username(), s.panel.password(), id, QLatin1String(ext));
+        };
+        tavoro::testing::ScreenFrames frames(plain.window);
+        for (auto _ : state) {
+            const bool film = frameUntilPlayed(frames, plain.window, QStringLiteral("plain player: open film"),
+                                               [&] { plain.play(url("movie", QString::number(kFilmId), "mp4"), false); },
+                                               [&] { return plain.shown(); });
+            plain.stop();
+            const bool live = film && frameUntilPlayed(frames, plain.window, QStringLiteral("plain player: open live"),
+                                                       [&] { plain.play(url("live", kChannel, "ts"), true); },
+                                                       [&] { return plain.shown(); });
+            const bool zap = live && frameUntilPlayed(frames, plain.window, QStringLiteral("plain player: zap"),
+                                                      [&] { plain.play(url("live", QStringLiteral("102"), "ts"), true); },
+                                                      [&] { return plain.shown(); });
+            plain.stop();
+            if (!zap) {
+                state.SkipWithError("the plain window showed no picture");
+                break;
+            }
+        }
+        frames.report(state);
+    }
+    s.window->show();
+    if (!QTest::qWaitForWindowExposed(s.window))
+        std::fprintf(stderr, "bench_player_frames: the app's window did not show again\n");
+}
+BENCHMARK(BM_PlainPlayerFrames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // the app closes while the application object is there, its views before its cells
+    return runWindowBenchmarks(argc, argv, [] { stage().close(); });
+}
