@@ -33,18 +33,7 @@
 
 namespace tavoro::benchstage {
 
-// Runs the event loop until ready() or the limit; false at the limit.
-inline bool waitFor(const std::function<bool()> &ready, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using ::benchWaitUntil;
 
 // The first visible item under root (itself too) named name.
 inline QQuickItem *findShown(QQuickItem *root, const QString &name)
@@ -88,17 +77,8 @@ struct AppStage {
     }
     void close()
     {
-        if (engine) {
-            const QList<QObject *> roots = engine->rootObjects();
-            for (QObject *root : roots)
-                if (auto *w = qobject_cast<QQuickWindow *>(root))
-                    w->hide();
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            qDeleteAll(roots);
-            for (int round = 0; round < 3; ++round)
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        if (engine)
+            closeWindows(*engine);
         window = nullptr;
         router = nullptr;
         engine.reset();
@@ -142,14 +122,14 @@ struct AppStage {
         AppBootstrap &bootstrap = session->bootstrap();
         bootstrap.start();
         router = bootstrap.router();
-        if (!waitFor([&] { return router && router->path() == QStringLiteral("/") && !ProfileOpenTransitionHost::instance()->active(); },
+        if (!benchWaitUntil([&] { return router && router->path() == QStringLiteral("/") && !ProfileOpenTransitionHost::instance()->active(); },
                      60000)) {
             error = QStringLiteral("the start-up profile's home did not show");
             return false;
         }
         // the playlist's first refresh downloads the catalogue
-        waitFor([] { return false; }, 500);
-        if (!waitFor([&] { return !cells().read(playlistBackgroundRefreshProvider.notifier()).isRunning(); }, catalogueLimitMs)) {
+        benchWaitUntil([] { return false; }, 500);
+        if (!benchWaitUntil([&] { return !cells().read(playlistBackgroundRefreshProvider.notifier()).isRunning(); }, catalogueLimitMs)) {
             error = QStringLiteral("the playlist's refresh did not end");
             return false;
         }

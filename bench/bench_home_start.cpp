@@ -71,19 +71,6 @@ QQuickItem *findNamed(QQuickItem *root, const QString &name)
     return findItem(root, [&name](QQuickItem *item) { return item->objectName() == name; });
 }
 
-// Runs the event loop until ready() or the limit; false at the limit.
-bool waitFor(const std::function<bool()> &ready, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 // What the home page shows: its rails and whether the hero has settled.
 struct HomeShown {
     int rails{-1};
@@ -119,7 +106,7 @@ struct Start {
     // Until the hero has settled and the page has its rails, at most 30 s.
     bool waitFilled(int rails)
     {
-        return waitFor([&] {
+        return benchWaitUntil([&] {
             const HomeShown shown = homeShown(window);
             return shown.heroSettled && shown.rails >= rails;
         }, 30000);
@@ -138,7 +125,7 @@ struct Start {
         const auto connection =
             QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; }, Qt::DirectConnection);
         session->bootstrap().start();
-        const bool drawn = waitFor([&] { return swapped; }, 20000);
+        const bool drawn = benchWaitUntil([&] { return swapped; }, 20000);
         QObject::disconnect(connection);
         if (!drawn)
             return false;
@@ -226,7 +213,7 @@ struct HomeStart {
             const auto profile = cells.read(activeProfileIdProvider);
             return store && profile && QFileInfo::exists(store->canonicalPath(*profile, QString::fromLatin1(kind)));
         };
-        if (!waitFor([&] {
+        if (!benchWaitUntil([&] {
                 return onDisk("live") && onDisk("movies") && onDisk("series")
                        && !cells.read(playlistBackgroundRefreshProvider.notifier()).isRunning();
             }, 600000)) {
@@ -237,7 +224,7 @@ struct HomeStart {
         int last = -1;
         QElapsedTimer unchanged;
         unchanged.start();
-        waitFor([&] {
+        benchWaitUntil([&] {
             const HomeShown shown = homeShown(first.window);
             const int now = shown.heroSettled ? shown.rails : -1;
             if (now != last || now <= 0)
@@ -257,7 +244,7 @@ struct HomeStart {
         if (rails == 0)
             error = QStringLiteral("the home page never showed a rail");
         // what is written after a pause (caches, history) reaches the disk
-        waitFor([] { return false; }, 3000);
+        benchWaitUntil([] { return false; }, 3000);
     }
 };
 
@@ -471,7 +458,7 @@ void BM_HomePlainFrames(benchmark::State &state)
         window->resize(size);
     QQuickItem *page = findNamed(window->contentItem(), QStringLiteral("plainHome"));
     // what the app's window left to be freed goes before the floor is measured
-    waitFor([&] {
+    benchWaitUntil([&] {
         tavoro::testing::drawFrame(window.get());
         return false;
     }, 1000);

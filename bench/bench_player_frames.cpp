@@ -27,7 +27,6 @@
 namespace {
 
 using namespace tavoro;
-using tavoro::benchstage::waitFor;
 
 // frames drawn after the first picture: a second of playback at 60 Hz
 constexpr int kPlayedFrames = 60;
@@ -46,7 +45,7 @@ struct PlayerStage : benchstage::AppStage {
         panel.setMediaFile(fakes::FakeXtreamPanel::makeSampleTransportStream(media.path(), 30));
         panel.setFilmMediaFile(fakes::FakeXtreamPanel::makeSampleFilm(media.path(), 30));
         if (open())
-            waitFor([] { return false; }, 2000);
+            benchWaitUntil([] { return false; }, 2000);
     }
     PlayerNotifier &player() { return cells().read(playerProvider.notifier()); }
     PlaybackEngine *engine() { return player().engine(); }
@@ -64,8 +63,8 @@ struct PlayerStage : benchstage::AppStage {
     void leave()
     {
         router->go(QStringLiteral("/"));
-        waitFor([&] { return !engine() && !shown(QStringLiteral("playerScreen")); }, 15000);
-        waitFor([] { return false; }, 500);
+        benchWaitUntil([&] { return !engine() && !shown(QStringLiteral("playerScreen")); }, 15000);
+        benchWaitUntil([] { return false; }, 500);
     }
 };
 

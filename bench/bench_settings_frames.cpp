@@ -22,7 +22,6 @@
 namespace {
 
 using namespace tavoro;
-using tavoro::benchstage::waitFor;
 
 constexpr int kFilmCategories = 2000;
 constexpr int kShowCategories = 800;
@@ -84,7 +83,7 @@ void BM_SettingsFrames(benchmark::State &state)
     int rows = 0;
     for (auto _ : state) {
         s.router->go(QStringLiteral("/"));
-        waitFor([] { return false; }, 500);
+        benchWaitUntil([] { return false; }, 500);
         frames.drive(QStringLiteral("settings: open"), 30, [&](int i) {
             if (i == 0)
                 s.router->go(settingsLocation(QStringLiteral("subscription")));
@@ -123,7 +122,7 @@ void BM_SettingsFrames(benchmark::State &state)
                     QTest::mouseClick(s.window, Qt::LeftButton, {}, tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
         });
         s.router->go(QStringLiteral("/"));
-        waitFor([] { return false; }, 500);
+        benchWaitUntil([] { return false; }, 500);
     }
     state.counters["rows"] = rows;
     if (!frames.report(state))

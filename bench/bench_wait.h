@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 template<typename T>
@@ -29,4 +31,17 @@ inline void benchWait(QCoro::Task<> task)
     auto w = wrap(std::move(task), done);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Runs the event loop until ready() or the limit; false at the limit.
+inline bool benchWaitUntil(const std::function<bool()> &ready, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
 }

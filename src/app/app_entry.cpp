@@ -410,12 +410,12 @@ RunningApp::RunningApp(std::unique_ptr<AppSession> session)
 {
 }
 
-RunningApp::~RunningApp()
+void closeWindows(QQmlApplicationEngine &engine)
 {
     // The windows stop drawing and what their render threads sent is delivered while the engine
     // is whole; then they go, and with them what they handed to deleteLater (a view's pooled
-    // delegates, a loader's last page), before the engine and the session.
-    const QList<QObject *> roots = m_engine->rootObjects();
+    // delegates, a loader's last page, the view models on them).
+    const QList<QObject *> roots = engine.rootObjects();
     for (QObject *root : roots) {
         if (auto *w = qobject_cast<QQuickWindow *>(root))
             w->hide();
@@ -423,8 +423,16 @@ RunningApp::~RunningApp()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qDeleteAll(roots);
+    // a deletion may queue more
     for (int round = 0; round < 3; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+RunningApp::~RunningApp()
+{
+    // the views (and the view models they made, which read the session's cells as they go)
+    // before the engine, the engine before the session
+    closeWindows(*m_engine);
     m_engine.reset();
     m_motion.reset();
     m_session.reset();

@@ -48,6 +48,9 @@ TAVORO_APP_EXPORT std::unique_ptr<AppSession> openAppSession(const QString &data
 
 // Loads the root window of the session into the engine.
 TAVORO_APP_EXPORT bool loadRoot(QQmlApplicationEngine &engine, AppSession &session);
+// Hides and deletes the engine's windows and what they left to deleteLater, while the engine
+// and the session are still whole: the first step of closing the app.
+TAVORO_APP_EXPORT void closeWindows(QQmlApplicationEngine &engine);
 
 class RunningApp;
 

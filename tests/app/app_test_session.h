@@ -1,6 +1,7 @@
 // One app session on a temporary data folder with an in-memory secret store, for the app tests.
 #pragma once
 
+#include "app/app_entry.h"
 #include "app/app_session.h"
 #include "core/models/backend_session.h"
 #include "core/storage/local_storage.h"
@@ -64,23 +65,9 @@ private:
 // contexts whose engine data is freed already.
 class AppTestEngine : public QQmlApplicationEngine {
 public:
-    ~AppTestEngine() override
-    {
-        const QList<QObject *> roots = rootObjects();
-        for (QObject *root : roots) {
-            if (auto *window = qobject_cast<QQuickWindow *>(root))
-                window->hide();
-        }
-        QCoreApplication::sendPostedEvents();
-        // a page the test's own navigation handed to deleteLater still points at its window:
-        // it goes before the window does
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // the engine forgets a root that is deleted
-        qDeleteAll(roots);
-        // a deletion may queue more
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    // a page the test's own navigation handed to deleteLater still points at its window: it goes
+    // before the window does, as the app closes
+    ~AppTestEngine() override { closeWindows(*this); }
 };
 
 } // namespace tavoro::testing
