@@ -4,6 +4,7 @@
 #include "backend_sync_service.h"
 
 #include "backend_errors.h"
+#include "framework/clock.h"
 #include "framework/scrubber.h"
 #include "core/catalog_store/playlist_catalog_cache.h"
 #include "core/catalog_store/playlist_refresh_state.h"
@@ -15,6 +16,8 @@ namespace tavoro {
 namespace {
 
 const QString kSignInFirst = QStringLiteral("Sign in to your TavoroTV account first");
+// A prefetched playlist serves an open that comes this soon after it was asked for.
+constexpr fw::Millis kCredentialPrefetchFresh{10'000};
 
 // Backend ids become local ids (file names and key prefixes): only the form local ids have is
 // taken over, anything else gets a new local id.
@@ -41,6 +44,25 @@ QCoro::Task<Credential> BackendSyncService::downloadCredential(QString remoteId)
 {
     const BackendCredentials remote = co_await m_client->getProfileCredentials(remoteId);
     co_return remote.toCredential();
+}
+
+void BackendSyncService::prefetchRemoteCredentials(const ViewerProfile &profile)
+{
+    if (!hasSession() || !isLinked(profile) || !profile.remoteHasCredentials)
+        return;
+    auto download = [](std::shared_ptr<BackendSyncService> self, QString remoteId) -> QCoro::Task<Credential> {
+        co_return co_await self->downloadCredential(remoteId);
+    };
+    m_credentialPrefetch = CredentialPrefetch{*profile.remoteId, fw::Clock::instance().monotonic(),
+                                              SharedTask<Credential>::start(download(shared_from_this(), *profile.remoteId))};
+}
+
+QCoro::Task<Credential> BackendSyncService::prefetchedOrDownloadedCredential(QString remoteId)
+{
+    std::optional<CredentialPrefetch> prefetch = std::exchange(m_credentialPrefetch, std::nullopt);
+    if (prefetch && prefetch->remoteId == remoteId && fw::Clock::instance().monotonic() - prefetch->started < kCredentialPrefetchFresh)
+        co_return co_await prefetch->download;
+    co_return co_await downloadCredential(remoteId);
 }
 
 QCoro::Task<bool> BackendSyncService::saveRemoteCredential(QString profileId, Credential credential)
@@ -102,7 +124,7 @@ QCoro::Task<std::optional<Credential>> BackendSyncService::loadRemoteCredentials
     auto self = shared_from_this();
     if (!hasSession() || !isLinked(profile))
         co_return std::nullopt;
-    const Credential credential = co_await downloadCredential(*profile.remoteId);
+    const Credential credential = co_await prefetchedOrDownloadedCredential(*profile.remoteId);
     if (!m_storage->getCredential(profile.id))
         co_await m_storage->saveCredential(credential, profile.id);
     else

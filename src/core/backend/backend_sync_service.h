@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/models/viewer_profile.h"
+#include "framework/clock.h"
 #include "core/storage/local_storage.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
 #include "profile_sync_records.h"
@@ -55,6 +56,10 @@ public:
     QCoro::Task<ProfileCredentialSyncResult> reconcileActiveProfileCredential(ViewerProfile profile);
     QCoro::Task<ProfileCredentialSyncResult> reconcileAllProfileCredentials(std::optional<QString> focusProfileId);
     QCoro::Task<std::optional<Credential>> loadRemoteCredentials(ViewerProfile profile);
+    // Starts downloading the profile's playlist from the account ahead of its open (while the
+    // picker's lift plays); the next loadRemoteCredentials of the profile within a few seconds
+    // takes that download, its answer or its failure, instead of asking again.
+    void prefetchRemoteCredentials(const ViewerProfile &profile);
     QCoro::Task<std::optional<Credential>> fetchRemoteCredential(ViewerProfile profile);
     QCoro::Task<> updateRemoteCredentialsForProfile(ViewerProfile profile, Credential credential);
     QCoro::Task<> removeRemoteCredentialsForProfile(ViewerProfile profile);
@@ -79,6 +84,8 @@ private:
     QCoro::Task<> pushFavoritesOf(ViewerProfile profile);
     QCoro::Task<bool> saveRemoteCredential(QString profileId, Credential credential);
     QCoro::Task<Credential> downloadCredential(QString remoteId);
+    // The prefetched download of that account profile when it is fresh, else a new one.
+    QCoro::Task<Credential> prefetchedOrDownloadedCredential(QString remoteId);
     void markDirty(const QString &profileId);
 
     std::shared_ptr<LocalStorage> m_storage;
@@ -86,6 +93,12 @@ private:
     SharedTask<void> m_historyPush;
     SharedTask<void> m_preferencesPush;
     SharedTask<void> m_favoritesPush;
+    struct CredentialPrefetch {
+        QString remoteId;
+        fw::Millis started{0};
+        SharedTask<Credential> download;
+    };
+    std::optional<CredentialPrefetch> m_credentialPrefetch;
     bool m_preferencesPushAgain{false};
     bool m_favoritesPushAgain{false};
     QHash<QString, ProfileStateChanges> m_mergedChanges;

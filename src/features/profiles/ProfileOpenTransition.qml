@@ -21,6 +21,8 @@ Item {
             vm.openProfile(profileId)
             return
         }
+        // the account's playlist comes in while the lens lifts
+        vm.prepareOpen(profileId)
         const disc = circle.disc
         const origin = disc.mapToItem(null, 0, 0)
         const rect = Qt.rect(origin.x, origin.y, disc.width, disc.height)

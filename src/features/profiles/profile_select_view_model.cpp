@@ -185,6 +185,13 @@ QCoro::Task<bool> ProfileSelectViewModel::openProfileTask(ViewerProfile profile)
     co_return true;
 }
 
+void ProfileSelectViewModel::prepareOpen(const QString &profileId)
+{
+    if (const auto profile = profileById(profileId))
+        if (const auto sync = accountSyncService(*m_cells))
+            sync->prefetchRemoteCredentials(*profile);
+}
+
 void ProfileSelectViewModel::openProfile(const QString &profileId)
 {
     const auto profile = profileById(profileId);

@@ -54,6 +54,8 @@ public:
     // start-up channel, reduced motion or the performance mode).
     Q_INVOKABLE bool opensWithTransition(const QString &profileId) const;
     // Opens the profile; openFinished tells how it went.
+    // The profile is about to open behind the lift: its playlist is asked of the account now.
+    Q_INVOKABLE void prepareOpen(const QString &profileId);
     Q_INVOKABLE void openProfile(const QString &profileId);
     Q_INVOKABLE void addProfile();
     Q_INVOKABLE void logout();
