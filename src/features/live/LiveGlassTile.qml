@@ -64,7 +64,12 @@ GlassCard {
     opacity: dragging ? 0.35 : 1
     onTapped: tile.opened()
     // the shell's background takes the logo's colour while the channel is pointed at or chosen
-    onHoverEntered: ShellAmbient.activateFromLiveLogo(tile.logo, tile.name)
+    // the pointer's handles are made at once for the tile it comes onto, whatever the grid has
+    // made so far: a press, a drag or a right-click follows
+    onHoverEntered: {
+        handlesWanted = true
+        ShellAmbient.activateFromLiveLogo(tile.logo, tile.name)
+    }
     onHoverExited: ShellAmbient.scheduleClear()
     onKeyboardCurrentChanged: keyboardCurrent ? ShellAmbient.activateFromLiveLogo(tile.logo, tile.name) : ShellAmbient.scheduleClear()
 
@@ -206,6 +211,15 @@ GlassCard {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: tile.toggleFavorite()
             }
+        }
+    }
+    // a right-click that comes before the handles (no hover first) still opens the menu
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        enabled: !actions.active
+        onTapped: function(eventPoint) {
+            tile.handlesWanted = true
+            actions.item.openMenuAt(eventPoint.position.x, eventPoint.position.y)
         }
     }
     LazyItem {

@@ -79,6 +79,9 @@ protected:
     {
         const QPoint a = centre(from).toPoint();
         const QPoint b = centre(to).toPoint();
+        // a mouse comes onto the tile before it presses it
+        QTest::mouseMove(window, a);
+        QTest::qWait(50);
         QTest::mousePress(window, Qt::LeftButton, {}, a);
         const int steps = 16;
         for (int i = 1; i <= steps; ++i) {
