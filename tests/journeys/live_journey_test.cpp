@@ -107,10 +107,16 @@ TEST_F(LiveJourney, ACategoryPlaysZapsFiveChannelsFavouritesIntoAFolderAndReplay
     currentStep = QStringLiteral("catch-up");
     ASSERT_NO_FATAL_FAILURE(openLiveCategory(QStringLiteral("1")));
     ASSERT_TRUE(clickUntil(QStringLiteral("liveTile-101"), [&] { return path() == QStringLiteral("/player/live/101"); })) << screen();
-    ASSERT_TRUE(openFromControl(QStringLiteral("playerCatchupButton"), QStringLiteral("catchupProgramme-1"), 60s))
+    ASSERT_TRUE(openFromControl(QStringLiteral("playerCatchupButton"), QStringLiteral("catchupProgramme-0"), 60s))
         << "the archive's programmes" << screen();
+    // just after midnight today holds only the programme on air: yesterday's are one day on
+    if (!waitFor([&] { return shown(QStringLiteral("catchupProgramme-1")) != nullptr; }, 3s)) {
+        ASSERT_NE(shown(QStringLiteral("catchupDay-1")), nullptr) << "an earlier day in the archive" << screen();
+        press(Qt::Key_Right);
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("catchupProgramme-1")) != nullptr; }, 10s)) << screen();
+    }
     step(QStringLiteral("catch-up-menu"));
-    // the programme before the one on air
+    // a programme before the one on air
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     press(Qt::Key_Return);

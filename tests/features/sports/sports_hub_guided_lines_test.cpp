@@ -194,8 +194,9 @@ TEST_F(SportsHubGuidedLines, AnEndedCricketMatchWithARecordingIsAReplayLikeTheOt
     fixtures[0].kickoff = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
     fixtures[0].endsAt = fixtures[0].kickoff.addSecs(4 * 3600);
     fixtures[1].kickoff = QDateTime::currentDateTimeUtc().addSecs(-600);
-    // (early in the day the ended match belongs to yesterday: keep both on one day)
-    if (fixtures[0].kickoff.toLocalTime().date() != fixtures[1].kickoff.toLocalTime().date())
+    // (early in the day a match kicked off yesterday: keep both on today)
+    const QDate today = QDate::currentDate();
+    if (fixtures[0].kickoff.toLocalTime().date() != today || fixtures[1].kickoff.toLocalTime().date() != today)
         GTEST_SKIP() << "the two kick-offs fall on two days at this hour";
     const QList<SportsMatch> matches{SportsMatch{fixtures[0], {hubFeed(star1)}, {}}, SportsMatch{fixtures[1], {hubFeed(star2)}, {}}};
     SportsReplay recorded;
