@@ -276,24 +276,32 @@ QCoro::Task<> ProfilesManagementViewModel::loadChannelCandidates()
     }
     if (!*alive)
         co_return;
-    QHash<qint64, StreamItem> byId;
-    for (const StreamItem &s : channels)
-        byId.insert(s.streamId, s);
     QList<StreamItem> favourites;
     const auto &favoritesNotifier = cells.read(favoritesProvider.notifier());
-    for (const StreamItem &s : channels)
+    // read through const: the list is shared with the catalogue's cell, and a detach would copy it
+    for (const StreamItem &s : std::as_const(channels))
         if (favoritesNotifier.isFavorite(QStringLiteral("live"), s.streamId))
             favourites.append(s);
     m_candidatesFromFavorites = !favourites.isEmpty();
     if (m_candidatesFromFavorites) {
         m_channelCandidates = favourites;
     } else {
+        // only the few recent channels are looked up, not every channel copied by id
         const QSet<QString> hidden = cells.read(hiddenLiveCategoryIdsProvider);
+        const QList<qint64> recent = cells.read(recentLiveChannelsProvider);
+        QHash<qint64, const StreamItem *> byId;
+        byId.reserve(recent.size());
+        for (qint64 id : recent)
+            byId.insert(id, nullptr);
+        // the last channel of an id stands for it
+        for (const StreamItem &s : std::as_const(channels))
+            if (const auto it = byId.find(s.streamId); it != byId.end())
+                *it = &s;
         m_channelCandidates.clear();
-        for (qint64 id : cells.read(recentLiveChannelsProvider)) {
-            const auto it = byId.constFind(id);
-            if (it != byId.constEnd() && (!it->categoryId || !hidden.contains(*it->categoryId)))
-                m_channelCandidates.append(*it);
+        for (qint64 id : recent) {
+            const StreamItem *s = byId.value(id);
+            if (s && (!s->categoryId || !hidden.contains(*s->categoryId)))
+                m_channelCandidates.append(*s);
         }
     }
     Q_EMIT startupChanged();

@@ -206,8 +206,14 @@ Rectangle {
                 }
                 Loader {
                     id: panel
+                    // The first panel is made between frames once the page is up (in one piece
+                    // with the page it held the UI thread for a few frames); a later category's
+                    // is made at once, so the area keeps its height and its scroll offset.
+                    property bool shown: false
                     objectName: "settingsPanel"
                     width: parent.width
+                    asynchronous: !shown
+                    onLoaded: shown = true
                     sourceComponent: {
                         switch (screen.activeCategory) {
                         case "subscription": return subscriptionPanel

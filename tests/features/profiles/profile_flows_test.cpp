@@ -4,6 +4,8 @@
 #include "l10n/language_controller.h"
 #include "profiles_test_support.h"
 
+#include "core/arrangement/category_visibility.h"
+#include "core/arrangement/recent_items.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/lifecycle/app_foreground.h"
 #include "core/prefs/refresh_preferences.h"
@@ -339,6 +341,37 @@ TEST_F(ProfileFlowsTest, StartupChoicesOnTheProfilesPage)
     EXPECT_EQ(page.startupChannelValue(), QStringLiteral("last"));
     page.chooseStartupChannel(QString());
     EXPECT_FALSE(getStartupLiveChannel(*storage, anna.id));
+}
+
+// Without favourites the start channel is offered from the recent channels, newest first: one
+// no longer in the playlist or in a hidden group is left out; of two channels with one id, the
+// playlist's last stands for it.
+TEST_F(ProfileFlowsTest, StartupChannelChoicesAreTheRecentChannelsStillShown)
+{
+    const auto channel = [](qint64 id, const char *name, const char *category) {
+        StreamItem s;
+        s.streamId = id;
+        s.name = QString::fromLatin1(name);
+        s.categoryId = QString::fromLatin1(category);
+        return s;
+    };
+    const QList<StreamItem> channels{channel(1, "One", "news"), channel(2, "Two before", "news"), channel(3, "Three", "sport"),
+                                     channel(4, "Four", "adult"), channel(2, "Two", "news"), channel(5, "Five", "news")};
+    flows.reset();
+    cells = makeCells({profileSessionGateProvider.overrideWithValue(gate), liveStreamsCatalogRawProvider.overrideWithValue(channels)});
+    addAccountProfile(QStringLiteral("Anna"));
+    signInWithProfiles();
+    ASSERT_TRUE(runTask(activateViewerProfileSession(*cells, profileNamed(QStringLiteral("Anna")))));
+    for (const qint64 id : {qint64(3), qint64(99), qint64(4), qint64(1), qint64(2)})
+        cells->read(recentLiveChannelsProvider.notifier()).record(id);
+    cells->read(hiddenLiveCategoryIdsProvider.notifier()).setHidden({QStringLiteral("adult")});
+
+    ProfilesManagementViewModel page(*cells);
+    ASSERT_TRUE(waitUntil([&] { return page.startupChannelOptions().size() > 2; }));
+    QStringList offered;
+    for (const QVariant &o : page.startupChannelOptions().mid(2))
+        offered.append(o.toMap().value(QStringLiteral("label")).toString());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Two"), QStringLiteral("One"), QStringLiteral("Three")}));
 }
 
 TEST(StartupLiveChannelLimit, AnUnreadyCatalogueIsGivenUpAfterTheLimitWhateverTheWallClockDoes)
