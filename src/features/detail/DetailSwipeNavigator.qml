@@ -71,30 +71,40 @@ Item {
         }
     }
 
-    DetailNavigationPreview {
-        objectName: "detailPreviousPreview"
-        width: nav.width
-        height: nav.height
-        x: -nav.metrics.extent - (1 - nav.reveal) * 44
-        visible: opacity > 0
-        opacity: nav.dragging && nav.side === 1 ? nav.reveal : 0
-        scale: 0.975 + 0.025 * nav.reveal
-        tvLayout: nav.tvLayout
-        cardWidth: nav.metrics.pageWidth
-        preview: nav.previousPreview
-        Behavior on opacity { NumberAnimation { duration: Theme.durationSwipePreview; easing.type: Easing.OutCubic } }
+    // the previews are made with the first drag (a page that is never dragged makes none)
+    property bool dragged: false
+    onDraggingChanged: if (dragging) dragged = true
+
+    Loader {
+        active: nav.dragged
+        sourceComponent: DetailNavigationPreview {
+            objectName: "detailPreviousPreview"
+            width: nav.width
+            height: nav.height
+            x: -nav.metrics.extent - (1 - nav.reveal) * 44
+            visible: opacity > 0
+            opacity: nav.dragging && nav.side === 1 ? nav.reveal : 0
+            scale: 0.975 + 0.025 * nav.reveal
+            tvLayout: nav.tvLayout
+            cardWidth: nav.metrics.pageWidth
+            preview: nav.previousPreview
+            Behavior on opacity { NumberAnimation { duration: Theme.durationSwipePreview; easing.type: Easing.OutCubic } }
+        }
     }
-    DetailNavigationPreview {
-        objectName: "detailNextPreview"
-        width: nav.width
-        height: nav.height
-        x: nav.metrics.extent + (1 - nav.reveal) * 44
-        visible: opacity > 0
-        opacity: nav.dragging && nav.side === -1 ? nav.reveal : 0
-        scale: 0.975 + 0.025 * nav.reveal
-        tvLayout: nav.tvLayout
-        cardWidth: nav.metrics.pageWidth
-        preview: nav.nextPreview
-        Behavior on opacity { NumberAnimation { duration: Theme.durationSwipePreview; easing.type: Easing.OutCubic } }
+    Loader {
+        active: nav.dragged
+        sourceComponent: DetailNavigationPreview {
+            objectName: "detailNextPreview"
+            width: nav.width
+            height: nav.height
+            x: nav.metrics.extent + (1 - nav.reveal) * 44
+            visible: opacity > 0
+            opacity: nav.dragging && nav.side === -1 ? nav.reveal : 0
+            scale: 0.975 + 0.025 * nav.reveal
+            tvLayout: nav.tvLayout
+            cardWidth: nav.metrics.pageWidth
+            preview: nav.nextPreview
+            Behavior on opacity { NumberAnimation { duration: Theme.durationSwipePreview; easing.type: Easing.OutCubic } }
+        }
     }
 }

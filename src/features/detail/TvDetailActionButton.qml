@@ -51,14 +51,21 @@ Item {
         }
     }
 
-    ShapeShadow {
+    // the parts a button shows only at times (the lift, the spinner, one kind of icon) are made
+    // when first shown: a page has a row of buttons, made with it
+    property bool lifted: false
+    onSelectedChanged: if (selected) lifted = true
+    Loader {
         anchors.fill: parent
-        squircle: false
-        radius: Theme.borderRadiusPill
+        active: root.lifted
         visible: root.selected
-        color: Theme.scrim(0.4)
-        offsetY: 6
-        blur: 16
+        sourceComponent: ShapeShadow {
+            squircle: false
+            radius: Theme.borderRadiusPill
+            color: Theme.scrim(0.4)
+            offsetY: 6
+            blur: 16
+        }
     }
     Rectangle {
         objectName: "actionFill"
@@ -73,30 +80,39 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: root.pill ? 6 : 0
         Item {
+            id: glyph
             width: root.action.busy ? 14 : (root.action.iconAsset ? 16 * (root.action.iconAssetScale || 1) : (root.pill ? 18 : 17))
             height: width
             anchors.verticalCenter: parent.verticalCenter
-            SpinnerArc {
-                objectName: "actionSpinner"
+            Loader {
                 anchors.fill: parent
-                visible: root.action.busy === true
-                color: root.foreground
-                strokeWidth: 2
+                active: root.action.busy === true
+                sourceComponent: SpinnerArc {
+                    objectName: "actionSpinner"
+                    color: root.foreground
+                    strokeWidth: 2
+                }
             }
-            MaterialIcon {
+            Loader {
                 anchors.fill: parent
-                visible: !root.action.busy && !root.action.iconAsset
-                name: root.action.icon || ""
-                size: parent.width
-                color: root.foreground
+                active: !root.action.iconAsset
+                visible: !root.action.busy
+                sourceComponent: MaterialIcon {
+                    name: root.action.icon || ""
+                    size: glyph.width
+                    color: root.foreground
+                }
             }
-            TintedIcon {
+            Loader {
                 anchors.fill: parent
                 anchors.topMargin: root.action.iconAssetOffsetY || 0
                 anchors.bottomMargin: -(root.action.iconAssetOffsetY || 0)
-                visible: !root.action.busy && !!root.action.iconAsset
-                source: root.action.iconAsset || ""
-                color: root.foreground
+                active: !!root.action.iconAsset
+                visible: !root.action.busy
+                sourceComponent: TintedIcon {
+                    source: root.action.iconAsset || ""
+                    color: root.foreground
+                }
             }
         }
         Text {
