@@ -273,15 +273,18 @@ FocusScope {
                     onLineOpened: function(id) { page.vm.openMatch(id) }
                     onReminderToggled: function(id) { page.vm.toggleReminder(id) }
                 }
-                // standings
-                SportsHubTableCard {
+                // standings, made only for a hub that has them
+                Loader {
                     id: tableCard
                     visible: page.hasTable
+                    active: page.hasTable
                     width: page.tableBeside ? 420 * page.contentScale : body.limit
-                    height: implicitHeight
-                    table: page.vm.table
-                    contentScale: page.contentScale
-                    onFullRequested: page.openTable()
+                    height: item ? item.implicitHeight : 0
+                    sourceComponent: SportsHubTableCard {
+                        table: page.vm.table
+                        contentScale: page.contentScale
+                        onFullRequested: page.openTable()
+                    }
                 }
             }
         }
