@@ -12,6 +12,7 @@
 #include "core/caches/startup_cache_housekeeping.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/profile_catalog_cleanup.h"
+#include "core/libmpv/libmpv_loader.h"
 #include "core/observability/crash_spool.h"
 #include "core/observability/environmental_failure.h"
 #include "core/observability/frame_jank_log.h"
@@ -452,6 +453,8 @@ void RunningApp::finish()
     // while the session and views still exist: background work waiting for its turn unwinds
     fw::endBackgroundWaits();
     m_engine->clearComponentCache();
+    // a first playback asked for just before the quit may still be opening libmpv
+    libmpv::finishLoading();
 }
 
 std::unique_ptr<RunningApp> startApp(QGuiApplication &app, int *exitCode)

@@ -1,6 +1,7 @@
 #include "libmpv_loader.h"
 
 #include <QDebug>
+#include <QPromise>
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -9,6 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -202,6 +206,58 @@ void loadInBackground()
         if (a.complete)
             warmUp(a);
     }).detach();
+}
+
+namespace {
+
+struct OffThreadLoad {
+    std::mutex mutex;
+    std::optional<QFuture<bool>> answer;
+    std::thread thread;
+    // a process that ends without finishLoading() still waits for its opening
+    ~OffThreadLoad() { join(); }
+    void join()
+    {
+        std::thread running;
+        {
+            std::lock_guard lock(mutex);
+            running = std::move(thread);
+        }
+        if (running.joinable())
+            running.join();
+    }
+};
+
+OffThreadLoad &offThreadLoad()
+{
+    static OffThreadLoad load;
+    return load;
+}
+
+} // namespace
+
+QFuture<bool> loadOffThread()
+{
+    OffThreadLoad &load = offThreadLoad();
+    std::lock_guard lock(load.mutex);
+    if (!load.answer && g_loaded)
+        load.answer = QtFuture::makeReadyFuture(true);
+    if (!load.answer) {
+        auto promise = std::make_shared<QPromise<bool>>();
+        promise->start();
+        load.answer = promise->future();
+        // api() itself makes a second opener (loadInBackground, a direct call) wait for this one
+        load.thread = std::thread([promise] {
+            promise->addResult(api().complete);
+            promise->finish();
+        });
+    }
+    return *load.answer;
+}
+
+void finishLoading()
+{
+    offThreadLoad().join();
 }
 
 bool warmedUp()

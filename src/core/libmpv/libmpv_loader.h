@@ -2,6 +2,8 @@
 // linker at start-up.
 #pragma once
 
+#include <QFuture>
+
 namespace tavoro::libmpv {
 
 // The sound outputs a player tries, in libmpv's own order (and then none, where it may fall back
@@ -13,6 +15,12 @@ inline constexpr char kSoundOutputs[] = "pipewire,pulse,alsa,jack";
 bool load();
 // Whether libmpv is open in this process.
 bool loaded();
+// Opens libmpv on a thread of its own, so that no caller's thread waits for the dynamic loader;
+// whether it could be opened. One opening at a time: callers meanwhile share the one under way,
+// and once it has ended the answer is ready at once.
+QFuture<bool> loadOffThread();
+// Waits for an opening loadOffThread() began, so that its thread does not outlive the app.
+void finishLoading();
 // Opens libmpv on a thread of its own, so that the first playback does not wait for the dynamic
 // loader (a few hundred milliseconds of relocations for libmpv and its codec libraries), then
 // plays a built-in clip of a fraction of a second there without output, so that it does not pay

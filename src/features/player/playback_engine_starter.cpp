@@ -7,15 +7,30 @@
 #include "core/storage/local_storage_provider.h"
 #include "engine/playback_engine.h"
 #include "playback_volume.h"
+#include "player_cells.h"
 #include "player_timing.h"
 #include "within_time.h"
+
+#include <qcoro/qcorofuture.h>
 
 namespace tavoro {
 
 using namespace playertiming;
 
-PlaybackEngine *PlaybackEngineStarter::create(bool live, std::optional<QString> containerExtension)
+QCoro::Task<PlaybackEngine *> PlaybackEngineStarter::create(bool live, std::optional<QString> containerExtension)
 {
+    auto keep = m_session.keepAlive();
+    // a copy: the wait below must not hold a cell's value
+    const PlaybackEngineFactory factory = m_session.cells().read(playbackEngineFactoryProvider);
+    if (factory.load) {
+        const int generation = m_session.openGeneration();
+        // ready at once after the first time
+        const bool loaded = co_await factory.load();
+        if (!m_session.alive() || m_session.openGeneration() != generation)
+            co_return nullptr;
+        if (!loaded)
+            throw PlaybackEngineError("playback engine could not start");
+    }
     auto &cells = m_session.cells();
     PlaybackEngineOptions options;
     options.live = live;
@@ -27,8 +42,7 @@ PlaybackEngine *PlaybackEngineStarter::create(bool live, std::optional<QString> 
         }
         options.containerExtension = std::move(containerExtension);
     }
-    const auto &factory = cells.read(playbackEngineFactoryProvider);
-    return factory(cells.read(playerAudioPresetProvider), cells.read(subtitleSizeProvider), options).release();
+    co_return factory(cells.read(playerAudioPresetProvider), cells.read(subtitleSizeProvider), options).release();
 }
 
 QCoro::Task<> PlaybackEngineStarter::start(PlaybackEngine *engine)

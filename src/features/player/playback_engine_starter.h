@@ -20,7 +20,10 @@ public:
     PlaybackEngineStarter(const PlaybackEngineStarter &) = delete;
     PlaybackEngineStarter &operator=(const PlaybackEngineStarter &) = delete;
 
-    PlaybackEngine *create(bool live, std::optional<QString> containerExtension);
+    // Waits for what the factory's engines need loaded (off this thread), then makes one; nothing
+    // when the player closed or another open began meanwhile. Throws PlaybackEngineError when
+    // that could not be loaded.
+    QCoro::Task<PlaybackEngine *> create(bool live, std::optional<QString> containerExtension);
     // Throws when the engine cannot start, having disposed it; an engine closed during its start
     // is left to the caller's overtaken check.
     QCoro::Task<> start(PlaybackEngine *engine);

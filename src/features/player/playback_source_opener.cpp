@@ -31,7 +31,9 @@ QCoro::Task<bool> PlaybackSourceOpener::openVod(VodSourceOpen open)
         co_await m_host.disposeEngine(m_session.engine());
         if (m_host.overtaken(generation, nullptr))
             co_return true;
-        engine = m_starter.create(false, open.option.containerExtension);
+        engine = co_await m_starter.create(false, open.option.containerExtension);
+        if (!engine)
+            co_return true;
         co_await m_starter.start(engine);
         if (m_host.overtaken(generation, nullptr)) {
             co_await m_host.disposeEngine(engine);
@@ -96,7 +98,9 @@ QCoro::Task<> PlaybackSourceOpener::openLive(PlaybackSourceOption option, std::o
         co_return;
     m_live.beginSource(otherChannel);
 
-    PlaybackEngine *engine = m_starter.create(true, std::nullopt);
+    PlaybackEngine *engine = co_await m_starter.create(true, std::nullopt);
+    if (!engine)
+        co_return;
     co_await m_starter.start(engine);
     if (m_host.overtaken(generation, nullptr)) {
         co_await m_host.disposeEngine(engine);

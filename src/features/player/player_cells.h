@@ -9,17 +9,40 @@
 #include "framework/clock.h"
 
 #include <QDateTime>
+#include <QFuture>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace tavoro {
 
-using PlaybackEngineFactory =
-    std::function<std::unique_ptr<PlaybackEngine>(AudioPreset, SubtitleSize, const PlaybackEngineOptions &)>;
+// Makes engines. Engines that need a library opened first name its opening in `load`: the player
+// waits for it without holding its thread before it makes one. A plain function loads nothing.
+struct PlaybackEngineFactory {
+    using Make = std::function<std::unique_ptr<PlaybackEngine>(AudioPreset, SubtitleSize, const PlaybackEngineOptions &)>;
+    using Load = std::function<QFuture<bool>()>;
+
+    template<typename F>
+        requires(!std::is_same_v<std::decay_t<F>, PlaybackEngineFactory> && std::is_constructible_v<Make, F>)
+    PlaybackEngineFactory(F f) // NOLINT(google-explicit-constructor): the tests hand in their makers as they are
+        : make(std::move(f))
+    {
+    }
+    PlaybackEngineFactory(Make maker, Load loader) : make(std::move(maker)), load(std::move(loader)) {}
+
+    std::unique_ptr<PlaybackEngine> operator()(AudioPreset preset, SubtitleSize size, const PlaybackEngineOptions &options) const
+    {
+        return make(preset, size, options);
+    }
+
+    Make make;
+    Load load;
+};
 inline const auto playbackEngineFactoryProvider = fw::Provider<PlaybackEngineFactory>(
-    [](fw::Ref &) -> PlaybackEngineFactory { return &createPlaybackEngine; }, {.name = "playbackEngineFactoryProvider"});
+    [](fw::Ref &) { return PlaybackEngineFactory(&createPlaybackEngine, &loadPlaybackBackend); },
+    {.name = "playbackEngineFactoryProvider"});
 
 // Starts from the profile's default preset (read once) and holds for the open player.
 class PlayerAudioPresetNotifier : public fw::Notifier<AudioPreset> {

@@ -180,9 +180,12 @@ QCoro::Task<bool> PlayerNotifier::openLocalFile(QString path, QString ext, std::
     }
     const QString uri = QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath()).toString();
     const int generation = ++m_openGeneration;
-    PlaybackEngine *engine = m_starter.create(false, ext);
+    PlaybackEngine *engine = nullptr;
     std::optional<PlayerState> state;
     try {
+        engine = co_await m_starter.create(false, ext);
+        if (!engine)
+            co_return true;
         co_await m_starter.start(engine);
         if (overtaken(generation, nullptr)) {
             co_await disposeEngine(engine);

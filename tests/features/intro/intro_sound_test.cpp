@@ -192,3 +192,21 @@ TEST(IntroSound, LibmpvWarmsUpOnAThreadOfItsOwn)
     EXPECT_TRUE(waitUntil([&] { return processThreads() <= before; }, std::chrono::seconds(10)))
         << processThreads() << " threads, " << before << " before";
 }
+
+// a suite of its own, so that its process has not opened libmpv yet
+TEST(LibmpvOffThread, OpensOnceForAllWhoAskAndAnswersAtOnceAfter)
+{
+    ASSERT_FALSE(tavoro::libmpv::loaded());
+    const QFuture<bool> first = tavoro::libmpv::loadOffThread();
+    const QFuture<bool> second = tavoro::libmpv::loadOffThread();
+    // the app's quit waits for an opening under way, without the event loop
+    tavoro::libmpv::finishLoading();
+    ASSERT_TRUE(first.isFinished());
+    ASSERT_TRUE(second.isFinished());
+    EXPECT_TRUE(first.result());
+    EXPECT_TRUE(second.result());
+    EXPECT_TRUE(tavoro::libmpv::loaded());
+    EXPECT_TRUE(processMaps("libmpv"));
+    // answered at once from then on
+    EXPECT_TRUE(tavoro::libmpv::loadOffThread().isFinished());
+}

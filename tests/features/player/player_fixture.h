@@ -14,6 +14,7 @@
 #include "local_storage_fixture.h"
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <QPointer>
 
 #include <functional>
@@ -50,7 +51,7 @@ protected:
                 ++checks;
                 co_return network;
             }),
-            playbackEngineFactoryProvider.overrideWithValue(
+            playbackEngineFactoryProvider.overrideWithValue(PlaybackEngineFactory(
                 [this](AudioPreset, SubtitleSize, const PlaybackEngineOptions &options) -> std::unique_ptr<PlaybackEngine> {
                     auto engine = std::make_unique<FakePlaybackEngine>();
                     engines.emplace_back(engine.get());
@@ -58,7 +59,11 @@ protected:
                     if (onEngine)
                         onEngine(*engine, int(engines.size()) - 1);
                     return engine;
-                }),
+                },
+                [this] {
+                    ++engineLoads;
+                    return engineLoad ? engineLoad() : QtFuture::makeReadyFuture(true);
+                })),
         };
         overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
         container = std::make_unique<fw::ProviderContainer>(std::move(overrides));
@@ -112,6 +117,10 @@ protected:
     std::vector<QPointer<FakePlaybackEngine>> engines;
     std::vector<PlaybackEngineOptions> engineOptions;
     std::function<void(FakePlaybackEngine &, int)> onEngine;
+    // What the engines wait for before each is made (loaded at once when unset), and how often
+    // they asked.
+    std::function<QFuture<bool>()> engineLoad;
+    int engineLoads{0};
     // What the recovery's connectivity probe answers, and how often it was asked.
     StreamConnectivity network{StreamConnectivity::online};
     int checks{0};

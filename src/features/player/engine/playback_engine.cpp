@@ -3,6 +3,8 @@
 #include "mpv_playback_engine.h"
 #include "video_surface.h"
 
+#include "core/libmpv/libmpv_loader.h"
+
 namespace tavoro {
 
 double subtitleFontSizeFor(SubtitleSize size)
@@ -25,6 +27,11 @@ QQuickItem *PlaybackEngine::buildSurface(VideoAspectMode mode, double zoomScale)
     surface->setZoomScale(zoomScale);
     surface->setEngine(this);
     return surface;
+}
+
+QFuture<bool> loadPlaybackBackend()
+{
+    return libmpv::loadOffThread();
 }
 
 std::unique_ptr<PlaybackEngine> createPlaybackEngine(AudioPreset preset, SubtitleSize subtitleSize,

@@ -6,6 +6,7 @@
 #include "playback_types.h"
 #include "video_framing.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <qqmlregistration.h>
@@ -134,6 +135,10 @@ struct PlaybackEngineOptions {
 
 // Logical pixels of subtitle text for the size setting: 26, 32 or 40.
 double subtitleFontSizeFor(SubtitleSize size);
+
+// Opens libmpv, which createPlaybackEngine's engines need, on a thread of its own (once); whether
+// it could be opened. An engine made before it has opened opens it on the caller's thread.
+QFuture<bool> loadPlaybackBackend();
 
 // A new libmpv engine; its set-up starts at once and operations wait for it.
 std::unique_ptr<PlaybackEngine> createPlaybackEngine(AudioPreset preset, SubtitleSize subtitleSize,
