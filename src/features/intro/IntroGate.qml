@@ -55,10 +55,12 @@ Item {
         }
     }
 
-    Component.onCompleted: {
-        timeline.start()
-        // the mark picture is among the resources; it is ready once this view exists
-        timeline.sceneLoaded()
+    Component.onCompleted: timeline.start()
+    // The clock runs from the first frame shown: on a slow start the window draws well after
+    // this view is built, and the intro's first moments would pass unseen.
+    Connections {
+        target: timeline.phase === IntroTimeline.Loading ? gate.Window.window : null
+        function onFrameSwapped() { timeline.sceneLoaded() }
     }
 
     Item {

@@ -56,7 +56,7 @@ public:
 
     // First start: skipped (finished at once) when disabled, else loading for at most 2 s.
     Q_INVOKABLE void start();
-    // The drawing resources are there: the clock runs.
+    // Its first frame is on screen: the clock runs from here.
     Q_INVOKABLE void sceneLoaded();
     Q_INVOKABLE void sceneFailed();
     // The glint's sweep curve (cubic ease-in-out), for the view.

@@ -1,15 +1,18 @@
 // The intro in a real window (Xvfb): its particles and ripple at three moments (swirling in,
 // landing with the glow, the ripple rings running out from the lit mark), its bloom's pixels,
-// and the whole intro on the fake clock at three moments; once ended, its cover is let go.
+// and the whole intro on the fake clock at three moments; its clock starts at its first frame
+// shown; once ended, its cover is let go.
 #include "app/app_entry.h"
 #include "qml_harness.h"
 #include "test_support.h"
 #include "window_shots.h"
 
+#include "features/intro/intro_timeline.h"
 #include "framework/clock.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -165,6 +168,33 @@ TEST(IntroGateWindow, ShotsAtItsMoments)
     clock->advance(std::chrono::milliseconds(100));
     EXPECT_FALSE(harness->findVisible(QStringLiteral("introCover")));
     EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+}
+
+// On a slow start the window draws its first frame well after the intro is built: the intro
+// waits at its beginning until that frame is shown, then plays from there.
+TEST(IntroGateWindow, ItsClockStartsAtItsFirstFrameShown)
+{
+    fw::ScopedFakeClock clock;
+    prepareViews();
+    QmlHarness harness;
+    QQmlComponent component(&harness.engine());
+    component.setData(kGateHost, QUrl(QStringLiteral("qrc:/harness/Gate.qml")));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    QObject *root = component.create();
+    ASSERT_TRUE(root);
+    QObject *gate = root->findChild<QObject *>(QStringLiteral("introGate"));
+    ASSERT_TRUE(gate);
+    QObject *timeline = gate->property("timeline").value<QObject *>();
+    clock->advance(std::chrono::milliseconds(1500));
+    EXPECT_EQ(gate->property("t").toDouble(), 0);
+    EXPECT_FALSE(timeline->property("finished").toBool());
+
+    ASSERT_TRUE(harness.adopt(root));
+    const auto playing = QVariant::fromValue(IntroTimeline::Phase::Playing);
+    ASSERT_TRUE(waitUntil([&] { return timeline->property("phase") == playing; }));
+    clock->advance(std::chrono::milliseconds(700));
+    EXPECT_NEAR(gate->property("t").toDouble(), 700, 20);
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
 }
 
 // Once the intro has ended its cover never shows again: the cover and everything drawing on it
