@@ -109,6 +109,10 @@ Stage &stage()
             std::fprintf(stderr, "bench_sports_hub: %s\n", qPrintable(component.errorString()));
             std::exit(2);
         }
+        // the app's engine incubates on its window's frames (loading the root window gives it
+        // that window's controller): a window made from a component gives the engine none
+        if (!p->engine.incubationController())
+            p->engine.setIncubationController(p->window->incubationController());
         return p;
     }();
     return *s;
