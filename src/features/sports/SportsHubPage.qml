@@ -251,27 +251,34 @@ FocusScope {
                 columns: page.tableBeside ? 2 : 1
                 columnSpacing: 20 * page.contentScale
                 rowSpacing: 16
-                SportsHubProgrammeCard {
+                // made between frames once the page is up: the day's lines are most of the
+                // page, and made with it they held the UI thread for several frames
+                Loader {
                     id: programme
+                    objectName: "sportsProgrammeSlot"
                     width: page.tableBeside ? body.limit - tableCard.width - body.columnSpacing
                          : page.hasTable ? body.limit : Math.min(body.limit, 860 * page.contentScale)
-                    spec: SportsHubSpecs.line(page.contentScale)
-                    days: page.vm.days
-                    lines: page.vm.lines
-                    sections: page.vm.daySections
-                    sectioned: page.vm.sections
-                    refining: page.vm.refining
-                    pending: page.vm.pending
-                    programmeTitle: page.vm.programmeTitle
-                    programmeNote: page.vm.programmeNote
-                    // where the column puts the programme, known before its first layout, so the
-                    // lines in the window are made with the page and not in its first frame
-                    viewTop: content.contentY - header.height - (bandSpacer.visible ? bandSpacer.height : 0)
-                             - (band.visible ? band.height : 0) - y
-                    viewBottom: content.height > 0 ? viewTop + content.height : -1
-                    onDayChosen: function(day) { page.vm.selectDay(day) }
-                    onLineOpened: function(id) { page.vm.openMatch(id) }
-                    onReminderToggled: function(id) { page.vm.toggleReminder(id) }
+                    asynchronous: true
+                    function enter() { return item !== null && item.enter() }
+                    sourceComponent: SportsHubProgrammeCard {
+                        spec: SportsHubSpecs.line(page.contentScale)
+                        days: page.vm.days
+                        lines: page.vm.lines
+                        sections: page.vm.daySections
+                        sectioned: page.vm.sections
+                        refining: page.vm.refining
+                        pending: page.vm.pending
+                        programmeTitle: page.vm.programmeTitle
+                        programmeNote: page.vm.programmeNote
+                        // where the column puts the programme, known before its first layout, so the
+                        // lines in the window are made with it and not in its first frame
+                        viewTop: content.contentY - header.height - (bandSpacer.visible ? bandSpacer.height : 0)
+                                 - (band.visible ? band.height : 0) - programme.y
+                        viewBottom: content.height > 0 ? viewTop + content.height : -1
+                        onDayChosen: function(day) { page.vm.selectDay(day) }
+                        onLineOpened: function(id) { page.vm.openMatch(id) }
+                        onReminderToggled: function(id) { page.vm.toggleReminder(id) }
+                    }
                 }
                 // standings, made only for a hub that has them
                 Loader {
