@@ -79,10 +79,9 @@ SourceVariantIndex filmVariants(int films)
 {
     SourceVariantIndex index;
     for (qint64 first = 1; first + 2 <= films; first += 3) {
-        const QList<QJsonObject> group{QJsonObject{{"id", first}}, QJsonObject{{"id", first + 1}}, QJsonObject{{"id", first + 2}}};
-        for (qint64 id = first; id < first + 3; ++id)
-            index.insert(id, group);
+        index.addGroup(catalogVariantsOf({QJsonObject{{"id", first}}, QJsonObject{{"id", first + 1}}, QJsonObject{{"id", first + 2}}}));
     }
+    index.finish();
     return index;
 }
 

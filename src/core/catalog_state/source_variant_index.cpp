@@ -4,7 +4,6 @@
 
 #include "core/catalog_store/catalog_file_readers.h"
 #include "core/catalog_store/catalog_publication.h"
-#include "core/models/whole_number.h"
 #include "framework/background_job.h"
 
 #include <QFileInfo>
@@ -44,12 +43,7 @@ QCoro::Task<std::optional<SourceVariantIndex>> buildSeriesSourceVariantIndex(fw:
 
 QList<qint64> sourceVariantIds(const SourceVariantIndex &index, qint64 itemId)
 {
-    QList<qint64> ids;
-    for (const QJsonObject &variant : index.value(itemId)) {
-        if (const auto id = jsonTruncatedWholeNumber(variant.value(QStringLiteral("id"))))
-            ids.append(*id);
-    }
-    return ids;
+    return index.memberIds(itemId);
 }
 
 void invalidateMovieSourceVariantIndex(fw::Ref &ref)

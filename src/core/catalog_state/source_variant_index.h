@@ -3,10 +3,9 @@
 // The player's source options and continue watching build on these cells.
 #pragma once
 
+#include "core/catalog_store/catalog_variant_index.h"
 #include "framework/cells.h"
 
-#include <QHash>
-#include <QJsonObject>
 #include <QList>
 
 #include <qcoro/qcorotask.h>
@@ -15,9 +14,8 @@
 
 namespace tavoro {
 
-// Item id -> the variants of its group in the group's order; every member of a group maps to
-// the same shared list. A variant is {"id", "n"(ame)} plus, for films, "x" (container extension).
-using SourceVariantIndex = QHash<qint64, QList<QJsonObject>>;
+// Item id -> the variants of its group in the group's order.
+using SourceVariantIndex = CatalogVariantIndex;
 
 QCoro::Task<std::optional<SourceVariantIndex>> buildMovieSourceVariantIndex(fw::Ref &ref);
 QCoro::Task<std::optional<SourceVariantIndex>> buildSeriesSourceVariantIndex(fw::Ref &ref);

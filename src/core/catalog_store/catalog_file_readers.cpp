@@ -318,39 +318,39 @@ QHash<qint64, QJsonObject> readCatalogJsonlByIds(const QString &path, const QStr
     return result;
 }
 
-QHash<qint64, QList<QJsonObject>> readCatalogVariantIndex(const QString &path)
+CatalogVariantIndex readCatalogVariantIndex(const QString &path)
 {
-    QHash<qint64, QList<QJsonObject>> result;
+    CatalogVariantIndex result;
     if (!QFile::exists(path))
         return result;
-    for (const QString &line : readCatalogJsonlLines(path)) {
-        if (line.trimmed().isEmpty())
-            continue;
+    // line by line: a whole file of JSON objects is several times the file's size
+    _forEachJsonlLineInBlocks(path, [&result](const char *bytes, qsizetype start, qsizetype end, qint64) {
+        const QByteArrayView raw(bytes + start, end - start);
+        if (!fw::decodeStrictUtf8Data(raw))
+            throw CatalogReadError("malformed UTF-8 in a catalogue file");
+        if (std::all_of(raw.begin(), raw.end(), catalogReaderIsBlankByte))
+            return false;
         QJsonParseError error;
-        const QJsonDocument doc = fw::parseJsonData(line.toUtf8(), &error);
+        const QJsonDocument doc = fw::parseJsonData(QByteArray::fromRawData(raw.data(), raw.size()), &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject())
-            continue;
-        const QJsonValue v = doc.object().value(QStringLiteral("v"));
+            return false;
+        const QJsonValue v = doc.object().value(QLatin1String("v"));
         if (!v.isArray())
-            continue;
-        QList<QJsonObject> group;
+            return false;
+        QList<CatalogVariant> group;
         for (const QJsonValue &member : v.toArray()) {
-            if (member.isObject())
-                group.append(member.toObject());
-        }
-        if (group.size() < 2)
-            continue;
-        for (const QJsonObject &member : std::as_const(group)) {
-            const QJsonValue id = member.value(QStringLiteral("id"));
-            if (id.isUndefined())
+            if (!member.isObject())
                 continue;
-            if (!id.isDouble())
+            const QJsonObject object = member.toObject();
+            const QJsonValue id = object.value(QLatin1String("id"));
+            if (!id.isUndefined() && !id.isDouble())
                 throw CatalogReadError("a variant member id is not a number");
-            // an id that fits no integer names no item
-            if (const auto key = jsonTruncatedWholeNumber(id))
-                result.insert(*key, group); // implicitly shared: one list per group
+            group.append(catalogVariantOf(object));
         }
-    }
+        result.addGroup(group);
+        return false;
+    });
+    result.finish();
     return result;
 }
 

@@ -2,6 +2,8 @@
 // wanted are never decoded. Stateless; safe on any thread (most run on workers via the gate).
 #pragma once
 
+#include "catalog_variant_index.h"
+
 #include <QByteArrayView>
 #include <QFile>
 #include <QHash>
@@ -114,8 +116,9 @@ void readCatalogScoringJsonlBatches(const QString &canonicalPath, const QString 
 // Records whose integer key is wanted; the first line of an id wins; reading stops once all
 // are found. Only wanted lines are decoded.
 QHash<qint64, QJsonObject> readCatalogJsonlByIds(const QString &path, const QString &key, const QSet<qint64> &ids);
-// Id -> the members of its variant group (two or more); groups share one list.
-QHash<qint64, QList<QJsonObject>> readCatalogVariantIndex(const QString &path);
+// Id -> the members of its variant group (two or more). Lines that are no JSON object, or whose
+// "v" is no list, are passed over; a member id that is not a number throws CatalogReadError.
+CatalogVariantIndex readCatalogVariantIndex(const QString &path);
 CatalogJsonlLineIndex indexCatalogJsonlLines(const QString &path);
 // The texts of the ranges, in their order.
 QStringList readCatalogJsonlRanges(const QString &path, const QList<CatalogJsonlRange> &ranges);

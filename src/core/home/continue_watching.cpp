@@ -109,12 +109,10 @@ qint64 continueWatchingGroupKey(qint64 titleId, const std::optional<SourceVarian
 {
     if (!index)
         return titleId;
-    const auto it = index->constFind(titleId);
-    if (it == index->cend() || it->size() < 2)
+    if (index->groupSize(titleId) < 2)
         return titleId;
     qint64 smallest = titleId;
-    for (const QJsonObject &variant : *it) {
-        const qint64 id = readIntValue(variant.value(QStringLiteral("id")).toVariant());
+    for (const qint64 id : index->memberIds(titleId)) {
         if (id > 0 && id < smallest)
             smallest = id;
     }
@@ -126,8 +124,7 @@ QSet<qint64> continueWatchingGroupIds(qint64 titleId, const std::optional<Source
     QSet<qint64> ids{titleId};
     if (!index)
         return ids;
-    for (const QJsonObject &variant : index->value(titleId)) {
-        const qint64 id = readIntValue(variant.value(QStringLiteral("id")).toVariant());
+    for (const qint64 id : index->memberIds(titleId)) {
         if (id > 0)
             ids.insert(id);
     }

@@ -121,42 +121,23 @@ PlaybackSourceOption moviePlaybackOption(const DevicePlaybackCaps &caps, const Q
 
 namespace {
 
-// "id" read as a number and truncated; none when missing. Present but not a number, or "n"/"x"
-// present but not text, makes the whole list unreadable.
-struct VariantEntry {
-    qint64 id{0};
-    QString name;
-    std::optional<QString> ext;
-};
+// A member with a malformed id, name or extension makes the whole list unreadable.
 class MalformedVariantEntry : public std::runtime_error {
 public:
     MalformedVariantEntry() : std::runtime_error("malformed variant entry") {}
 };
 
-std::optional<VariantEntry> readVariantEntry(const QJsonObject &entry)
+// The member's id; none for a member without one, which is passed over.
+std::optional<qint64> usableVariantId(const CatalogVariant &entry)
 {
-    const QJsonValue id = entry.value(QLatin1String("id"));
-    if (id.isUndefined() || id.isNull())
-        return std::nullopt;
-    const QJsonValue name = entry.value(QLatin1String("n"));
-    const QJsonValue ext = entry.value(QLatin1String("x"));
-    if (!id.isDouble() || (!name.isUndefined() && !name.isNull() && !name.isString())
-        || (!ext.isUndefined() && !ext.isNull() && !ext.isString()))
+    if (entry.malformed)
         throw MalformedVariantEntry();
-    const auto whole = truncatedWholeNumber<qint64>(id.toDouble());
-    if (!whole)
-        throw MalformedVariantEntry();
-    VariantEntry out;
-    out.id = *whole;
-    out.name = name.toString();
-    if (ext.isString())
-        out.ext = ext.toString();
-    return out;
+    return entry.id;
 }
 
 } // namespace
 
-QList<PlaybackSourceOption> movieOptionsFromVariantEntries(const QList<QJsonObject> &entries, const QString &fallbackExt,
+QList<PlaybackSourceOption> movieOptionsFromVariantEntries(const QList<CatalogVariant> &entries, const QString &fallbackExt,
                                                            const CatalogProfilePreferences &prefs, const DevicePlaybackCaps &caps,
                                                            const Credential &credential)
 {
@@ -164,17 +145,17 @@ QList<PlaybackSourceOption> movieOptionsFromVariantEntries(const QList<QJsonObje
         return {};
     QList<std::pair<qint64, PlaybackSourceOption>> scored;
     try {
-        for (const QJsonObject &json : entries) {
-            const auto entry = readVariantEntry(json);
-            if (!entry)
+        for (const CatalogVariant &entry : entries) {
+            const auto id = usableVariantId(entry);
+            if (!id)
                 continue;
-            const QString ext = cleanExt(entry->ext).value_or(fallbackExt);
-            const auto signals = detectCatalogVariantSignals(entry->name, CatalogSignalOptions::withExtension(ext));
+            const QString ext = cleanExt(entry.ext).value_or(fallbackExt);
+            const auto signals = detectCatalogVariantSignals(entry.name, CatalogSignalOptions::withExtension(ext));
             PlaybackSourceOption option;
-            option.streamId = entry->id;
-            option.name = entry->name;
+            option.streamId = *id;
+            option.name = entry.name;
             option.containerExtension = ext;
-            option.url = credential.streamUrl(QStringLiteral("movie"), entry->id, ext);
+            option.url = credential.streamUrl(QStringLiteral("movie"), *id, ext);
             applyLabels(option, signals, caps);
             scored.append({catalogVariantScoreForMedia(signals, prefs, caps, false), option});
         }
@@ -190,18 +171,18 @@ QList<PlaybackSourceOption> movieOptionsFromVariantEntries(const QList<QJsonObje
     return out;
 }
 
-std::optional<QList<PlaybackSourceOption>> seriesOptionsFromVariantEntries(const QList<QJsonObject> &entries)
+std::optional<QList<PlaybackSourceOption>> seriesOptionsFromVariantEntries(const QList<CatalogVariant> &entries)
 {
     QList<PlaybackSourceOption> out;
     try {
-        for (const QJsonObject &json : entries) {
-            const auto entry = readVariantEntry(json);
-            if (!entry)
+        for (const CatalogVariant &entry : entries) {
+            const auto id = usableVariantId(entry);
+            if (!id)
                 continue;
-            const auto signals = detectCatalogVariantSignals(entry->name);
+            const auto signals = detectCatalogVariantSignals(entry.name);
             PlaybackSourceOption option;
-            option.streamId = entry->id;
-            option.name = entry->name;
+            option.streamId = *id;
+            option.name = entry.name;
             applyLabels(option, signals, DevicePlaybackCaps{});
             option.beyondDevice = false;
             out << option;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/catalog/catalog_variant_score.h"
+#include "core/catalog_store/catalog_variant_index.h"
 #include "core/catchup/live_catchup_index.h"
 #include "core/models/catalog_profile_preferences.h"
 #include "core/models/credential.h"
@@ -35,12 +36,12 @@ PlaybackSourceOption moviePlaybackOption(const DevicePlaybackCaps &caps, const Q
 
 // A film's sources from its variant index entries ({"id", "n", "x"}), best first; empty when fewer
 // than two give an option or an entry is malformed.
-QList<PlaybackSourceOption> movieOptionsFromVariantEntries(const QList<QJsonObject> &entries, const QString &fallbackExt,
+QList<PlaybackSourceOption> movieOptionsFromVariantEntries(const QList<CatalogVariant> &entries, const QString &fallbackExt,
                                                            const CatalogProfilePreferences &prefs, const DevicePlaybackCaps &caps,
                                                            const Credential &credential);
 // A series' variants in the index's order (no address: an episode switches through the series);
 // none when an entry is malformed.
-std::optional<QList<PlaybackSourceOption>> seriesOptionsFromVariantEntries(const QList<QJsonObject> &entries);
+std::optional<QList<PlaybackSourceOption>> seriesOptionsFromVariantEntries(const QList<CatalogVariant> &entries);
 // When no variant of the channel has an archive: the first other channel that carries its
 // catch-up, so that its replays stay reachable from the source list.
 QList<StreamItem> liveReplayOnlySources(const QList<StreamItem> &variants, qint64 streamId, const LiveCatchupIndex &index);

@@ -79,7 +79,7 @@ QCoro::Task<std::optional<QList<PlaybackSourceOption>>> SourceListLoader::movieO
     const std::optional<SourceVariantIndex> index = co_await catalog->movieVariantIndex();
     if (!index)
         co_return std::nullopt;
-    co_return movieOptionsFromVariantEntries(index->value(streamId), ext, prefs, caps, service->credential());
+    co_return movieOptionsFromVariantEntries(index->group(streamId), ext, prefs, caps, service->credential());
 }
 
 QCoro::Task<> SourceListLoader::waitForPlaybackStarted(QString type, qint64 id)
@@ -204,9 +204,9 @@ QCoro::Task<> SourceListLoader::populateSeries(qint64 seriesId)
     } catch (...) {
         co_return;
     }
-    if (!index || index->value(seriesId).size() < 2)
+    if (!index || index->groupSize(seriesId) < 2)
         co_return;
-    const auto list = seriesOptionsFromVariantEntries(index->value(seriesId));
+    const auto list = seriesOptionsFromVariantEntries(index->group(seriesId));
     if (!list || list->size() < 2 || !stillPlaying())
         co_return;
     m_session.publish(m_session.current()->copyWith(*list, indexOfStream(*list, seriesId, 0)));

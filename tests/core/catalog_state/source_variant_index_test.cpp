@@ -27,7 +27,9 @@ TEST_F(SourceVariantIndexCells, GroupsOfTwoOrMoreMapEveryMemberToTheGroup)
     EXPECT_FALSE(index->contains(1));
     EXPECT_EQ(sourceVariantIds(*index, 2), (QList<qint64>{2, 3}));
     EXPECT_EQ(sourceVariantIds(*index, 3), (QList<qint64>{2, 3}));
-    EXPECT_TRUE(index->value(2).constData() == index->value(3).constData());
+    const QList<CatalogVariant> dune{{2, "Dune", "mp4"}, {3, "FR - Dune", std::nullopt}};
+    EXPECT_EQ(index->group(2), dune);
+    EXPECT_EQ(index->group(3), dune);
 }
 
 TEST_F(SourceVariantIndexCells, ReadAgainWhenARefreshPublishesTheKind)

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -188,15 +189,42 @@ TEST(CatalogFileReaders, VariantIndexMapsEveryMemberToItsSharedGroup)
                                         "{\"v\":\"x\"}\n"
                                         "{\"v\":[{\"n\":\"no id\"},{\"id\":5.7}]}\n");
     const auto index = readCatalogVariantIndex(path);
-    EXPECT_EQ(index.value(1).size(), 3);
-    EXPECT_EQ(index.value(2), index.value(1));
-    EXPECT_EQ(index.value(3), index.value(1));
+    EXPECT_EQ(index.group(1).size(), 3);
+    EXPECT_EQ(index.group(2), index.group(1));
+    EXPECT_EQ(index.group(3), index.group(1));
     EXPECT_FALSE(index.contains(4));
-    EXPECT_EQ(index.value(5).size(), 2);
+    EXPECT_EQ(index.group(5).size(), 2);
     EXPECT_EQ(index.size(), 4);
 
     const QString bad = writeFile(dir, "{\"v\":[{\"id\":\"1\"},{\"id\":2}]}\n", "bad.jsonl");
     EXPECT_THROW(readCatalogVariantIndex(bad), CatalogReadError);
+}
+
+TEST(CatalogFileReaders, VariantMembersKeepTheirNameAndExtensionAndSayWhenMalformed)
+{
+    struct Case {
+        const char *member;
+        CatalogVariant expected;
+    };
+    for (const Case &c : std::vector<Case>{
+             {R"({"id":7,"n":"FR - Dune","x":"mkv"})", {7, "FR - Dune", "mkv"}},
+             {R"({"id":7.9,"n":"Dune","x":null})", {7, "Dune", std::nullopt}},
+             {R"({"n":42})", {std::nullopt, {}, std::nullopt}},
+             {R"({"id":"7","n":"Dune"})", {std::nullopt, "Dune", std::nullopt, true}},
+             {R"({"id":7,"n":42})", {7, {}, std::nullopt, true}},
+             {R"({"id":7,"x":3})", {7, {}, std::nullopt, true}},
+             {R"({"id":1e300})", {std::nullopt, {}, std::nullopt, true}}}) {
+        EXPECT_EQ(catalogVariantOf(QJsonDocument::fromJson(c.member).object()), c.expected) << c.member;
+    }
+    // names past Latin-1 and extensions shared between groups come back as written
+    CatalogVariantIndex index;
+    index.addGroup({{1, QStringLiteral("Amélie 🎬"), QStringLiteral("mkv")}, {2, QStringLiteral("أميلي"), QStringLiteral("mp4")}});
+    index.addGroup({{3, "A", QStringLiteral("mkv")}, {1, "B", std::nullopt}});
+    index.finish();
+    EXPECT_EQ(index.group(2), (QList<CatalogVariant>{{1, QStringLiteral("Amélie 🎬"), QStringLiteral("mkv")},
+                                                     {2, QStringLiteral("أميلي"), QStringLiteral("mp4")}}));
+    EXPECT_EQ(index.memberIds(1), (QList<qint64>{3, 1})) << "the last group to name an id keeps it";
+    EXPECT_EQ(index.group(3).first().ext, QStringLiteral("mkv"));
 }
 
 TEST(CatalogFileReaders, RangesComeSortedByStartForEveryMatchingEntry)

@@ -25,7 +25,7 @@ SourceVariantIndex variants(const QList<qint64> &group)
         list.append(QJsonObject{{"id", id}, {"n", "v"}});
     SourceVariantIndex index;
     for (const qint64 id : group)
-        index.insert(id, list);
+        index.insert(id, catalogVariantsOf(list));
     return index;
 }
 
@@ -120,7 +120,7 @@ TEST(ContinueWatchingCardIds, RemovalTakesEveryEntryAndVariantBehindTheCard)
 TEST(ContinueWatchingGroups, GroupKeyIsTheSmallestPositiveVariant)
 {
     SourceVariantIndex index = variants({30, 20, -1});
-    index.insert(99, {QJsonObject{{"id", 5}}}); // a single variant is no group
+    index.insert(99, catalogVariantsOf({QJsonObject{{"id", 5}}})); // a single variant is no group
     EXPECT_EQ(continueWatchingGroupKey(30, index), 20);
     EXPECT_EQ(continueWatchingGroupKey(99, index), 99);
     EXPECT_EQ(continueWatchingGroupKey(4, index), 4);

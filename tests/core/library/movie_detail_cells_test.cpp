@@ -93,8 +93,8 @@ TEST_F(MovieDetailCellsTest, VariantGroupGivesTheOtherMembersOnly)
     SourceVariantIndex index;
     const QList<QJsonObject> group{{{"id", 1}}, {{"id", 2}}, {{"id", 3}}, {{"id", 99}}};
     for (qint64 id : {1, 2, 3, 99})
-        index.insert(id, group);
-    index.insert(4, {{{"id", 4}}});
+        index.insert(id, catalogVariantsOf(group));
+    index.insert(4, catalogVariantsOf({{{"id", 4}}}));
     auto c = withCatalogue(raw, index);
     const auto sources = runTask(c->readAsync(alternativeMovieSourcesProvider(MovieSourceKey{1, std::nullopt})));
     EXPECT_EQ(sourceIds(sources), (QList<qint64>{2, 3}));
@@ -125,8 +125,8 @@ TEST_F(MovieDetailCellsTest, DetailSourcesJoinTmdbTiedEntriesRankedAndPicksAreRe
                            sourceFilm(3, "Heat 4K (1995)", 949, "1995"), sourceFilm(4, "Alien (1979)", 11, "1979")};
     SourceVariantIndex index;
     const QList<QJsonObject> pair{{{"id", 1}}, {{"id", 2}}};
-    index.insert(1, pair);
-    index.insert(2, pair);
+    index.insert(1, catalogVariantsOf(pair));
+    index.insert(2, catalogVariantsOf(pair));
     auto c = withCatalogue(raw, index);
     fw::Subscription keep = c->listen(movieDetailSourcesProvider(MovieSourceKey{1, 949}), [](const auto &) {});
     ASSERT_TRUE(waitUntil([&] { return c->read(movieDetailSourcesProvider(MovieSourceKey{1, 949})).size() == 2; }));
@@ -170,13 +170,13 @@ TEST_F(MovieDetailCellsTest, BorrowedArtworkPrefersTheOfficialArtOfTheFirstTwins
     SourceVariantIndex index;
     const QList<QJsonObject> obscure{{{"id", 1}}, {{"id", 2}}, {{"id", 3}}};
     for (qint64 id : {1, 2, 3})
-        index.insert(id, obscure);
+        index.insert(id, catalogVariantsOf(obscure));
     // the film the sixth twin names is never looked up
     QList<QJsonObject> many;
     for (qint64 id : {4, 5, 6, 7, 9, 8})
         many.append(QJsonObject{{"id", id}});
     for (qint64 id : {4, 5, 6, 7, 9, 8})
-        index.insert(id, many);
+        index.insert(id, catalogVariantsOf(many));
     auto c = withCatalogue({sourceFilm(1, "Obscure Film (2001)"), withArt, sourceFilm(3, "EN: Heat (1995)"),
                             sourceFilm(4, "Lone (2003)"), sourceFilm(5, "Lone (2003)"), sourceFilm(6, "Lone (2003)"),
                             sourceFilm(7, "Lone (2003)"), sourceFilm(9, "Lone (2003)"), late},

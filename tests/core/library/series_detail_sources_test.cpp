@@ -50,8 +50,8 @@ TEST_F(SeriesDetailSourcesTest, VariantGroupGivesTheOtherMembersOnly)
     SourceVariantIndex index;
     const QList<QJsonObject> group{{{"id", 1}}, {{"id", 2}}, {{"id", 3}}, {{"id", 99}}};
     for (qint64 id : {1, 2, 3, 99})
-        index.insert(id, group);
-    index.insert(4, {{{"id", 4}}});
+        index.insert(id, catalogVariantsOf(group));
+    index.insert(4, catalogVariantsOf({{{"id", 4}}}));
     auto c = withShows(raw, index);
     EXPECT_EQ(showIds(runTask(c->readAsync(alternativeSeriesSourcesProvider(1)))), (QList<qint64>{2, 3}));
     EXPECT_EQ(runTask(c->readAsync(alternativeSeriesSourcesProvider(2))).first().title.title, "Harbor Station");

@@ -44,6 +44,14 @@ QJsonObject indexEntry(QJsonValue id, QJsonValue name, QJsonValue ext = QJsonVal
     return o;
 }
 
+SourceVariantIndex variantIndexOf(std::initializer_list<std::pair<qint64, QList<QJsonObject>>> groups)
+{
+    SourceVariantIndex index;
+    for (const auto &[id, group] : groups)
+        index.insert(id, catalogVariantsOf(group));
+    return index;
+}
+
 QList<qint64> streamIdsOf(const QList<PlaybackSourceOption> &options)
 {
     QList<qint64> ids;
@@ -110,7 +118,7 @@ TEST(LiveCatchupIndex, VariantsKeepTheChannelsOwnArchivesFirst)
 TEST(VariantIndexOptions, FilmEntriesAreLabelledScoredAndKeptInOrderOnTies)
 {
     const auto options = movieOptionsFromVariantEntries(
-        {indexEntry(11, "Dune (2021)", "NULL"), indexEntry(12, "Dune (2021)", " mkv "), indexEntry(13, "Dune (2021) 4K", "mp4")}, "ts", {}, {},
+        catalogVariantsOf({indexEntry(11, "Dune (2021)", "NULL"), indexEntry(12, "Dune (2021)", " mkv "), indexEntry(13, "Dune (2021) 4K", "mp4")}), "ts", {}, {},
         kPanelAccount);
     ASSERT_EQ(options.size(), 3);
     const auto eleven = std::find_if(options.begin(), options.end(), [](const auto &o) { return o.streamId == 11; });
@@ -119,24 +127,24 @@ TEST(VariantIndexOptions, FilmEntriesAreLabelledScoredAndKeptInOrderOnTies)
     EXPECT_LT(eleven - options.begin(), std::find_if(options.begin(), options.end(), [](const auto &o) { return o.streamId == 12; }) - options.begin())
         << "equal scores keep the index's order";
 
-    EXPECT_TRUE(movieOptionsFromVariantEntries({indexEntry(11, "Dune")}, "ts", {}, {}, kPanelAccount).isEmpty()) << "one variant gives no list";
-    EXPECT_TRUE(movieOptionsFromVariantEntries({indexEntry(11, "Dune"), QJsonObject{{"n", "no id"}}}, "ts", {}, {}, kPanelAccount).isEmpty())
+    EXPECT_TRUE(movieOptionsFromVariantEntries(catalogVariantsOf({indexEntry(11, "Dune")}), "ts", {}, {}, kPanelAccount).isEmpty()) << "one variant gives no list";
+    EXPECT_TRUE(movieOptionsFromVariantEntries(catalogVariantsOf({indexEntry(11, "Dune"), QJsonObject{{"n", "no id"}}}), "ts", {}, {}, kPanelAccount).isEmpty())
         << "an entry without an id is skipped, leaving one";
-    EXPECT_TRUE(movieOptionsFromVariantEntries({indexEntry(11, "Dune"), indexEntry("12", "Dune")}, "ts", {}, {}, kPanelAccount).isEmpty())
+    EXPECT_TRUE(movieOptionsFromVariantEntries(catalogVariantsOf({indexEntry(11, "Dune"), indexEntry("12", "Dune")}), "ts", {}, {}, kPanelAccount).isEmpty())
         << "an id that is not a number spoils the list";
-    EXPECT_TRUE(streamIdsOf(movieOptionsFromVariantEntries({indexEntry(11.7, "Dune"), indexEntry(12, "Dune HDCAM 1080p")}, "ts", {}, {}, kPanelAccount))
+    EXPECT_TRUE(streamIdsOf(movieOptionsFromVariantEntries(catalogVariantsOf({indexEntry(11.7, "Dune"), indexEntry(12, "Dune HDCAM 1080p")}), "ts", {}, {}, kPanelAccount))
                     .contains(11))
         << "a fractional id is cut to a whole one";
 }
 
 TEST(VariantIndexOptions, SeriesEntriesHaveNoAddressAndSpoilOnBadText)
 {
-    const auto options = seriesOptionsFromVariantEntries({indexEntry(5, "Dark [MULTI]"), indexEntry(6, "Dark VOSTFR 1080p")});
+    const auto options = seriesOptionsFromVariantEntries(catalogVariantsOf({indexEntry(5, "Dark [MULTI]"), indexEntry(6, "Dark VOSTFR 1080p")}));
     ASSERT_TRUE(options);
     EXPECT_EQ(streamIdsOf(*options), (QList<qint64>{5, 6}));
     EXPECT_TRUE((*options)[0].url.isEmpty() && (*options)[0].containerExtension.isEmpty());
     EXPECT_EQ((*options)[1].qualityLabel, "1080p");
-    EXPECT_FALSE(seriesOptionsFromVariantEntries({indexEntry(5, "Dark"), indexEntry(6, 42)}));
+    EXPECT_FALSE(seriesOptionsFromVariantEntries(catalogVariantsOf({indexEntry(5, "Dark"), indexEntry(6, 42)})));
 }
 
 TEST(M3uEpisodeAddress, ReadFromTheStoredSeriesDetails)
@@ -178,9 +186,9 @@ TEST_F(PlayerCatalogTest, M3uEpisodePlaysFromItsStoredAddress)
 
 TEST_F(PlayerCatalogTest, FilmSourcesComeFromTheVariantIndexOnceItPlays)
 {
-    catalog->setMovieVariantIndex(SourceVariantIndex{
+    catalog->setMovieVariantIndex(variantIndexOf({
         {101, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}},
-        {102, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}}});
+        {102, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}}}));
     runTask(player().openStream("movie", "101", "Dune", "mkv", std::nullopt, 0));
     ASSERT_EQ(state()->sourceOptions.size(), 1) << "the first open uses the request alone";
     ASSERT_TRUE(advanceUntil([&] { return state() && state()->sourceOptions.size() == 2; }));
@@ -190,9 +198,9 @@ TEST_F(PlayerCatalogTest, FilmSourcesComeFromTheVariantIndexOnceItPlays)
 
 TEST_F(PlayerCatalogTest, SourceMenuGainsTheFoundVariantWithoutRebuildingTheFirstRow)
 {
-    catalog->setMovieVariantIndex(SourceVariantIndex{
+    catalog->setMovieVariantIndex(variantIndexOf({
         {101, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}},
-        {102, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}}});
+        {102, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}}}));
     PlayerViewModel vm(*container);
     tavoro::testing::RowSignals seen(*vm.sources()->rows());
     runTask(player().openStream("movie", "101", "Dune", "mkv", std::nullopt, 0));
@@ -208,7 +216,7 @@ TEST_F(PlayerCatalogTest, SourceMenuGainsTheFoundVariantWithoutRebuildingTheFirs
 
 TEST_F(PlayerCatalogTest, EpisodeGetsItsSeriesVariantsOnceItPlays)
 {
-    catalog->setSeriesVariantIndex(SourceVariantIndex{{9, {indexEntry(8, "Dark [DE]"), indexEntry(9, "Dark [FR]")}}});
+    catalog->setSeriesVariantIndex(variantIndexOf({{9, {indexEntry(8, "Dark [DE]"), indexEntry(9, "Dark [FR]")}}}));
     runTask(player().openStream("series", "501", "Dark 1x01", "mkv", std::nullopt, 0, {.seriesId = 9}));
     ASSERT_TRUE(advanceUntil([&] { return state() && state()->sourceOptions.size() == 2; }));
     EXPECT_EQ(state()->selectedSourceIndex, 1);

@@ -211,7 +211,7 @@ TEST_F(SeriesDetailViewModelTest, AnotherSourceThatLoadsReplacesAShowThatCannot)
     SourceVariantIndex index;
     const QList<QJsonObject> group{{{"id", 7}}, {{"id", 8}}, {{"id", 9}}};
     for (qint64 id : {7, 8, 9})
-        index.insert(id, group);
+        index.insert(id, catalogVariantsOf(group));
     open({}, {7, 8}, {}, index);
     QSignalSpy replaced(vm.get(), &SeriesDetailViewModel::replaceRequested);
     show();
@@ -238,7 +238,7 @@ TEST_F(SeriesDetailViewModelTest, APageGoneBeforeItsSearchEndsHearsNothing)
     SourceVariantIndex index;
     const QList<QJsonObject> group{{{"id", 7}}, {{"id", 9}}};
     for (qint64 id : {7, 9})
-        index.insert(id, group);
+        index.insert(id, catalogVariantsOf(group));
     open({}, {7}, {9}, index);
     bool heard = false;
     show();
