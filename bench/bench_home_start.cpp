@@ -5,7 +5,8 @@
 // data to the first frame, and to the home page with its hero and every rail of the earlier run
 // filled. Aim: under 1 s to the first frame, under 1.5 s to filled rails (make bench, under Xvfb).
 // The intro is off (the lighter performance mode): its few seconds are a choice, not a cost.
-// Under the frame monitor: the frames from the first to the filled rails, then the page with
+// Under the frame monitor: the frames from the first until the page is built (the hero, and every
+// rail within reach with its cards), then the page with
 // every rail scrolled and paged, the first rail brought into view and its cards scrolled
 // sideways, and a film's detail opened; beside it a plain Qt view of the same rails doing the
 // same.
@@ -109,6 +110,23 @@ struct Start {
         return benchWaitUntil([&] {
             const HomeShown shown = homeShown(window);
             return shown.heroSettled && shown.rails >= rails;
+        }, 30000);
+    }
+    // Then until the page is built: the hero is made, every rail slot has come due and the rails
+    // within reach are made, and no loader on the page is still making its part.
+    bool waitBuilt()
+    {
+        return benchWaitUntil([&] {
+            QQuickItem *page = findNamed(window->contentItem(), QStringLiteral("homePage"));
+            if (!page || !findNamed(page, QStringLiteral("homeHero")))
+                return false;
+            const QQuickItem *pending = findItem(page, [](QQuickItem *item) {
+                if (item->objectName().startsWith(QLatin1String("homeRailSlot_"))
+                    && (!item->property("due").toBool() || (item->property("wanted").toBool() && !item->property("ready").toBool())))
+                    return true;
+                return item->inherits("QQuickLoader") && item->property("status").toInt() == 2; // Loader.Loading
+            });
+            return pending == nullptr;
         }, 30000);
     }
     // Opens everything and waits for the first frame; the clock starts before the data opens.
@@ -319,7 +337,7 @@ void BM_HomeFrames(benchmark::State &state)
         }
         tavoro::testing::ScreenFrames frames(start->window);
         frames.begin(QStringLiteral("home all rails: filling"));
-        const bool filled = start->waitFilled(h.rails);
+        const bool filled = start->waitFilled(h.rails) && start->waitBuilt();
         frames.end();
         if (!filled) {
             state.SkipWithError("the home page did not fill its rails within 30 s");

@@ -19,6 +19,9 @@ FocusScope {
     property string pendingPlay: ""
     // the hero (-1) or the rail the keyboard is on
     property int focusRow: -1
+    // the slides' height (as the hero takes it), held while they are made
+    readonly property real heroHeight: Math.max(500, Math.min(960, 0.8 * (Window.height > 0 ? Window.height : 800)))
+    readonly property real heroLoadingHeight: Math.max(500, Math.min(960, 0.8 * screen.height))
 
     objectName: "homeScreen"
     focus: true
@@ -126,10 +129,16 @@ FocusScope {
             id: column
             width: page.width
 
+            // made between frames, so the page's first frame is the frame and the rails' places;
+            // meanwhile it holds the hero's height, so the rails do not move when it comes
             Loader {
                 id: heroLoader
                 objectName: "homeHeroArea"
                 width: column.width
+                height: item ? item.height
+                      : screen.vm.heroState === "slides" ? screen.heroHeight
+                      : screen.vm.heroState === "loading" ? screen.heroLoadingHeight : 90
+                asynchronous: true
                 sourceComponent: screen.vm.heroState === "slides" ? heroSlides
                                : screen.vm.heroState === "loading" ? heroLoading
                                : screen.vm.heroState === "noPlaylist" ? heroNoPlaylist
@@ -153,7 +162,12 @@ FocusScope {
                     property bool ready: false
                     objectName: "homeRailSlot_" + railKey
                     width: column.width
-                    height: ready && item ? item.implicitHeight : 92
+                    // while its rail is made between frames it holds about the rail's height
+                    // (title, space and strip), so the rails below stay where they will be
+                    height: !ready ? 92
+                          : item && status === Loader.Ready ? item.implicitHeight
+                          : loading && (!cards || cards.count === 0) ? 92
+                          : 71 + (shape === "poster" ? 298 : 378)
                     // a rail more than a page away from the view is drawn as nothing: at opacity 0
                     // the scene graph leaves its cards out of the geometry it uploads, while the rail
                     // still takes focus and keys
@@ -169,6 +183,9 @@ FocusScope {
                         running: true
                         onTriggered: railLoader.due = true
                     }
+                    // each made between frames; at once when the keyboard comes to it, so the
+                    // keys go on from the rail
+                    asynchronous: !activeFocus
                     sourceComponent: ready ? railComponent : railPlaceholder
                     onActiveFocusChanged: if (activeFocus && item) item.forceActiveFocus()
                     onLoaded: if (activeFocus) item.forceActiveFocus()
@@ -215,7 +232,7 @@ FocusScope {
         id: heroLoading
         Item {
             objectName: "homeHeroLoading"
-            height: Math.max(500, Math.min(960, 0.8 * screen.height))
+            height: screen.heroLoadingHeight
             Rectangle {
                 anchors { fill: parent; bottomMargin: 40 }
                 color: Theme.monoOverlay(0.04)
@@ -260,12 +277,19 @@ FocusScope {
         Item { height: 90 }
     }
 
-    HomeSearchView {
+    // made with the first search and then kept: the page's first frame has none of it
+    Loader {
         id: search
+        readonly property bool searching: screen.vm.searchActive
         anchors.fill: parent
-        visible: screen.vm.searchActive
-        results: screen.vm.search
-        onOpenCard: function(model, row) { screen.openCard(model, row) }
-        onOpenLocation: function(location) { screen.router.go(location) }
+        visible: searching
+        active: false
+        onSearchingChanged: if (searching) active = true
+        Component.onCompleted: if (searching) active = true
+        sourceComponent: HomeSearchView {
+            results: screen.vm.search
+            onOpenCard: function(model, row) { screen.openCard(model, row) }
+            onOpenLocation: function(location) { screen.router.go(location) }
+        }
     }
 }

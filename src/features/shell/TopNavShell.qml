@@ -273,9 +273,15 @@ FocusScope {
         onNavigate: location => shell.router.push(location)
     }
 
-    ProfileDrawer {
+    // made on the first open and then kept: the shell's first frame has no hidden drawer
+    Loader {
         id: drawer
+        readonly property bool mounted: shell.model.drawerMounted
+        readonly property bool holdsFocus: item !== null && item.holdsFocus
         anchors.fill: parent
-        model: shell.model
+        active: false
+        onMountedChanged: if (mounted) active = true
+        Component.onCompleted: if (mounted) active = true
+        sourceComponent: ProfileDrawer { model: shell.model }
     }
 }
