@@ -131,30 +131,33 @@ Rectangle {
             color: Theme.monoOverlay(0.06)
         }
 
-        // narrow: the strip
-        ListView {
+        // narrow: the strip (made only while the page is narrow)
+        Loader {
             id: strip
-            objectName: "categoryStrip"
-            visible: !page.wide
+            active: !page.wide
+            visible: active
             width: parent.width
             height: 58
-            orientation: ListView.Horizontal
-            layoutDirection: L10n.mirrored ? Qt.RightToLeft : Qt.LeftToRight
-            leftMargin: 10
-            rightMargin: 10
-            spacing: 6
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            model: screen.categories
-            delegate: SettingsCategoryChip {
-                required property var modelData
-                y: 8
-                objectName: "categoryChip-" + modelData.id
-                categoryId: modelData.id
-                title: modelData.title
-                icon: modelData.icon
-                active: screen.activeCategory === modelData.id
-                onSelected: screen.select(categoryId)
+            sourceComponent: ListView {
+                objectName: "categoryStrip"
+                orientation: ListView.Horizontal
+                layoutDirection: L10n.mirrored ? Qt.RightToLeft : Qt.LeftToRight
+                leftMargin: 10
+                rightMargin: 10
+                spacing: 6
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: screen.categories
+                delegate: SettingsCategoryChip {
+                    required property var modelData
+                    y: 8
+                    objectName: "categoryChip-" + modelData.id
+                    categoryId: modelData.id
+                    title: modelData.title
+                    icon: modelData.icon
+                    active: screen.activeCategory === modelData.id
+                    onSelected: screen.select(categoryId)
+                }
             }
         }
 
@@ -228,13 +231,16 @@ Rectangle {
                 }
             }
         }
-        SettingsVersionLine {
+        Loader {
             id: footerLine
-            visible: !page.wide
+            active: !page.wide
+            visible: active
             anchors.bottom: parent.bottom
             width: parent.width
-            model: information
-            router: page.router
+            sourceComponent: SettingsVersionLine {
+                model: information
+                router: page.router
+            }
         }
     }
 
