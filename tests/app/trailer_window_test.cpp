@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -104,12 +105,16 @@ TEST_F(TrailerWindow, PlaysTheLocalClipWithAPicture)
     ASSERT_NO_FATAL_FAILURE(openFilmWithTrailer());
     const QString key = detailVm()->property("trailerKey").toString();
     QMetaObject::invokeMethod(detailVm(), "runAction", Q_ARG(QString, QStringLiteral("trailer")));
-    QQuickItem *view = waitForItem(QStringLiteral("trailerWebView"), 20s);
-    ASSERT_NE(view, nullptr);
+    // The view is made once per dialog; it goes when the dialog closes, as it does (sending the
+    // trailer to the browser) when the page process ends early, e.g. killed short of memory.
+    const QPointer<QQuickItem> view = waitForItem(QStringLiteral("trailerWebView"), 20s);
+    ASSERT_TRUE(view);
+    const std::string closedEarly = "the trailer closed: its page or its page process failed";
     // the app's start-up turned the sandbox off for root, and only then
     EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), ::geteuid() == 0 || ::getuid() == 0);
-    ASSERT_TRUE(waitUntil([&] { return view->property("title").toString() == QStringLiteral("playing ") + key; }, 60s))
-        << view->property("title").toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !view || view->property("title").toString() == QStringLiteral("playing ") + key; }, 60s))
+        << (view ? view->property("title").toString().toStdString() : closedEarly);
+    ASSERT_TRUE(view) << closedEarly;
     EXPECT_TRUE(view->property("url").toString().startsWith(site.baseUrl())) << view->property("url").toString().toStdString();
 
     // the player frame asks the fake site for the clip...
@@ -120,12 +125,14 @@ TEST_F(TrailerWindow, PlaysTheLocalClipWithAPicture)
     EXPECT_TRUE(waitUntil(clipAsked, 30s));
     // ...and its coloured bars fill the frame once it plays (a grab renders a whole frame: with
     // room between them, the page goes on meanwhile)
+    ASSERT_TRUE(view) << closedEarly;
     const QRect frame = view->mapRectToScene(QRectF(0, 0, view->width(), view->height())).toRect();
     double share = 0;
-    for (int i = 0; i < 40 && share <= 0.4; ++i) {
+    for (int i = 0; i < 40 && share <= 0.4 && view; ++i) {
         QTest::qWait(500);
         share = colouredShare(window->grabWindow().copy(frame));
     }
+    ASSERT_TRUE(view) << closedEarly;
     saveShot(window->grabWindow(), shots + QStringLiteral("/trailer-playing.png"));
     EXPECT_GT(share, 0.4) << "the trailer's frame stays dark";
     EXPECT_FALSE(item(QStringLiteral("trailerLoading")));
