@@ -33,8 +33,10 @@ run: configure
 # ctest's slots are thirds of cores (TAVORO_TEST_SLOTS_PER_TEST in cmake/Tavoro.cmake).
 CTEST_SLOTS = $(shell echo $$(( $(JOBS) * 3 )))
 
+# The window suites run side by side as far as the memory free allows (scripts/test-memory-spec).
 test: build
-	@start=$$(date +%s); cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_SLOTS) --timeout 600; rc=$$?; \
+	@start=$$(date +%s); scripts/test-memory-spec $(BUILD_DIR)/test-memory.json && cd $(BUILD_DIR) && \
+	  ctest --output-on-failure -j $(CTEST_SLOTS) --timeout 600 --resource-spec-file test-memory.json; rc=$$?; \
 	  echo "tests took $$(( $$(date +%s) - start )) s"; exit $$rc
 
 # Every parser's fuzz target with AddressSanitizer and UndefinedBehaviorSanitizer, built in its
@@ -67,7 +69,8 @@ $(ASAN_BUILD_DIR)/build.ninja:
 
 test-asan: deps $(ASAN_BUILD_DIR)/build.ninja
 	@start=$$(date +%s); cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) || exit 1; \
-	  cd $(ASAN_BUILD_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(CTEST_SLOTS); rc=$$?; \
+	  scripts/test-memory-spec $(ASAN_BUILD_DIR)/test-memory.json && cd $(ASAN_BUILD_DIR) && \
+	  $(SANITIZER_ENV) ctest --output-on-failure -j $(CTEST_SLOTS) --resource-spec-file test-memory.json; rc=$$?; \
 	  echo "sanitizer build and tests took $$(( $$(date +%s) - start )) s"; exit $$rc
 
 bench: configure

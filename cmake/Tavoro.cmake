@@ -195,8 +195,9 @@ endfunction()
 # tavoro_add_test(<name> SOURCES ... DEPENDS ... [XVFB] [TIMEOUT <s>] [PROPERTIES <name> <value> ...])
 # One gtest executable per library; XVFB runs it under xvfb-run with a real GL. PROPERTIES are
 # given to each of the program's suites (its ctest tests exist only once it is built).
+# MEMORY_MB: a window suite's peak memory with everything it starts, in the normal build.
 function(tavoro_add_test name)
-  cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;DEPENDS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "TIMEOUT;MEMORY_MB" "SOURCES;DEPENDS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   _tavoro_common(${name})
   # Test files are unity-built too: keep file-private helpers' names specific to the file.
@@ -211,6 +212,16 @@ function(tavoro_add_test name)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
   if(ARG_XVFB)
+    # The window suites take ctest's "memory" resource (in MB), which `make test` sizes to the
+    # memory free: side by side they stay within it. (Sanitized, at about 2.5 times, two dozen
+    # of them once ran the machine out of memory, and the kernel killed a test and a page process.)
+    if(NOT ARG_MEMORY_MB)
+      set(ARG_MEMORY_MB 700)
+    endif()
+    if(TAVORO_SANITIZE)
+      math(EXPR ARG_MEMORY_MB "${ARG_MEMORY_MB} * 5 / 2")
+    endif()
+    list(APPEND ARG_PROPERTIES RESOURCE_GROUPS "memory:${ARG_MEMORY_MB}")
     # Each window suite looks for a free display from a number of its own: from one shared
     # start, suites that start at the same moment take the same number and all but one fail.
     # A program's suites count up from its block's first number.
