@@ -542,7 +542,9 @@ TEST_F(SettingsPanelsTest, ApplyToOtherProfilesCopiesOnlyTheChosenSettingsToTheC
     run(vm.applyToOtherProfilesTask());
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered.first().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Leo"));
-    EXPECT_EQ(lastSnack(), QStringLiteral("Applied to 1 profile."));
+    // (a copy that fails is logged with its reason, which the capture would otherwise keep to itself)
+    EXPECT_EQ(lastSnack(), QStringLiteral("Applied to 1 profile."))
+        << BackendLogCapture::lines().filter(QStringLiteral(" failed:")).join(QLatin1Char('\n')).toStdString();
     // Leo gets the same pins and hidden channels; what Leo had hidden is marked as shown again, so
     // Leo's other devices do not merge it back
     const auto slotsOf = [](const LiveChannelArrangement &a) {
