@@ -74,25 +74,21 @@ Window {
         reuseItems: true
         model: tiles
         delegate: TileCell {
-            id: cell
             required property int index
             required property var tileId
             required property string title
             required property string posterUrl
             required property string subtitle
             property bool pooled: false
-            property Item tile: null
             width: grid.cellWidth; height: grid.cellHeight
+            pool: keptTiles
             GridView.onPooled: pooled = true
             GridView.onReused: pooled = false
-            Component.onCompleted: tile = spareTiles.take(cell)
-            onLeavingScene: spareTiles.give(cell)
-            onParentChanged: if (parent === null) spareTiles.give(cell)
-            Component.onDestruction: spareTiles.give(cell)
         }
     }
-    SpareTiles {
-        id: spareTiles
+    TilePool {
+        id: keptTiles
+        carried: ["index", "tileId", "title", "posterUrl", "subtitle"]
         tile: LibraryGridTile {
             tiles: benchWindow.askArtwork && benchWindow.tiles ? benchWindow.tiles : null
             tileWidth: benchWindow.tileWidth
@@ -102,8 +98,8 @@ Window {
         }
     }
     SpareTileMaker {
-        running: spareTiles.made < 2 * columns * (Math.ceil(grid.height / grid.cellHeight) + 1)
-        onMakeOne: spareTiles.free.push(spareTiles.make())
+        running: keptTiles.made < 2 * columns * (Math.ceil(grid.height / grid.cellHeight) + 1)
+        onMakeOne: keptTiles.makeSpare()
     }
 }
 )";

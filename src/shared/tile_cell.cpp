@@ -1,16 +1,69 @@
 #include "tile_cell.h"
 
+#include "tile_pool.h"
+
 namespace tavoro {
 
 TileCell::TileCell(QQuickItem *parent) : QQuickItem(parent) {}
+
+TileCell::~TileCell()
+{
+    giveBack();
+}
+
+void TileCell::setPool(TilePool *pool)
+{
+    if (m_pool == pool)
+        return;
+    giveBack();
+    m_pool = pool;
+    if (m_pool && isComponentComplete())
+        m_tile = m_pool->take(this);
+    Q_EMIT poolChanged();
+}
+
+void TileCell::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (m_pool && !m_tile) {
+        m_tile = m_pool->take(this);
+        Q_EMIT tileChanged();
+    }
+}
+
+void TileCell::carry()
+{
+    if (m_pool && m_tile)
+        m_pool->carry(this, m_tile);
+}
+
+void TileCell::giveBack()
+{
+    if (!m_tile)
+        return;
+    QQuickItem *tile = m_tile;
+    m_tile = nullptr;
+    if (m_pool)
+        m_pool->give(this, tile);
+}
 
 void TileCell::releaseResources()
 {
     // Qt calls this as the item loses its window, before any of its children lose theirs; a
     // window going away under a whole screen leaves the cell's parent set
-    if (!parentItem())
+    if (!parentItem()) {
+        giveBack();
         Q_EMIT leavingScene();
+    }
     QQuickItem::releaseResources();
+}
+
+void TileCell::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    // a view that parks its cells outside the window takes them from their parent first
+    if (change == ItemParentHasChanged && value.item == nullptr)
+        giveBack();
+    QQuickItem::itemChange(change, value);
 }
 
 } // namespace tavoro

@@ -1,28 +1,54 @@
-// A cell of a grid that keeps its tiles (SpareTiles): the holder a view makes for one row, which
-// carries one of the grid's kept tiles. Says when the view takes it out of the scene, before its
-// children leave the window, so the tile can go back to the spare ones with its nodes and
-// pictures kept.
+// A cell of a grid that keeps its tiles: the holder a view makes for one row, which carries one
+// of the grid's kept tiles. With a pool (TilePool) it takes its tile as it completes and gives it
+// back as the view takes it out of the scene, before its children leave the window, so the tile
+// goes back to the spare ones with its nodes and pictures kept; without one it says when it
+// leaves (leavingScene), for a grid that hands its tiles on itself (SpareTiles).
 #pragma once
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+
+#include "tile_pool.h"
 
 namespace tavoro {
 
 class TileCell : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(tavoro::TilePool *pool READ pool WRITE setPool NOTIFY poolChanged)
+    // the tile the cell holds from its pool
+    Q_PROPERTY(QQuickItem *tile READ tile NOTIFY tileChanged)
 
 public:
     explicit TileCell(QQuickItem *parent = nullptr);
+    ~TileCell() override;
+
+    TilePool *pool() const { return m_pool; }
+    void setPool(TilePool *pool);
+    QQuickItem *tile() const { return m_tile; }
 
 Q_SIGNALS:
     // the view let go of the cell (its parent is gone); the cell's children are still in the
     // window, and stay there if moved elsewhere in it now
     void leavingScene();
+    void poolChanged();
+    void tileChanged();
 
 protected:
+    void componentComplete() override;
     void releaseResources() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private Q_SLOTS:
+    void carry();
+
+private:
+    void giveBack();
+
+    QPointer<TilePool> m_pool;
+    QPointer<QQuickItem> m_tile;
+    friend class TilePool;
 };
 
 } // namespace tavoro

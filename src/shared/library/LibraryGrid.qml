@@ -97,9 +97,8 @@ FocusScope {
             }
         }
 
-        // a light cell per row: its tile comes from the grid's spare tiles
+        // a light cell per row: its tile comes from the grid's kept tiles, and the row goes to it
         delegate: TileCell {
-            id: cell
             required property int index
             required property var tileId
             required property string title
@@ -107,18 +106,12 @@ FocusScope {
             required property string subtitle
             // a delegate parked in its view's reuse pool shows no row
             property bool pooled: false
-            property Item tile: null
             width: grid.cellWidth
             height: grid.cellHeight
+            pool: keptTiles
 
             GridView.onPooled: pooled = true
             GridView.onReused: pooled = false
-            Component.onCompleted: tile = spareTiles.take(cell)
-            // the view lets go of a cell by taking it out of the scene and deletes it later: its
-            // tile goes back to the spare ones while still in the window
-            onLeavingScene: spareTiles.give(cell)
-            onParentChanged: if (parent === null) spareTiles.give(cell)
-            Component.onDestruction: spareTiles.give(cell)
         }
 
         Keys.onPressed: function(event) {
@@ -160,16 +153,17 @@ FocusScope {
         const vm = root.vm
         Qt.callLater(function() { if (vm) vm.loadMore() })
     }
-    SpareTiles {
-        id: spareTiles
+    TilePool {
+        id: keptTiles
         tile: gridTile
+        carried: ["index", "tileId", "title", "posterUrl", "subtitle"]
     }
     // what two screens hold (the view makes a page's tiles before it lets the last page's go),
     // made one an idle pass before a list comes: its first frame then only hands them out
-    readonly property int keptTiles: grid.cellHeight > 0 ? 2 * root.columns * (Math.ceil(grid.height / grid.cellHeight) + 1) : 0
+    readonly property int keptTileCount: grid.cellHeight > 0 ? 2 * root.columns * (Math.ceil(grid.height / grid.cellHeight) + 1) : 0
     SpareTileMaker {
-        running: spareTiles.made < root.keptTiles
-        onMakeOne: spareTiles.free.push(spareTiles.make())
+        running: keptTiles.made < root.keptTileCount
+        onMakeOne: keptTiles.makeSpare()
     }
     Component {
         id: gridTile

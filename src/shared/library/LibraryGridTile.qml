@@ -2,13 +2,13 @@ import QtQuick
 import TavoroTV.Shared
 import TavoroTV.Library
 
-// A kept tile of a library grid (SpareTiles), bound to the cell that holds it: the card, the
-// keyboard's ring, and the artwork lookup asked once the tile has stayed on screen the kind's
+// A kept tile of a library grid (TilePool), showing the row of the cell that holds it: the card,
+// the keyboard's ring, and the artwork lookup asked once the tile has stayed on screen the kind's
 // wait and dropped when it leaves before the answer.
 Item {
     id: tile
 
-    // the TileCell holding the tile: index, tileId, title, posterUrl, subtitle and pooled
+    // the TileCell holding the tile (its pooled flag), null while the tile is spare
     property Item cell: null
     property LibraryTileModel tiles
     property real tileWidth: 0
@@ -19,17 +19,12 @@ Item {
     // the tile's download: {progress, poster}, or undefined
     property var badge
 
-    // what the last cell showed, kept while no cell holds the tile
-    property int heldIndex: -1
-    property var heldTileId: 0
-    property string heldTitle
-    property string heldPosterUrl
-    property string heldSubtitle
-    readonly property int index: cell ? cell.index : heldIndex
-    readonly property var tileId: cell ? cell.tileId : heldTileId
-    readonly property string title: cell ? cell.title : heldTitle
-    readonly property string posterUrl: cell ? cell.posterUrl : heldPosterUrl
-    readonly property string subtitle: cell ? cell.subtitle : heldSubtitle
+    // the row, written by the cell that holds the tile (TilePool) and kept while none does
+    property int index: -1
+    property var tileId: 0
+    property string title
+    property string posterUrl
+    property string subtitle
     readonly property bool onScreen: cell !== null && !cell.pooled
 
     signal tapped(int row)
@@ -38,14 +33,6 @@ Item {
 
     width: cell ? cell.width : 0
     height: cell ? cell.height : 0
-
-    function hold() {
-        heldIndex = index
-        heldTileId = tileId
-        heldTitle = title
-        heldPosterUrl = posterUrl
-        heldSubtitle = subtitle
-    }
 
     onOnScreenChanged: {
         if (onScreen) {

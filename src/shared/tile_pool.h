@@ -1,0 +1,78 @@
+// The tiles a grid keeps, for cells (TileCell) that hand them on in C++. Qt 6.4's GridView makes
+// a delegate for each tile coming into view and deletes the one leaving, whatever reuseItems
+// says (a screen of them when it pages or jumps). A tile is tens of objects; its cell is one. So
+// a cell takes a kept tile as it completes and gives it back as it leaves the scene, and the
+// cell's row goes to the tile: each property named in `carried` is written to the tile's property
+// of that name as the cell takes it and whenever the cell's changes. The tile keeps what it
+// shows while no cell holds it, with no copies and no bindings to evaluate again. A tile has
+// `property Item cell` (null while spare). Spare tiles stay in the window, hidden, so their
+// nodes and pictures are kept.
+#pragma once
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QStringList>
+
+#include <vector>
+
+namespace tavoro {
+
+class TileCell;
+
+class TilePool : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQmlComponent *tile READ tile WRITE setTile NOTIFY tileChanged)
+    // the cell's properties its tile shows, by name (the same name on the tile)
+    Q_PROPERTY(QStringList carried READ carried WRITE setCarried NOTIFY carriedChanged)
+    // every tile made: they are kept, on a cell or spare, as long as the pool lives
+    Q_PROPERTY(int made READ made NOTIFY madeChanged)
+
+public:
+    explicit TilePool(QQuickItem *parent = nullptr);
+
+    QQmlComponent *tile() const { return m_tile; }
+    void setTile(QQmlComponent *tile);
+    QStringList carried() const { return m_carried; }
+    void setCarried(const QStringList &carried);
+    int made() const { return m_made; }
+
+    // one more spare tile, made ahead of the cells that will take it
+    Q_INVOKABLE void makeSpare();
+
+    // the tile for a cell that comes: a spare one, or a new one when none is left
+    QQuickItem *take(TileCell *cell);
+    // the cell's tile back among the spare ones, showing what it showed
+    void give(TileCell *cell, QQuickItem *tile);
+    // the cell's row written again to its tile (a carried property changed)
+    void carry(TileCell *cell, QQuickItem *tile);
+
+Q_SIGNALS:
+    void tileChanged();
+    void carriedChanged();
+    void madeChanged();
+
+private:
+    struct Carried {
+        int cellProperty;
+        int tileProperty;
+    };
+    QQuickItem *make();
+    // the carried properties' places on the cell's and the tile's types, found once
+    const std::vector<Carried> &carriedOf(TileCell *cell, QQuickItem *tile);
+
+    QPointer<QQmlComponent> m_tile;
+    QStringList m_carried;
+    int m_made{0};
+    std::vector<QPointer<QQuickItem>> m_free;
+    const QMetaObject *m_cellType{nullptr};
+    const QMetaObject *m_tileType{nullptr};
+    std::vector<Carried> m_places;
+    // the notify signals of the cell's carried properties
+    std::vector<int> m_cellSignals;
+    friend class TileCell;
+};
+
+} // namespace tavoro
