@@ -1,0 +1,118 @@
+// TilePool and TileCell: the cells a grid makes take kept tiles, the tiles show their cell's row
+// as it changes, and a cell that leaves gives its tile back still showing its last row.
+#include "shared_ui_fixture.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QSet>
+
+namespace tavoro::testing {
+namespace {
+
+class TilePoolUi : public SharedUiTest {};
+
+const QByteArray kPoolQml = R"(
+import QtQuick
+import TavoroTV.Shared
+Item {
+    id: root
+    width: 400; height: 300
+    property alias view: view
+    property alias pool: keptTiles
+    ListModel { id: rows }
+    Component.onCompleted: { for (let i = 0; i < 400; ++i) rows.append({ word: "row " + i }) }
+    GridView {
+        id: view
+        anchors.fill: parent
+        cellWidth: 100; cellHeight: 100
+        cacheBuffer: 0
+        reuseItems: true
+        model: rows
+        delegate: TileCell {
+            required property int index
+            required property string word
+            width: 100; height: 100
+            pool: keptTiles
+        }
+    }
+    TilePool {
+        id: keptTiles
+        carried: ["index", "word"]
+        tile: Item {
+            objectName: "tile"
+            property Item cell: null
+            property int index: -1
+            property string word
+            anchors.fill: parent
+        }
+    }
+}
+)";
+
+QList<QQuickItem *> tilesOnCells(QQuickItem *view)
+{
+    QList<QQuickItem *> tiles;
+    const auto items = view->property("contentItem").value<QQuickItem *>()->childItems();
+    for (QQuickItem *cell : items)
+        if (auto *tile = cell->property("tile").value<QQuickItem *>(); tile && cell->isVisible())
+            tiles.append(tile);
+    return tiles;
+}
+
+TEST_F(TilePoolUi, CellsShowTheirRowsThroughKeptTilesAndGiveThemBackAsTheyLeave)
+{
+    load(kPoolQml);
+    QObject *root = harness.root();
+    auto *view = root->property("view").value<QQuickItem *>();
+    auto *pool = root->property("pool").value<QQuickItem *>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(pool, nullptr);
+
+    const auto expectRowsShown = [&](const char *when) {
+        const QList<QQuickItem *> tiles = tilesOnCells(view);
+        ASSERT_FALSE(tiles.isEmpty()) << when;
+        QSet<QQuickItem *> distinct;
+        for (QQuickItem *tile : tiles) {
+            auto *cell = tile->parentItem();
+            EXPECT_EQ(tile->property("cell").value<QQuickItem *>(), cell) << when;
+            EXPECT_EQ(tile->property("index").toInt(), cell->property("index").toInt()) << when;
+            EXPECT_EQ(tile->property("word").toString(), cell->property("word").toString()) << when;
+            distinct.insert(tile);
+        }
+        EXPECT_EQ(distinct.size(), tiles.size()) << when << ": a tile on two cells";
+    };
+    expectRowsShown("first screen");
+    EXPECT_EQ(pool->property("made").toInt(), tilesOnCells(view).size());
+
+    // a row that changes under its cell
+    QQmlExpression(qmlContext(root), root, QStringLiteral("rows.setProperty(1, 'word', 'changed')")).evaluate();
+    bool changed = false;
+    for (QQuickItem *tile : tilesOnCells(view))
+        changed = changed || (tile->property("index").toInt() == 1 && tile->property("word").toString() == u"changed");
+    EXPECT_TRUE(changed) << "the change reaches the tile";
+
+    // pages and jumps: the tiles go from the cells that leave to those that come
+    const int firstScreen = pool->property("made").toInt();
+    for (const qreal y : {300.0, 600.0, 5000.0, 9700.0, 0.0, 4000.0}) {
+        view->setProperty("contentY", y);
+        harness.settle();
+        expectRowsShown("after a move");
+    }
+    EXPECT_LE(pool->property("made").toInt(), 2 * firstScreen) << "no more than two screens of tiles";
+
+    // a tile back among the spare ones keeps its last row
+    int spare = 0;
+    for (QQuickItem *tile : pool->childItems()) {
+        if (tile->objectName() != u"tile")
+            continue;
+        ++spare;
+        EXPECT_EQ(tile->property("cell").value<QQuickItem *>(), nullptr);
+        const int index = tile->property("index").toInt();
+        EXPECT_GE(index, 0);
+        EXPECT_EQ(tile->property("word").toString(), index == 1 ? QStringLiteral("changed") : QStringLiteral("row %1").arg(index));
+    }
+    EXPECT_EQ(spare + tilesOnCells(view).size(), pool->property("made").toInt()) << "every tile is on a cell or spare";
+}
+
+} // namespace
+} // namespace tavoro::testing
