@@ -84,49 +84,57 @@ Item {
         liveSpinnerShown: root.liveSpinnerShown
         vodCoverShown: root.vodCoverShown
     }
-    PlayerVodBar {
+
+    // a page shows a film or a live channel: the other kind's bar is made only when a route of
+    // that kind comes to this page (a replay picked from the live bar, the live channel again)
+    Loader {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: root.sideInset; rightMargin: root.sideInset; bottomMargin: root.compact ? 10 : 20 }
-        vm: root.vm
-        cast: root.cast
-        chrome: root.chrome
-        liveBar: root.liveBar
-        titles: root.titles
-        episodes: root.episodes
-        router: root.router
-        routeType: root.routeType
-        compact: root.compact
-        controlsVisible: root.controlsVisible
-        vod: root.vod
-        failed: root.failed
-        pageWidth: root.width
-        onTracksRequested: root.tracksRequested()
-        onSourcesRequested: root.sourcesRequested()
-        onAspectRequested: root.aspectRequested()
-        onFullScreenRequested: root.fullScreenRequested()
-        onEpisodeLocationChosen: function(location) { root.episodeLocationChosen(location) }
+        active: root.routeType !== "live"
+        sourceComponent: PlayerVodBar {
+            vm: root.vm
+            cast: root.cast
+            chrome: root.chrome
+            liveBar: root.liveBar
+            titles: root.titles
+            episodes: root.episodes
+            router: root.router
+            routeType: root.routeType
+            compact: root.compact
+            controlsVisible: root.controlsVisible
+            vod: root.vod
+            failed: root.failed
+            pageWidth: root.width
+            onTracksRequested: root.tracksRequested()
+            onSourcesRequested: root.sourcesRequested()
+            onAspectRequested: root.aspectRequested()
+            onFullScreenRequested: root.fullScreenRequested()
+            onEpisodeLocationChosen: function(location) { root.episodeLocationChosen(location) }
+        }
     }
 
     // the bar of a live channel
-    LiveBottomBar {
-        id: liveBottom
-        visible: root.vm.hasPlayback && root.vm.live && !root.failed
+    Loader {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: root.sideInset; rightMargin: root.sideInset; bottomMargin: root.compact ? 10 : 24 }
-        vm: root.vm
-        bar: root.liveBar
-        compact: root.compact
-        fullScreen: root.chrome.fullScreen
-        chromeVisible: root.controlsVisible
-        guideShown: root.routeType === "live" && root.vm.channelTrayPage.length > 0
-        onGuideRequested: root.chrome.channelTrayVisible = true
-        onCatchupRequested: root.catchupRequested()
-        onTracksRequested: root.tracksRequested()
-        onSourcesRequested: root.sourcesRequested()
-        onAspectRequested: root.aspectRequested()
-        onFullScreenRequested: root.fullScreenRequested()
-        standingsShown: root.standingsOffered
-        standingsOn: root.chrome.standingsVisible
-        onStandingsRequested: root.chrome.standingsVisible = !root.chrome.standingsVisible
+        active: root.routeType === "live"
+        sourceComponent: LiveBottomBar {
+            visible: root.vm.hasPlayback && root.vm.live && !root.failed
+            vm: root.vm
+            bar: root.liveBar
+            compact: root.compact
+            fullScreen: root.chrome.fullScreen
+            chromeVisible: root.controlsVisible
+            guideShown: root.routeType === "live" && root.vm.channelTrayPage.length > 0
+            onGuideRequested: root.chrome.channelTrayVisible = true
+            onCatchupRequested: root.catchupRequested()
+            onTracksRequested: root.tracksRequested()
+            onSourcesRequested: root.sourcesRequested()
+            onAspectRequested: root.aspectRequested()
+            onFullScreenRequested: root.fullScreenRequested()
+            standingsShown: root.standingsOffered
+            standingsOn: root.chrome.standingsVisible
+            onStandingsRequested: root.chrome.standingsVisible = !root.chrome.standingsVisible
+        }
     }
 }
