@@ -8,6 +8,7 @@
 #include "screen_frames.h"
 #include "window_bench_main.h"
 #include "fake_catalog_generator.h"
+#include "framework/cell_list_model.h"
 #include "shared/router/app_routes.h"
 
 #include <QQmlComponent>
@@ -111,10 +112,11 @@ void BM_SettingsFrames(benchmark::State &state)
             int at = -1;
             QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, at), Q_ARG(qreal, 10),
                                       Q_ARG(qreal, list->property("contentY").toReal() + list->height() / 2));
-            const QVariantMap row = list->property("rows").toList().value(at).toMap();
-            if (!row.isEmpty())
-                QMetaObject::invokeMethod(list, "switched", Q_ARG(QString, row.value(QStringLiteral("id")).toString()),
-                                          Q_ARG(bool, !row.value(QStringLiteral("hidden")).toBool()));
+            const auto *rows = list->property("rows").value<fw::CellListModel *>();
+            const QString id = rows ? rows->valueAt(at, QStringLiteral("rowId")).toString() : QString();
+            if (!id.isEmpty())
+                QMetaObject::invokeMethod(list, "switched", Q_ARG(QString, id),
+                                          Q_ARG(bool, !rows->valueAt(at, QStringLiteral("checked")).toBool()));
         });
         frames.drive(QStringLiteral("hidden categories 2000: channels tab"), 30, [&](int i) {
             if (i == 0)

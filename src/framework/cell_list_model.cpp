@@ -48,6 +48,14 @@ CellListModel::CellListModel(QObject *parent) : QAbstractListModel(parent)
     });
 }
 
+QVariant CellListModel::valueAt(int row, const QString &role) const
+{
+    if (row < 0 || row >= m_count)
+        return {};
+    const int key = m_roleNames.key(role.toUtf8(), -1);
+    return key < 0 ? QVariant() : data(index(row), key);
+}
+
 QVariant CellListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_rows)

@@ -153,6 +153,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_count; }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override { return m_roleNames; }
+    // A row's value of the named role, for scripts that look rows up (a row off screen has no
+    // delegate); invalid for a row or role that is not there.
+    Q_INVOKABLE QVariant valueAt(int row, const QString &role) const;
 
 Q_SIGNALS:
     void countChanged();

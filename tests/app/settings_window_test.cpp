@@ -20,6 +20,7 @@
 #include "fake_tavoro_backend.h"
 #include "fake_xtream_panel.h"
 #include "features/profiles/profile_open_transition_host.h"
+#include "framework/cell_list_model.h"
 #include "framework/router.h"
 #include "test_support.h"
 
@@ -387,9 +388,8 @@ TEST_F(SettingsWindow, HiddenCategoriesPageHidesByClickAndMirrors)
     ASSERT_NE(list, nullptr);
     QString firstId;
     ASSERT_TRUE(waitUntil([&] {
-        const QVariantList rows = list->property("model").toList();
-        if (!rows.isEmpty())
-            firstId = rows.first().toMap().value(QStringLiteral("id")).toString();
+        if (const auto *rows = list->property("model").value<fw::CellListModel *>())
+            firstId = rows->valueAt(0, QStringLiteral("rowId")).toString();
         return !firstId.isEmpty();
     }, 15s));
     QTest::qWait(300);

@@ -137,7 +137,6 @@ Rectangle {
             anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
             visible: vm.state === "ready"
             rows: vm.rows
-            switchKey: "hidden"
             rowPrefix: "categoryRow-"
             switchPrefix: "categorySwitch-"
             onSwitched: (id, on) => vm.setHidden(id, on)

@@ -64,7 +64,6 @@ Rectangle {
         anchors { top: head.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: 8; rightMargin: 8 }
         rows: vm.rows
-        switchKey: "shown"
         dimWhenOff: true
         rowPrefix: "sectionRow-"
         switchPrefix: "sectionSwitch-"

@@ -3,14 +3,14 @@ import TavoroTV.L10n
 import TavoroTV.Shared
 
 // Rows with a switch each that are put in a new order by dragging their handle (or Ctrl+arrows
-// on the row). A row is known by its "id"; the dragged one lifts (a shadow and a slight scale).
-// Rows whose "draggable" is false keep their place.
+// on the row). A row is known by its rowId; the dragged one lifts (a shadow and a slight scale).
+// Rows whose draggable is false keep their place. The rows come from a SettingsSwitchRowModel,
+// which changes only the rows that change: a switch turned rebinds its own row, not the list.
 ListView {
     id: list
 
-    // maps of "id", "name", the switch's value under `switchKey` and optionally "draggable"
-    property var rows: []
-    property string switchKey
+    // a SettingsSwitchRowModel: rowId, name, checked (the switch) and draggable
+    property var rows: null
     // the label is dimmed while the switch is off (sections that do not show)
     property bool dimWhenOff: false
     // object names: <rowPrefix><id>, <switchPrefix><id>, dragHandle-<id>
@@ -19,7 +19,7 @@ ListView {
     property int dragFrom: -1
     property int dropAt: -1
 
-    // the row a key press changed: the rows are built again, the focus stays on it
+    // the row a key press changed: it keeps the focus, and stays in view where it moved
     property string refocusId
 
     signal switched(string id, bool on)
@@ -28,8 +28,8 @@ ListView {
     function refocus() {
         const id = list.refocusId
         list.refocusId = ""
-        for (let i = 0; i < list.rows.length; ++i) {
-            if (list.rows[i].id !== id)
+        for (let i = 0; i < list.count; ++i) {
+            if (list.rows.valueAt(i, "rowId") !== id)
                 continue
             list.positionViewAtIndex(i, ListView.Contain)
             list.forceLayout()
@@ -39,7 +39,11 @@ ListView {
             return
         }
     }
-    onRowsChanged: if (refocusId.length > 0) Qt.callLater(refocus)
+    Connections {
+        target: list.rows
+        function onDataChanged() { if (list.refocusId.length > 0) Qt.callLater(list.refocus) }
+        function onRowsMoved() { if (list.refocusId.length > 0) Qt.callLater(list.refocus) }
+    }
 
     model: rows
     clip: true
@@ -50,25 +54,27 @@ ListView {
     delegate: Item {
         id: row
         required property int index
-        required property var modelData
-        readonly property bool on: modelData[list.switchKey] === true
-        readonly property bool draggable: modelData.draggable !== false
+        required property string rowId
+        required property string name
+        required property bool checked
+        required property bool draggable
+        readonly property bool on: checked
         readonly property real lift: list.dragFrom === index ? 1 : 0
-        objectName: list.rowPrefix + modelData.id
+        objectName: list.rowPrefix + rowId
         width: list.width
         height: 56
         z: lift > 0 ? 1 : 0
         scale: 1 + 0.015 * lift
         activeFocusOnTab: true
         Accessible.role: Accessible.CheckBox
-        Accessible.name: modelData.name
+        Accessible.name: name
         Accessible.checked: on
         function byKey(action) {
-            list.refocusId = modelData.id
+            list.refocusId = rowId
             action()
         }
-        Keys.onSpacePressed: byKey(() => list.switched(modelData.id, !on))
-        Keys.onReturnPressed: byKey(() => list.switched(modelData.id, !on))
+        Keys.onSpacePressed: byKey(() => list.switched(rowId, !on))
+        Keys.onReturnPressed: byKey(() => list.switched(rowId, !on))
         Keys.onPressed: function(event) {
             if (!(event.modifiers & Qt.ControlModifier) || !row.draggable)
                 return
@@ -99,7 +105,7 @@ ListView {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: list.switched(row.modelData.id, !row.on)
+            onClicked: list.switched(row.rowId, !row.on)
         }
         Item {
             id: handle
@@ -114,7 +120,7 @@ ListView {
                 color: Theme.textMuted
             }
             MouseArea {
-                objectName: "dragHandle-" + row.modelData.id
+                objectName: "dragHandle-" + row.rowId
                 anchors.fill: parent
                 enabled: row.draggable
                 cursorShape: Qt.SizeVerCursor
@@ -141,7 +147,7 @@ ListView {
         }
         Text {
             anchors { left: handle.right; right: toggle.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
-            text: row.modelData.name
+            text: row.name
             color: list.dimWhenOff && !row.on ? Theme.textMuted : Theme.text
             elide: Text.ElideRight
             maximumLineCount: 2
@@ -151,10 +157,10 @@ ListView {
         }
         SettingsSwitch {
             id: toggle
-            objectName: list.switchPrefix + row.modelData.id
+            objectName: list.switchPrefix + row.rowId
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             checked: row.on
-            onToggled: list.switched(row.modelData.id, !checked)
+            onToggled: list.switched(row.rowId, !checked)
         }
         // where a dragged row will land
         Rectangle {

@@ -47,9 +47,15 @@ CategoryOrderNotifier &orderNotifier(fw::ProviderContainer &cells, int tab)
 
 } // namespace
 
-HiddenCategoriesViewModel::HiddenCategoriesViewModel(QObject *parent) : QObject(parent) {}
+HiddenCategoriesViewModel::HiddenCategoriesViewModel(QObject *parent) : QObject(parent)
+{
+    // every change (the lists, the hidden ones, the tab, the search) reaches the rows as the
+    // rows it changes
+    connect(this, &HiddenCategoriesViewModel::changed, this, &HiddenCategoriesViewModel::showRows);
+}
 
-HiddenCategoriesViewModel::HiddenCategoriesViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent)
+HiddenCategoriesViewModel::HiddenCategoriesViewModel(fw::ProviderContainer &cells, QObject *parent)
+    : HiddenCategoriesViewModel(parent)
 {
     takeContainer(cells);
 }
@@ -66,6 +72,7 @@ void HiddenCategoriesViewModel::takeContainer(fw::ProviderContainer &cells)
     m_subscriptions.push_back(m_cells->listen(hiddenVodCategoryIdsProvider, bump));
     m_subscriptions.push_back(m_cells->listen(hiddenSeriesCategoryIdsProvider, bump));
     m_subscriptions.push_back(m_cells->listen(hiddenLiveCategoryIdsProvider, bump));
+    showRows();
 }
 
 HiddenCategoriesViewModel::~HiddenCategoriesViewModel()
@@ -138,17 +145,21 @@ QString HiddenCategoriesViewModel::state() const
     return filtered(m_tab).isEmpty() ? QStringLiteral("noMatch") : QStringLiteral("ready");
 }
 
-QVariantList HiddenCategoriesViewModel::rows() const
+void HiddenCategoriesViewModel::showRows()
 {
+    if (!m_cells)
+        return;
     const QSet<QString> hidden = hiddenIds(m_tab);
     const bool drag = reorderable();
-    QVariantList out;
-    for (const Category &c : displayed())
-        out.append(QVariantMap{{QStringLiteral("id"), c.categoryId},
-                               {QStringLiteral("name"), c.categoryName},
-                               {QStringLiteral("hidden"), hidden.contains(c.categoryId)},
-                               {QStringLiteral("draggable"), drag && !m_pinned[m_tab].contains(c.categoryId)}});
-    return out;
+    QList<SettingsSwitchRow> rows;
+    const QList<Category> shown = displayed();
+    rows.reserve(shown.size());
+    for (const Category &c : shown)
+        rows.append({.id = c.categoryId,
+                     .name = c.categoryName,
+                     .checked = hidden.contains(c.categoryId),
+                     .draggable = drag && !m_pinned[m_tab].contains(c.categoryId)});
+    m_rows.setRows(std::move(rows));
 }
 
 bool HiddenCategoriesViewModel::allHidden() const

@@ -5,12 +5,12 @@
 
 #include "core/models/category.h"
 #include "framework/cells.h"
+#include "settings_switch_row_model.h"
 #include "framework/qml_container.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -29,8 +29,8 @@ class HiddenCategoriesViewModel : public QObject, public fw::HandedContainer {
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
     // "loading", "failed", "empty", "noMatch" or "ready"
     Q_PROPERTY(QString state READ state NOTIFY changed)
-    // maps of "id", "name", "hidden", "draggable"
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // the rows shown: a category's switch is checked while it is hidden
+    Q_PROPERTY(tavoro::SettingsSwitchRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool allHidden READ allHidden NOTIFY changed)
     Q_PROPERTY(bool reorderable READ reorderable NOTIFY changed)
     Q_PROPERTY(bool applying READ applying NOTIFY applyingChanged)
@@ -45,7 +45,8 @@ public:
     QString search() const { return m_search; }
     void setSearch(const QString &text);
     QString state() const;
-    QVariantList rows() const;
+    SettingsSwitchRowModel *rows() { return &m_rows; }
+    const SettingsSwitchRowModel *rows() const { return &m_rows; }
     bool allHidden() const;
     bool reorderable() const { return query().isEmpty(); }
 
@@ -78,12 +79,14 @@ private:
     void storeHidden(int tab, const QSet<QString> &ids);
     void clearSelectionIfHidden(int tab, const QSet<QString> &ids);
     void repin(int tab);
+    void showRows();
 
     fw::ProviderContainer *m_cells{nullptr};
     int m_tab{0};
     QString m_search;
     std::array<QSet<QString>, 3> m_pinned;
     std::vector<fw::Subscription> m_subscriptions;
+    SettingsSwitchRowModel m_rows;
     bool m_applying{false};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };

@@ -66,7 +66,7 @@ QString sportsLabel(SportsEntry s)
 
 // One tab's layout cell seen without its section type.
 struct TabLayout {
-    std::function<QVariantList(fw::ProviderContainer &)> rows;
+    std::function<QList<SettingsSwitchRow>(fw::ProviderContainer &)> rows;
     std::function<bool(fw::ProviderContainer &)> isDefault;
     std::function<void(fw::ProviderContainer &, const QString &, bool)> setShown;
     std::function<void(fw::ProviderContainer &, int, int)> move;
@@ -80,11 +80,9 @@ TabLayout tabLayout(const P &provider, std::function<QString(T)> name)
     TabLayout t;
     t.rows = [&provider, name](fw::ProviderContainer &cells) {
         const SectionLayout<T> layout = cells.read(provider);
-        QVariantList out;
+        QList<SettingsSwitchRow> out;
         for (T s : layout.order)
-            out.append(QVariantMap{{QStringLiteral("id"), sectionName(s)},
-                                   {QStringLiteral("name"), name(s)},
-                                   {QStringLiteral("shown"), layout.shows(s)}});
+            out.append({.id = sectionName(s), .name = name(s), .checked = layout.shows(s)});
         return out;
     };
     t.isDefault = [&provider](fw::ProviderContainer &cells) { return cells.read(provider).isDefault(); };
@@ -125,9 +123,12 @@ const std::array<TabLayout, PageSectionsViewModel::kTabs> &tabLayouts()
 
 } // namespace
 
-PageSectionsViewModel::PageSectionsViewModel(QObject *parent) : QObject(parent) {}
+PageSectionsViewModel::PageSectionsViewModel(QObject *parent) : QObject(parent)
+{
+    connect(this, &PageSectionsViewModel::changed, this, &PageSectionsViewModel::showRows);
+}
 
-PageSectionsViewModel::PageSectionsViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent)
+PageSectionsViewModel::PageSectionsViewModel(fw::ProviderContainer &cells, QObject *parent) : PageSectionsViewModel(parent)
 {
     takeContainer(cells);
 }
@@ -138,6 +139,7 @@ void PageSectionsViewModel::takeContainer(fw::ProviderContainer &cells)
     for (const TabLayout &t : tabLayouts())
         m_subscriptions.push_back(t.listen(*m_cells, [this] { Q_EMIT changed(); }));
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &PageSectionsViewModel::changed);
+    showRows();
 }
 
 PageSectionsViewModel::~PageSectionsViewModel() = default;
@@ -156,9 +158,10 @@ void PageSectionsViewModel::setTab(int tab)
     Q_EMIT changed();
 }
 
-QVariantList PageSectionsViewModel::rows() const
+void PageSectionsViewModel::showRows()
 {
-    return tabLayouts()[m_tab].rows(*m_cells);
+    if (m_cells)
+        m_rows.setRows(tabLayouts()[m_tab].rows(*m_cells));
 }
 
 bool PageSectionsViewModel::isDefault() const

@@ -5,9 +5,9 @@
 
 #include "framework/cells.h"
 #include "framework/qml_container.h"
+#include "settings_switch_row_model.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -19,8 +19,8 @@ class PageSectionsViewModel : public QObject, public fw::HandedContainer {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
-    // maps of "id" (the section's stored name), "name" and "shown"
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // the tab's sections in their order, by their stored names: checked while shown
+    Q_PROPERTY(tavoro::SettingsSwitchRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool isDefault READ isDefault NOTIFY changed)
 
 public:
@@ -36,7 +36,8 @@ public:
 
     int tab() const { return m_tab; }
     void setTab(int tab);
-    QVariantList rows() const;
+    SettingsSwitchRowModel *rows() { return &m_rows; }
+    const SettingsSwitchRowModel *rows() const { return &m_rows; }
     bool isDefault() const;
 
     Q_INVOKABLE void setShown(const QString &section, bool shown);
@@ -50,7 +51,9 @@ Q_SIGNALS:
 
 private:
     void takeContainer(fw::ProviderContainer &cells) override;
+    void showRows();
     fw::ProviderContainer *m_cells{nullptr};
+    SettingsSwitchRowModel m_rows;
     int m_tab{0};
     std::vector<fw::Subscription> m_subscriptions;
 };

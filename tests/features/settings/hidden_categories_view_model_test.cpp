@@ -9,6 +9,8 @@
 #include "core/library/vod_library_cells.h"
 #include "features/settings/hidden_categories_view_model.h"
 
+#include <QSignalSpy>
+
 namespace tavoro::testing {
 namespace {
 
@@ -23,8 +25,8 @@ Category cat(const QString &id, const QString &name)
 QStringList rowIds(const HiddenCategoriesViewModel &vm)
 {
     QStringList out;
-    for (const QVariant &row : vm.rows())
-        out.append(row.toMap().value(QStringLiteral("id")).toString());
+    for (const SettingsSwitchRow &row : vm.rows()->rows())
+        out.append(row.id);
     return out;
 }
 
@@ -65,7 +67,32 @@ TEST_F(HiddenCategoriesTest, QuickSwitchesLandInOrderAndRowsStayInPlaceUntilTheT
     vm.setTab(2);
     vm.setTab(0);
     EXPECT_EQ(rowIds(vm), (QStringList{"m1", "m3", "m4", "m2"}));
-    EXPECT_FALSE(vm.rows().first().toMap().value(QStringLiteral("draggable")).toBool());
+    EXPECT_FALSE(vm.rows()->rows().first().draggable);
+}
+
+TEST_F(HiddenCategoriesTest, ASwitchChangesItsOwnRowInPlaceAndASearchOnlyTakesRowsAway)
+{
+    HiddenCategoriesViewModel vm(*cells);
+    fw::CellListModel *model = vm.rows();
+    ASSERT_EQ(model->count(), 4);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    vm.setHidden(QStringLiteral("m3"), true);
+    ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); }));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 2);
+    EXPECT_TRUE(model->valueAt(2, QStringLiteral("checked")).toBool());
+    EXPECT_EQ(model->valueAt(2, QStringLiteral("rowId")).toString(), QStringLiteral("m3"));
+    EXPECT_EQ(reset.size() + inserted.size() + removed.size() + moved.size(), 0) << "the other rows stay as they are";
+
+    vm.setSearch(QStringLiteral("dr"));
+    EXPECT_EQ(model->count(), 1);
+    EXPECT_EQ(reset.size() + inserted.size(), 0);
+    EXPECT_FALSE(removed.isEmpty());
 }
 
 TEST_F(HiddenCategoriesTest, HideAllActsOnTheSearchMatchesOnly)

@@ -417,15 +417,15 @@ TEST_F(SettingsPanelsTest, PageSectionsShowTheDefaultsAndWriteEachChangeAtOnce)
     PageSectionsViewModel vm(*cells);
     const auto shownOf = [&] {
         QStringList off;
-        for (const QVariant &row : vm.rows())
-            if (!row.toMap().value(QStringLiteral("shown")).toBool())
-                off << row.toMap().value(QStringLiteral("id")).toString();
+        for (const SettingsSwitchRow &row : QList(vm.rows()->rows()))
+            if (!row.checked)
+                off << row.id;
         return off;
     };
     const auto names = [&] {
         QStringList out;
-        for (const QVariant &row : vm.rows())
-            out << row.toMap().value(QStringLiteral("name")).toString();
+        for (const SettingsSwitchRow &row : QList(vm.rows()->rows()))
+            out << row.name;
         return out;
     };
     // a fresh profile: the default hidden sections of each tab, reset unavailable everywhere
@@ -460,23 +460,23 @@ TEST_F(SettingsPanelsTest, PageSectionsShowTheDefaultsAndWriteEachChangeAtOnce)
 
     // the first row dragged below the last keeps its switch; a drop in place writes nothing
     vm.setTab(3);
-    const QString first = vm.rows().first().toMap().value(QStringLiteral("id")).toString();
-    vm.move(0, vm.rows().size() - 1);
-    EXPECT_EQ(vm.rows().last().toMap().value(QStringLiteral("id")).toString(), first);
+    const QString first = vm.rows()->rows().first().id;
+    vm.move(0, vm.rows()->rows().size() - 1);
+    EXPECT_EQ(vm.rows()->rows().last().id, first);
     EXPECT_EQ(shownOf(), QStringList{QStringLiteral("recent")});
     const QString stored = storage->readProfileText(prefkeys::liveDiscoverySectionLayout);
     vm.move(2, 2);
     EXPECT_EQ(storage->readProfileText(prefkeys::liveDiscoverySectionLayout), stored);
     vm.reset();
     EXPECT_TRUE(vm.isDefault());
-    EXPECT_EQ(vm.rows().first().toMap().value(QStringLiteral("id")).toString(), first);
+    EXPECT_EQ(vm.rows()->rows().first().id, first);
 
     // every section of a tab can be hidden
     vm.setTab(4);
-    for (const QVariant &row : vm.rows())
-        vm.setShown(row.toMap().value(QStringLiteral("id")).toString(), false);
+    for (const SettingsSwitchRow &row : QList(vm.rows()->rows()))
+        vm.setShown(row.id, false);
     EXPECT_EQ(shownOf().size(), 8);
-    EXPECT_EQ(vm.rows().size(), 8);
+    EXPECT_EQ(vm.rows()->rows().size(), 8);
 }
 
 TEST(HiddenCategoriesPropagation, PlaylistIdentityIgnoresPasswordCaseAndSpacesButNotTheKind)
