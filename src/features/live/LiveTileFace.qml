@@ -381,14 +381,27 @@ Item {
                         color: Theme.textDim
                     }
                 }
-                Text {
-                    objectName: face.words ? "tileName" : ""
-                    width: Math.min(implicitWidth, captionColumn.width - (face.pinned ? 17 : 0))
-                    text: face.name
-                    font: Theme.liveTileName
-                    color: Theme.text
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                // as wide as the name's words, or the room where they are cut short. The name is
+                // laid out once, in all the room it may take: sized to its words (implicitWidth)
+                // it would be laid out again for each new channel
+                Item {
+                    id: nameBox
+                    width: name.truncated ? name.width : name.contentWidth
+                    height: name.height
+                    Text {
+                        id: name
+                        objectName: face.words ? "tileName" : ""
+                        // the words from the box's left edge, in either layout direction; a name
+                        // cut short fills the box and aligns as its own direction and the layout's say
+                        LayoutMirroring.enabled: truncated && nameBox.LayoutMirroring.enabled
+                        horizontalAlignment: truncated ? undefined : Text.AlignLeft
+                        width: captionColumn.width - (face.pinned ? 17 : 0)
+                        text: face.name
+                        font: Theme.liveTileName
+                        color: Theme.text
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
                 }
             }
             Text {
