@@ -4,12 +4,12 @@
 // calls shutDownWithApplication(), so none of its threads still runs while statics are destroyed.
 #pragma once
 
+#include <QRunnable>
 #include <QString>
 #include <QThreadPool>
 
 #include <atomic>
-
-class QRunnable;
+#include <utility>
 
 namespace tavoro::fw {
 
@@ -51,5 +51,14 @@ private:
     QThreadPool m_pool;
     std::atomic<bool> m_closed{false};
 };
+
+// Hands a value to the shared pool's thread to be destroyed there: freeing a large list touches
+// each of its elements, which the event loop's thread is spared. Only for values no other thread
+// uses meanwhile, except through thread-safe shared ownership (Qt's containers, shared_ptr).
+template<typename T>
+void releaseOnWorker(T value)
+{
+    WorkerPool::shared().start(QRunnable::create([held = std::move(value)]() mutable { T dropped = std::move(held); }));
+}
 
 } // namespace tavoro::fw

@@ -48,13 +48,6 @@ void rethrowIfRunEnding(std::exception_ptr failure)
         std::rethrow_exception(failure);
 }
 
-// Freeing a whole kind's lines touches every one of them; the event loop's thread is spared that.
-template<typename T>
-void releaseOnWorker(T value)
-{
-    fw::WorkerPool::shared().start(QRunnable::create([held = std::move(value)]() mutable { T dropped = std::move(held); }));
-}
-
 } // namespace
 
 QList<Category> XtreamPlaylistRefresh::visibleCategories(const QString &kind) const
@@ -247,8 +240,9 @@ QCoro::Task<> XtreamPlaylistRefresh::loadByCategory(int kindIndex, const QString
         progress((kindIndex + double(i + 1) / n) / 3.0 * 0.9, playlistKindProgressLabel(kind, i + 1, n));
         co_await yieldToEventLoop();
     }
+    // freeing a whole kind's lines touches every one of them
     if (whole)
-        releaseOnWorker(std::move(*whole));
+        fw::releaseOnWorker(std::move(*whole));
     if (guard) {
         if (auto refused = guard->finish())
             m_emptied.insert(kind, *refused);

@@ -245,7 +245,9 @@ void LiveScreenViewModel::showRows(bool startOver)
             return;
         }
     }
-    m_shown = std::move(rows);
+    // the rows shown before (a category's thousands) are freed off the event loop's thread once
+    // the model has let go of them
+    QList<LiveChannelRow> previous = std::exchange(m_shown, std::move(rows));
     if (startOver) {
         // a new search holds many of the last one's rows in another order (moves would be
         // hundreds, and a reset makes every tile again): the matches take the places of the rows
@@ -261,6 +263,7 @@ void LiveScreenViewModel::showRows(bool startOver)
     } else {
         m_rows.setRows(m_shown);
     }
+    fw::releaseOnWorker(std::move(previous));
     // the new selection has started over once its rows are in place
     m_startOver = m_startOver && !m_items;
     if (m_empty != m_shown.isEmpty()) {
