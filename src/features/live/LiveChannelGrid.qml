@@ -30,6 +30,12 @@ FocusScope {
 
     // what the first frame of the grid does not show is made after it
     FrameGate { id: firstFrame; ready: view.count > 0 }
+    LiveHeaderTurn {
+        id: headerTurn
+        wanted: root.vm.sortable
+        selection: root.vm.selectedId
+        onTurned: root.toTop()
+    }
     ScrollRest { id: scrollRest; view: view }
     LiveTileFrames {
         id: tileFrames
@@ -55,7 +61,7 @@ FocusScope {
         bottomMargin: root.metrics.margin
         leftMargin: root.metrics.margin
         rightMargin: root.metrics.margin - root.metrics.spacing
-        header: root.vm.sortable ? sortHeader : null
+        header: headerTurn.shown ? sortHeader : null
 
         // the tiles' pictures and resting surfaces, under every tile's words (LiveGlassTile.underlay):
         // beside the cells, so they move with them

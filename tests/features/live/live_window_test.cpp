@@ -29,6 +29,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -547,14 +548,20 @@ TEST_F(LiveWindow, ASearchFromAScrolledViewShowsItsMatchesFromTheTop)
         ASSERT_TRUE(waitUntil([&] { return !placeOf(QString::fromLatin1(viewName), first); }, 10s)) << "scrolled away";
 
         search(QStringLiteral("Channel 12"));
-        // the sort header is gone while searching: the first match sits where the header began
+        // the sort header is gone while searching, from the first frame that shows the matches:
+        // the first match sits where the header began
         ASSERT_TRUE(waitUntil([&] { return placeOf(QString::fromLatin1(viewName), match).has_value(); }, 10s));
+        QSignalSpy drawn(view->window(), &QQuickWindow::frameSwapped);
+        view->window()->requestUpdate();
+        ASSERT_TRUE(drawn.wait(5000));
         EXPECT_EQ(headerHeight(), 0.0);
         EXPECT_EQ(*placeOf(QString::fromLatin1(viewName), match), top - QPointF(0, sortHeader));
 
         view->setProperty("contentY", view->property("originY").toReal() + 200);
         search(QString());
         ASSERT_TRUE(waitUntil([&] { return placeOf(QString::fromLatin1(viewName), first).has_value(); }, 10s));
+        view->window()->requestUpdate();
+        ASSERT_TRUE(drawn.wait(5000));
         EXPECT_EQ(*placeOf(QString::fromLatin1(viewName), first), top);
     }
 }
