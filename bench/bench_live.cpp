@@ -1171,6 +1171,9 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
 {
     LiveBench &b = bench();
     b.select(QStringLiteral("big"), kBig);
+    // typed into a screen at rest: what the last screen left to finish (its tiles' surfaces
+    // dropped for a category without logos) is not the first letter's work
+    b.settle();
     auto &query = b.cells->read(appSearchQueryProvider.notifier());
     auto &debounced = b.cells->read(debouncedCatalogSearchQueryProvider.notifier());
     QObject *rows = b.vm->property("channels").value<QObject *>();
@@ -1181,14 +1184,23 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
     std::vector<double> frames;
     // the UI thread's gaps and the frames while typing and when the field is cleared
     tavoro::testing::ScreenFrames monitor(b.window);
+    // the gaps over half a frame on the same clock as the keystrokes', to tell which one they hold
+    if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE"))
+        monitor.monitor().logGaps(8, [](double gapMs) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            std::fprintf(stderr, "gap %.1f ms ending at monotonic %.6f\n", gapMs, double(t.tv_sec) + double(t.tv_nsec) / 1e9);
+        });
     for (auto _ : state) {
         monitor.begin(QStringLiteral("live search: typing"));
         for (int n = 1; n <= typed.size(); ++n) {
             QElapsedTimer timer;
             timer.start();
+            const double keystrokeCpuBefore = threadCpuMs();
             query.set(typed.left(n));
             debounced.flushNow();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
+            const double keystrokeCpuMs = threadCpuMs() - keystrokeCpuBefore;
             times.push_back(ms);
             double frameMs = 0;
             if (framesBetween) {
@@ -1205,7 +1217,7 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
                 timespec t{};
                 clock_gettime(CLOCK_MONOTONIC, &t);
                 const double endMono = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-                std::fprintf(stderr, "keystroke %d: %.1f ms, its frame %.1f ms, monotonic %.6f..%.6f\n", n, ms, frameMs,
+                std::fprintf(stderr, "keystroke %d: %.1f ms (cpu %.2f ms), its frame %.1f ms, monotonic %.6f..%.6f\n", n, ms, keystrokeCpuMs, frameMs,
                              endMono - ms / 1e3 - double(timer.nsecsElapsed()) / 1e9, endMono);
             }
         }
