@@ -1,4 +1,4 @@
-// Makes a grid's spare tiles (SpareTiles) while the GUI thread would otherwise wait: one tile a
+// Makes a grid's spare tiles (TilePool) while the GUI thread would otherwise wait: one tile a
 // pass of the event loop, so rows, input and frames that come meanwhile wait for one tile at most,
 // and only while the workers' jobs leave a processor free.
 #pragma once

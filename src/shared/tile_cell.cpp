@@ -20,6 +20,7 @@ void TileCell::setPool(TilePool *pool)
     if (m_pool && isComponentComplete())
         m_tile = m_pool->take(this);
     Q_EMIT poolChanged();
+    Q_EMIT tileChanged();
 }
 
 void TileCell::componentComplete()
@@ -49,12 +50,11 @@ void TileCell::giveBack()
 
 void TileCell::releaseResources()
 {
-    // Qt calls this as the item loses its window, before any of its children lose theirs; a
-    // window going away under a whole screen leaves the cell's parent set
-    if (!parentItem()) {
+    // Qt calls this as the item loses its window, before any of its children lose theirs (so
+    // the tile, moved elsewhere in the window now, stays in it); a window going away under a
+    // whole screen leaves the cell's parent set
+    if (!parentItem())
         giveBack();
-        Q_EMIT leavingScene();
-    }
     QQuickItem::releaseResources();
 }
 

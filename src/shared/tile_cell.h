@@ -1,8 +1,7 @@
 // A cell of a grid that keeps its tiles: the holder a view makes for one row, which carries one
-// of the grid's kept tiles. With a pool (TilePool) it takes its tile as it completes and gives it
-// back as the view takes it out of the scene, before its children leave the window, so the tile
-// goes back to the spare ones with its nodes and pictures kept; without one it says when it
-// leaves (leavingScene), for a grid that hands its tiles on itself (SpareTiles).
+// of the grid's kept tiles. It takes its tile from its pool (TilePool) as it completes and gives
+// it back as the view takes it out of the scene, before its children leave the window, so the
+// tile goes back to the spare ones with its nodes and pictures kept.
 #pragma once
 
 #include <QPointer>
@@ -29,9 +28,6 @@ public:
     QQuickItem *tile() const { return m_tile; }
 
 Q_SIGNALS:
-    // the view let go of the cell (its parent is gone); the cell's children are still in the
-    // window, and stay there if moved elsewhere in it now
-    void leavingScene();
     void poolChanged();
     void tileChanged();
 

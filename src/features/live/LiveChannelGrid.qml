@@ -17,7 +17,7 @@ FocusScope {
     readonly property alias view: view
     readonly property Item mainList: view
     // the tiles made so far, on cells or spare (for tests)
-    readonly property int tilesMade: spareTiles.made
+    readonly property int tilesMade: keptTiles.made
 
     signal opened(int row)
     signal leaveUp()
@@ -89,7 +89,7 @@ FocusScope {
         }
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
-        // a light cell per channel: its tile comes from the grid's spare tiles
+        // a light cell per channel: its tile comes from the grid's kept tiles, and the channel goes to it
         delegate: TileCell {
             id: cell
             required property int index
@@ -101,7 +101,6 @@ FocusScope {
             required property bool pinned
             // a delegate parked in its view's reuse pool shows no channel and answers to no name
             property bool pooled: false
-            property GridTile tile: null
             objectName: pooled ? "" : "liveTile-" + streamId
             width: root.metrics.tileWidth
             height: root.metrics.tileHeight
@@ -118,34 +117,22 @@ FocusScope {
             // a delegate whose row left the list can outlive it in the view (culled, its index
             // -1) and come back for a row inserted later: it shows no channel meanwhile
             onIndexChanged: pooled = index < 0
-            Component.onCompleted: tile = spareTiles.take(cell)
-            // the view lets go of a cell by taking it out of the scene and deletes it later: its
-            // tile is free from the first, and is moved to the spare ones while still in the
-            // window (out of it even for a moment, it would drop all its nodes and make them again)
-            onLeavingScene: spareTiles.give(cell)
-            onParentChanged: if (parent === null) spareTiles.give(cell)
-            Component.onDestruction: spareTiles.give(cell)
+            pool: keptTiles
         }
     }
-    // a kept tile (SpareTiles), bound to the cell that holds it
+    // a kept tile (TilePool): the cell that holds it writes its channel to it, which the tile
+    // keeps showing while none holds it
     component GridTile: LiveGlassTile {
         property Item cell: null
         // the tile's place in the order the grid made its tiles (set as it is made)
         property int ordinal: 0
-        Component.onCompleted: ordinal = spareTiles.made
-        // the channel of the last cell that held the tile, shown while none holds it
-        property var heldStreamId: 0
-        property string heldName
-        property string heldLogo
-        property string heldProgram
-        property bool heldCatchup: false
-        property bool heldPinned: false
-        streamId: cell ? cell.streamId : heldStreamId
-        name: cell ? cell.name : heldName
-        logo: cell ? cell.logo : heldLogo
-        currentProgram: cell ? cell.currentProgram : heldProgram
-        hasCatchup: cell ? cell.hasCatchup : heldCatchup
-        pinned: cell ? cell.pinned : heldPinned
+        Component.onCompleted: ordinal = keptTiles.made
+        streamId: 0
+        name: ""
+        logo: ""
+        currentProgram: ""
+        hasCatchup: false
+        pinned: false
         objectName: ""
         opacity: 1
         width: root.metrics.tileWidth
@@ -161,14 +148,6 @@ FocusScope {
         hoverPaused: scrollRest.scrolling
         keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
         onOpened: if (cell) root.opened(cell.index)
-        function hold() {
-            heldStreamId = streamId
-            heldName = name
-            heldLogo = logo
-            heldProgram = currentProgram
-            heldCatchup = hasCatchup
-            heldPinned = pinned
-        }
     }
     Component {
         id: gridTile
@@ -193,19 +172,20 @@ FocusScope {
     // waits: the first screen's tiles are made meanwhile, and the polish after the rows only hands
     // them out; rows that come first stop it
     SpareTileMaker {
-        running: view.count === 0 && root.vm.loading && spareTiles.made < root.firstScreenTiles
-        onMakeOne: spareTiles.free.push(spareTiles.make())
+        running: view.count === 0 && root.vm.loading && keptTiles.made < root.firstScreenTiles
+        onMakeOne: keptTiles.makeSpare()
     }
-    SpareTiles {
-        id: spareTiles
+    TilePool {
+        id: keptTiles
         tile: gridTile
+        carried: ["streamId", "name", "logo", "currentProgram", "hasCatchup", "pinned"]
     }
     // the tiles' pointer handles come after the first frame a few tiles a pass of the event
     // loop, in the order the tiles were made: a screen of them at once held the GUI thread for
     // a frame's time
     property int tilesWithHandles: 0
     SpareTileMaker {
-        running: firstFrame.open && root.tilesWithHandles < spareTiles.made
+        running: firstFrame.open && root.tilesWithHandles < keptTiles.made
         onMakeOne: root.tilesWithHandles += 4
     }
     // the top with the margin above the first row: positionViewAtBeginning puts the header at

@@ -279,7 +279,7 @@ TEST_F(LiveGridTiles, ATilePassedFromCellToCellNeverLeavesTheWindow)
     harness->settle();
     std::vector<QQuickItem *> tiles; // on cells or spare
     const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
-        if (item->property("heldStreamId").isValid()) {
+        if (item->property("ordinal").isValid()) {
             tiles.push_back(item);
             return;
         }
