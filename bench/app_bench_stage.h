@@ -7,6 +7,7 @@
 #include "app/app_bootstrap.h"
 #include "app/app_entry.h"
 #include "app/app_session.h"
+#include "bench_folder.h"
 #include "bench_wait.h"
 #include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_session_notifier.h"
@@ -26,7 +27,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -49,7 +49,7 @@ inline QQuickItem *findShown(QQuickItem *root, const QString &name)
 }
 
 struct AppStage {
-    QTemporaryDir dir;
+    BenchFolder dir;
     fw::MemorySecretStore secrets;
     fakes::FakeXtreamPanel panel;
     fakes::FakeTavoroBackend backend;

@@ -13,6 +13,7 @@
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "app/app_bootstrap.h"
+#include "bench_folder.h"
 #include "bench_wait.h"
 #include "screen_frames.h"
 #include "window_bench_main.h"
@@ -40,7 +41,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -166,7 +166,7 @@ void showNearTop(QQuickWindow *window, QQuickItem *page, QQuickItem *item)
 }
 
 struct HomeStart {
-    QTemporaryDir dir;
+    BenchFolder dir;
     fw::MemorySecretStore secrets;
     fakes::FakeXtreamPanel panel;
     fakes::FakeTavoroBackend backend;

@@ -4,6 +4,7 @@
 // more than four at once, none for a channel that was never on screen), and one keystroke of the
 // live search; over the channels with logos, the frame at rest and while scrolling. A run over a target prints it and exits with 1.
 #include "app/app_entry.h"
+#include "bench_folder.h"
 #include "bench_wait.h"
 #include "core/api/xtream_providers.h"
 #include "core/arrangement/selected_live_category.h"
@@ -41,7 +42,6 @@
 #include <QScreen>
 #include <QSet>
 #include <QSurfaceFormat>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -437,7 +437,7 @@ void scrollAndShow(QQuickWindow *window, FrameSteps &steps, QQuickItem *view, qr
 }
 
 struct LiveBench {
-    QTemporaryDir dir;
+    BenchFolder dir;
     fw::MemorySecretStore secrets;
     std::shared_ptr<LocalStorage> storage{std::make_shared<LocalStorage>()};
     fakes::FakeXtreamPanel panel;

@@ -2,6 +2,7 @@
 // poster on disk) in a real window, under the frame monitor: the page opened, its list scrolled
 // and paged, and a plain Qt ListView of the same titles doing the same.
 #include "app/app_entry.h"
+#include "bench_folder.h"
 #include "bench_wait.h"
 #include "screen_frames.h"
 #include "window_bench_main.h"
@@ -21,7 +22,6 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -39,7 +39,7 @@ constexpr int kShows = 20;
 constexpr int kPosters = 24;
 
 struct Stage {
-    QTemporaryDir dir;
+    BenchFolder dir;
     std::unique_ptr<LocalStorage> storage;
     std::unique_ptr<fw::ProviderContainer> cells;
     fw::Subscription keep;

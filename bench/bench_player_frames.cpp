@@ -6,6 +6,7 @@
 // playback, which loads libmpv. Beside it, the floor: a plain window showing the same streams
 // through the same engine's bare video view (no page, no chrome), opened and switched the same.
 #include "app_bench_stage.h"
+#include "bench_folder.h"
 #include "screen_frames.h"
 #include "window_bench_main.h"
 #include "features/player/engine/mpv_playback_engine.h"
@@ -36,7 +37,7 @@ constexpr int kFilmId = 7001;
 const QString kChannel = QStringLiteral("101");
 
 struct PlayerStage : benchstage::AppStage {
-    QTemporaryDir media;
+    BenchFolder media;
     PlayerStage()
     {
         // no sound card under Xvfb

@@ -9,6 +9,7 @@
 // - Under the frame monitor: the hub of 300 fixtures opened, scrolled and paged, and a plain Qt
 //   ListView of the same fixtures doing the same.
 #include "app/app_entry.h"
+#include "bench_folder.h"
 #include "bench_wait.h"
 #include "screen_frames.h"
 #include "window_bench_main.h"
@@ -26,7 +27,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -73,7 +73,7 @@ QList<SportsMatch> benchMatches()
 }
 
 struct Stage {
-    QTemporaryDir dir;
+    BenchFolder dir;
     std::unique_ptr<LocalStorage> storage;
     std::unique_ptr<fw::ProviderContainer> cells;
     QQmlApplicationEngine engine;

@@ -7,6 +7,7 @@
 // Beside it, under the frame monitor: the grid opened, scrolled and paged at 200,000 films and at
 // 50,000 shows, and a plain Qt GridView of the same tiles doing the same.
 #include "app/app_entry.h"
+#include "bench_folder.h"
 #include "catalog_bench_data.h"
 #include "poster_fetches.h"
 #include "screen_frames.h"
@@ -32,7 +33,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSurfaceFormat>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -146,7 +146,7 @@ qint64 residentBytes()
 }
 
 struct VodGrid {
-    QTemporaryDir dir;
+    BenchFolder dir;
     tavoro::fakes::FakeServer server;
     tavoro::fw::WorkerPool pool{2};
     std::unique_ptr<tavoro::PosterDiskCache> cache;
