@@ -80,17 +80,28 @@ TempDir::TempDir()
     m_dir.setAutoRemove(true);
 }
 
-ScopedMiddayZone::ScopedMiddayZone()
+ScopedZone::ScopedZone(const QByteArray &rule)
 {
     if (qEnvironmentVariableIsSet("TZ"))
         m_previous = qgetenv("TZ");
-    // a POSIX rule, so no zone files are needed; its sign is west of UTC
-    const int ahead = 12 - QDateTime::currentDateTimeUtc().time().hour();
-    qputenv("TZ", QStringLiteral("<MID>%1%2").arg(ahead > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(std::abs(ahead)).toLatin1());
+    qputenv("TZ", rule);
     tzset();
 }
 
-ScopedMiddayZone::~ScopedMiddayZone()
+namespace {
+
+// a POSIX rule, so no zone files are needed; its sign is west of UTC
+QByteArray middayRule()
+{
+    const int ahead = 12 - QDateTime::currentDateTimeUtc().time().hour();
+    return QStringLiteral("<MID>%1%2").arg(ahead > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(std::abs(ahead)).toLatin1();
+}
+
+} // namespace
+
+ScopedMiddayZone::ScopedMiddayZone() : ScopedZone(middayRule()) {}
+
+ScopedZone::~ScopedZone()
 {
     if (m_previous)
         qputenv("TZ", *m_previous);

@@ -62,18 +62,24 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Local time near midday for as long as it lives (TZ set to a whole-hour offset from UTC): a
-// test that builds a guide around now and reads it by day stays clear of midnight, whatever hour
-// it runs at.
-class ScopedMiddayZone {
+// The local time zone set to a POSIX rule (TZ, e.g. "<IST>-5:30") for as long as it lives.
+class ScopedZone {
 public:
-    ScopedMiddayZone();
-    ~ScopedMiddayZone();
-    ScopedMiddayZone(const ScopedMiddayZone &) = delete;
-    ScopedMiddayZone &operator=(const ScopedMiddayZone &) = delete;
+    explicit ScopedZone(const QByteArray &rule);
+    ~ScopedZone();
+    ScopedZone(const ScopedZone &) = delete;
+    ScopedZone &operator=(const ScopedZone &) = delete;
 
 private:
     std::optional<QByteArray> m_previous;
+};
+
+// Local time near midday for as long as it lives (TZ set to a whole-hour offset from UTC): a
+// test that builds a guide around now and reads it by day stays clear of midnight, whatever hour
+// it runs at.
+class ScopedMiddayZone : public ScopedZone {
+public:
+    ScopedMiddayZone();
 };
 
 } // namespace tavoro::testing

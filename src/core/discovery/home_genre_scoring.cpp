@@ -239,6 +239,10 @@ std::optional<qint64> _catalogDateScore(const std::optional<QString> &text)
     QDateTime date = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
     if (!date.isValid())
         date = QDateTime::fromString(trimmed, Qt::ISODate);
+    // a date (or a time) without its offset is read in UTC, not in the zone the app runs in: the
+    // same catalogue ranks the same on every machine, and beside the epoch numbers of others
+    if (date.isValid() && date.timeSpec() == Qt::LocalTime)
+        date = QDateTime(date.date(), date.time(), Qt::UTC);
     if (!date.isValid()) {
         const QDate day = QDate::fromString(trimmed, Qt::ISODate);
         if (day.isValid())

@@ -1,4 +1,5 @@
 #include "core/discovery/home_genre_computation.h"
+#include "test_support.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -120,8 +121,15 @@ TEST(HomeGenreComputation, RatingsAndDatesAsTheScoreReadsThem)
 
     EXPECT_EQ(_catalogDateScore(QStringLiteral("1700000000")), 1700000000);
     EXPECT_EQ(_catalogDateScore(QStringLiteral("1700000000123")), 1700000000);
-    EXPECT_EQ(_catalogDateScore(QStringLiteral("2024-01-02")),
-              QDate(2024, 1, 2).startOfDay(Qt::UTC).toSecsSinceEpoch());
+    // a date or a time without its offset is the same instant in any zone the app runs in
+    for (const char *zone : {"UTC0", "<IST>-5:30", "<HST>10"}) {
+        const tavoro::testing::ScopedZone local(zone);
+        EXPECT_EQ(_catalogDateScore(QStringLiteral("2024-01-02")), QDate(2024, 1, 2).startOfDay(Qt::UTC).toSecsSinceEpoch()) << zone;
+        EXPECT_EQ(_catalogDateScore(QStringLiteral("2024-01-02T10:30:00")), QDateTime(QDate(2024, 1, 2), QTime(10, 30), Qt::UTC).toSecsSinceEpoch())
+            << zone;
+        EXPECT_EQ(_catalogDateScore(QStringLiteral("2024-01-02T10:30:00+02:00")),
+                  QDateTime(QDate(2024, 1, 2), QTime(8, 30), Qt::UTC).toSecsSinceEpoch()) << zone;
+    }
     EXPECT_EQ(_catalogDateScore(QStringLiteral("Null")), std::nullopt);
     EXPECT_EQ(_catalogDateScore(QStringLiteral("soon")), std::nullopt);
     EXPECT_EQ(_yearFrom({std::nullopt, QStringLiteral("x19991y")}), 1999);
