@@ -531,10 +531,13 @@ TEST_F(SportsWindowOnFakeClock, AtMidnightTheOpenHubsDaysTurnAndTodayListsWhatWa
         EXPECT_TRUE(today.contains(id)) << qPrintable(id);
     for (const SportsHubLine &l : after.programme.value(SportsHubDay::upcoming))
         EXPECT_FALSE(tomorrow.contains(l.match.fixture.id));
-    // the page shows the model's day
+    // the page shows the model's day: what was tomorrow, after any match still on air from before
+    // midnight (in a zone east of UTC an evening kick-off runs past it)
     ASSERT_TRUE(waitUntil([&] {
-        const QVariantList lines = hub()->property("lines").toList();
-        return !lines.isEmpty() && tomorrow.contains(lines.front().toMap().value("id").toString());
+        QStringList shown;
+        for (const QVariant &line : hub()->property("lines").toList())
+            shown << line.toMap().value("id").toString();
+        return std::all_of(tomorrow.cbegin(), tomorrow.cend(), [&](const QString &id) { return shown.contains(id); });
     }, 20s));
     shoot(QStringLiteral("football-after-midnight"));
 }
