@@ -60,8 +60,8 @@ bool shouldRefresh(PlaylistRefreshFrequency frequency, const std::optional<QDate
     const QDateTime nowLocal = now.toLocalTime();
     if (frequency == PlaylistRefreshFrequency::daily)
         return lastLocal.date() < nowLocal.date();
-    const qint64 wholeDays = lastLocal.msecsTo(nowLocal) / (24LL * 60 * 60 * 1000);
-    return wholeDays >= (frequency == PlaylistRefreshFrequency::weekly ? 7 : 30);
+    // whole days of the user's calendar: a week over a clock change is 167 or 169 hours
+    return nowLocal >= lastLocal.addDays(frequency == PlaylistRefreshFrequency::weekly ? 7 : 30);
 }
 
 std::optional<StartupLiveChannel> StartupLiveChannel::fromJson(const QJsonValue &value)

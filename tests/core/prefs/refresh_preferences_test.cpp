@@ -31,25 +31,30 @@ struct DueCase {
 
 TEST(PlaylistRefreshDue, FollowsTheFrequencyAndTreatsAFutureLastRefreshAsDue)
 {
-    const QDateTime now = localAt(2026, 3, 10, 0, 1);
-    const std::vector<DueCase> cases{
-        {"manual never", F::manualOnly, std::nullopt, now, false},
-        {"every open always", F::everyOpen, now, now, true},
-        {"never refreshed", F::weekly, std::nullopt, now, true},
-        {"daily, 23:59 yesterday", F::daily, localAt(2026, 3, 9, 23, 59), now, true},
-        {"daily, 00:01 today at 23:59", F::daily, localAt(2026, 3, 10, 0, 1), localAt(2026, 3, 10, 23, 59), false},
-        {"weekly, 6 days 23 hours", F::weekly, now.addDays(-7).addSecs(3600), now, false},
-        {"weekly, 7 days", F::weekly, now.addDays(-7), now, true},
-        {"monthly, 29 days", F::monthly, now.addDays(-29), now, false},
-        {"monthly, 30 days", F::monthly, now.addDays(-30), now, true},
-        // A clock that was once far ahead must not block refreshes until that date.
-        {"daily, last in the future", F::daily, now.addDays(40), now, true},
-        {"weekly, last in the future", F::weekly, now.addSecs(60), now, true},
-        {"monthly, last in the future", F::monthly, now.addDays(400), now, true},
-        {"manual, last in the future", F::manualOnly, now.addDays(400), now, false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(shouldRefresh(c.frequency, c.last, c.now), c.due) << c.what;
+    // days are the user's calendar days: in a zone whose clocks went forward two days before, a
+    // week back is an hour short of 168 (US Pacific, 8 March 2026)
+    for (const char *zone : {"UTC0", "PST8PDT,M3.2.0,M11.1.0", "<IST>-5:30"}) {
+        const tavoro::testing::ScopedZone local(zone);
+        const QDateTime now = localAt(2026, 3, 10, 0, 1);
+        const std::vector<DueCase> cases{
+            {"manual never", F::manualOnly, std::nullopt, now, false},
+            {"every open always", F::everyOpen, now, now, true},
+            {"never refreshed", F::weekly, std::nullopt, now, true},
+            {"daily, 23:59 yesterday", F::daily, localAt(2026, 3, 9, 23, 59), now, true},
+            {"daily, 00:01 today at 23:59", F::daily, localAt(2026, 3, 10, 0, 1), localAt(2026, 3, 10, 23, 59), false},
+            {"weekly, 6 days 23 hours", F::weekly, now.addDays(-7).addSecs(3600), now, false},
+            {"weekly, 7 days", F::weekly, now.addDays(-7), now, true},
+            {"monthly, 29 days", F::monthly, now.addDays(-29), now, false},
+            {"monthly, 30 days", F::monthly, now.addDays(-30), now, true},
+            // A clock that was once far ahead must not block refreshes until that date.
+            {"daily, last in the future", F::daily, now.addDays(40), now, true},
+            {"weekly, last in the future", F::weekly, now.addSecs(60), now, true},
+            {"monthly, last in the future", F::monthly, now.addDays(400), now, true},
+            {"manual, last in the future", F::manualOnly, now.addDays(400), now, false},
+        };
+        for (const auto &c : cases)
+            EXPECT_EQ(shouldRefresh(c.frequency, c.last, c.now), c.due) << c.what << " in " << zone;
+    }
 }
 
 TEST(StartupLiveChannelJson, DecodesOnlyWellFormedChoices)
