@@ -33,7 +33,8 @@ inline void benchWait(QCoro::Task<> task)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Runs the event loop until ready() or the limit; false at the limit.
+// Runs the event loop until ready() or the limit; false at the limit. Objects handed to
+// deleteLater go meanwhile, as in the app's event loop (processEvents alone never deletes them).
 inline bool benchWaitUntil(const std::function<bool()> &ready, int limitMs)
 {
     QElapsedTimer clock;
@@ -42,6 +43,7 @@ inline bool benchWaitUntil(const std::function<bool()> &ready, int limitMs)
         if (clock.elapsed() > limitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

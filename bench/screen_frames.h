@@ -36,15 +36,19 @@ inline double machineLoad()
     return ok ? load : -1;
 }
 
-// Asks the window for a frame and runs the event loop until it is on screen.
+// Asks the window for a frame and runs the event loop until it is on screen. The objects handed
+// to deleteLater go too, as the app's event loop deletes them: processEvents called outside any
+// running loop never does, so their cost went unmeasured and the posted events piled up.
 inline void drawFrame(QQuickWindow *window)
 {
     bool swapped = false;
     const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     window->contentItem()->update();
     window->update();
-    while (!swapped)
+    while (!swapped) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QObject::disconnect(c);
 }
 
