@@ -211,11 +211,15 @@ Rectangle {
                     id: panel
                     // The first panel is made between frames once the page is up (in one piece
                     // with the page it held the UI thread for a few frames); a later category's
-                    // is made at once, so the area keeps its height and its scroll offset.
+                    // is made at once, so the area keeps its height and its scroll offset. The page
+                    // a new appearance rebuilds under the user's hand makes it at once as well, so
+                    // the next click lands on it. Half made, the panel is neither drawn nor clicked:
+                    // its rows would stand unplaced, one over another.
                     property bool shown: false
                     objectName: "settingsPanel"
                     width: parent.width
-                    asynchronous: !shown
+                    asynchronous: !shown && !screen.rebuilt
+                    visible: status !== Loader.Loading
                     onLoaded: shown = true
                     sourceComponent: {
                         switch (screen.activeCategory) {

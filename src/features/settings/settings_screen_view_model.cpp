@@ -26,6 +26,8 @@ struct CarriedChoice {
     QElapsedTimer since;
     // pages alive: the new page of a rebuild may come before the old one is gone
     int alive{0};
+    // since the last page went away, whoever chose its category
+    QElapsedTimer sinceAnyGone;
 };
 CarriedChoice &carriedChoice()
 {
@@ -49,7 +51,9 @@ QString iconOf(const QString &id)
 
 SettingsScreenViewModel::SettingsScreenViewModel(QObject *parent) : QObject(parent)
 {
-    ++carriedChoice().alive;
+    CarriedChoice &carried = carriedChoice();
+    m_rebuilt = carried.alive > 0 || (carried.sinceAnyGone.isValid() && carried.sinceAnyGone.elapsed() < kRebuildWindowMs);
+    ++carried.alive;
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SettingsScreenViewModel::categoriesChanged);
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SettingsScreenViewModel::activeChanged);
 }
@@ -57,6 +61,7 @@ SettingsScreenViewModel::SettingsScreenViewModel(QObject *parent) : QObject(pare
 SettingsScreenViewModel::~SettingsScreenViewModel()
 {
     --carriedChoice().alive;
+    carriedChoice().sinceAnyGone.start();
     // only a choice of the user needs carrying: otherwise the route says the same
     if (m_userChose)
         carriedChoice().since.start();

@@ -20,6 +20,8 @@ class SettingsScreenViewModel : public QObject {
     Q_PROPERTY(QString activeTitle READ activeTitle NOTIFY activeChanged)
     // the account category's page, as the auth family serves it (empty when none does)
     Q_PROPERTY(QUrl accountSectionSource READ accountSectionSource CONSTANT)
+    // the page stands in for one just destroyed (a new appearance rebuilt every page)
+    Q_PROPERTY(bool rebuilt READ rebuilt CONSTANT)
 
 public:
     explicit SettingsScreenViewModel(QObject *parent = nullptr);
@@ -34,6 +36,7 @@ public:
     QString activeCategory() const { return m_selected; }
     QString activeTitle() const;
     QUrl accountSectionSource() const;
+    bool rebuilt() const { return m_rebuilt; }
 
     Q_INVOKABLE void select(const QString &category);
 
@@ -45,6 +48,7 @@ private:
     QString m_initial;
     bool m_initialApplied{false};
     bool m_userChose{false};
+    bool m_rebuilt{false};
     QString m_selected{QStringLiteral("account")};
 };
 
