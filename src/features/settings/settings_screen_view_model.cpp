@@ -35,6 +35,9 @@ CarriedChoice &carriedChoice()
     return choice;
 }
 constexpr qint64 kRebuildWindowMs = 1500;
+// A rebuild makes the new page while the old one waits for deletion, or at the latest in the
+// same stretch after it; the page reopened by the user comes later than that.
+constexpr qint64 kRebuildGapMs = 250;
 
 QString iconOf(const QString &id)
 {
@@ -52,7 +55,7 @@ QString iconOf(const QString &id)
 SettingsScreenViewModel::SettingsScreenViewModel(QObject *parent) : QObject(parent)
 {
     CarriedChoice &carried = carriedChoice();
-    m_rebuilt = carried.alive > 0 || (carried.sinceAnyGone.isValid() && carried.sinceAnyGone.elapsed() < kRebuildWindowMs);
+    m_rebuilt = carried.alive > 0 || (carried.sinceAnyGone.isValid() && carried.sinceAnyGone.elapsed() < kRebuildGapMs);
     ++carried.alive;
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SettingsScreenViewModel::categoriesChanged);
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SettingsScreenViewModel::activeChanged);

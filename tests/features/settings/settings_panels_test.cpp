@@ -26,9 +26,12 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QTest>
 #include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
+
+#include <memory>
 
 namespace tavoro::testing {
 namespace {
@@ -72,6 +75,22 @@ TEST(SettingsScreen, InitialCategoryIsAppliedOnceAndOnlyWhenItNamesOneExactly)
     EXPECT_EQ(vm.categories().first().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("TavoroTV account"));
     vm.select(QStringLiteral("storage"));
     EXPECT_EQ(vm.activeTitle(), QStringLiteral("Downloads"));
+}
+
+TEST(SettingsScreen, OnlyThePageARebuildPutsInPlaceOfAnotherIsMarkedRebuilt)
+{
+    // the rebuilt page makes its panel at once, under the user's hand; an opened one between frames
+    {
+        auto old = std::make_unique<SettingsScreenViewModel>();
+        SettingsScreenViewModel beside;
+        EXPECT_TRUE(beside.rebuilt()) << "made while the old page waits for deletion";
+        old.reset();
+        SettingsScreenViewModel after;
+        EXPECT_TRUE(after.rebuilt()) << "made right after the old page went";
+    }
+    QTest::qWait(400);
+    SettingsScreenViewModel opened;
+    EXPECT_FALSE(opened.rebuilt()) << "opened by the user some time after the last page went";
 }
 
 TEST(ProviderCard, ExpirationTextAndAccentFollowTheDaysLeft)
