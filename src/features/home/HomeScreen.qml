@@ -83,12 +83,19 @@ FocusScope {
     }
     function focusRowAt(row) {
         const last = rails.count - 1
+        // a hero still being made between frames takes the focus and so is finished now: Up
+        // reaches it
+        if (row < 0 && heroLoader.status === Loader.Loading)
+            heroLoader.forceActiveFocus()
         row = Math.max(heroLoader.item && heroLoader.item.activeFocusOnTab ? -1 : 0, Math.min(row, last))
         screen.focusRow = row
         const target = row < 0 ? heroLoader.item : rails.itemAt(row)
         if (!target)
             return
         target.forceActiveFocus()
+        // a rail made just now for the focus has its height, but the column places its rails
+        // on the next frame: placed now, the scroll goes to where the rail is
+        column.forceLayout()
         const y = target.mapToItem(column, 0, 0).y
         if (y < page.contentY + 60 || y + Math.min(target.height, page.height) > page.contentY + page.height)
             page.contentY = Math.max(0, Math.min(y - 90, page.contentHeight - page.height))
@@ -138,7 +145,8 @@ FocusScope {
                 height: item ? item.height
                       : screen.vm.heroState === "slides" ? screen.heroHeight
                       : screen.vm.heroState === "loading" ? screen.heroLoadingHeight : 90
-                asynchronous: true
+                // at once when the focus comes to it (its item takes keys while it is made)
+                asynchronous: !activeFocus
                 sourceComponent: screen.vm.heroState === "slides" ? heroSlides
                                : screen.vm.heroState === "loading" ? heroLoading
                                : screen.vm.heroState === "noPlaylist" ? heroNoPlaylist
@@ -175,7 +183,7 @@ FocusScope {
                     // a rail is made once the view comes within two pages of it, or it takes focus,
                     // and then kept: the cards of rails nobody scrolled to are most of the page's
                     // objects and text
-                    readonly property bool wanted: due && (y <= page.contentY + 2 * page.height || activeFocus)
+                    readonly property bool wanted: activeFocus || due && y <= page.contentY + 2 * page.height
                     onWantedChanged: if (wanted) ready = true
                     // the first frame stays cheap: rail p appears 120 ms x (p + 1) after the page
                     Timer {
@@ -183,9 +191,13 @@ FocusScope {
                         running: true
                         onTriggered: railLoader.due = true
                     }
+                    // the page scrolled, by keys or pointer, to a rail still being made: it is
+                    // finished at once, so what the view shows is the rail and its cards; at the
+                    // page's top the first rails come with the stagger
+                    readonly property bool shown: page.contentY > 0 && y + height > page.contentY && y < page.contentY + page.height
                     // each made between frames; at once when the keyboard comes to it, so the
-                    // keys go on from the rail
-                    asynchronous: !activeFocus
+                    // keys go on from the rail, or when it is scrolled into the view
+                    asynchronous: !activeFocus && !shown
                     sourceComponent: ready ? railComponent : railPlaceholder
                     onActiveFocusChanged: if (activeFocus && item) item.forceActiveFocus()
                     onLoaded: if (activeFocus) item.forceActiveFocus()
