@@ -344,6 +344,13 @@ TEST_F(SeriesDetailWindow, AnEpisodesStreamMenuCopiesItsLinkOnlyWhenChosen)
         QQuickItem *card = waitForItem(QStringLiteral("episodeCard_%1").arg(index), 5s);
         if (!card)
             return false;
+        // the page's scroll to the focused rail may still be under way on a busy machine
+        const bool inView = waitUntil([&] {
+            const QPointF p = card->mapToScene(QPointF(card->width() / 2, card->height() / 3));
+            return p.y() >= 0 && p.y() < window->height();
+        }, 5s);
+        if (!inView)
+            return false;
         QTest::mouseMove(window, card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
         QTest::qWait(100);
         QTest::mouseClick(window, Qt::RightButton, {}, card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
