@@ -18,7 +18,6 @@ public:
     BenchFolder &operator=(const BenchFolder &) = delete;
 
     QString path() const { return m_path; }
-    bool isValid() const { return root().isValid(); }
 
 private:
     static QTemporaryDir &root()
