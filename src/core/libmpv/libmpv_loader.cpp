@@ -1,5 +1,7 @@
 #include "libmpv_loader.h"
 
+#include "libmpv_dependencies.h"
+
 #include <QDebug>
 #include <QPromise>
 
@@ -15,6 +17,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 // Every libmpv function the app calls: name, return type, parameters, arguments, the result
 // when libmpv cannot be opened.
@@ -72,7 +75,26 @@ const Api &api()
     // a function-local static: the first caller opens it, concurrent callers wait for it
     static const Api opened = [] {
         Api a;
+        // one library per dlopen, each after those it needs: the loader's lock, which every
+        // other thread's dlopen and dlsym takes, is then held a few milliseconds at a time
+        // instead of through the whole load
+        std::vector<void *> needed;
+        for (const char *const *name = kDependencies; *name; ++name) {
+            const auto started = std::chrono::steady_clock::now();
+            if (void *handle = dlopen(*name, RTLD_NOW | RTLD_LOCAL))
+                needed.push_back(handle);
+            // after a library really loaded, a pause: a thread woken on the lock would
+            // otherwise find it taken again by the next dlopen, and wait through them all
+            if (std::chrono::steady_clock::now() - started > std::chrono::microseconds(300))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        // libmpv holds them from here on
+        const auto release = [&needed] {
+            for (auto it = needed.rbegin(); it != needed.rend(); ++it)
+                dlclose(*it);
+        };
         void *library = dlopen(TAVORO_LIBMPV_SONAME, RTLD_NOW | RTLD_LOCAL);
+        release();
         if (!library) {
             qWarning().noquote() << "[PLAYER] libmpv could not be opened:" << dlerror();
             return a;
@@ -263,6 +285,11 @@ void finishLoading()
 bool warmedUp()
 {
     return g_warmedUp;
+}
+
+std::vector<const char *> dependencies()
+{
+    return {std::begin(kDependencies), std::end(kDependencies) - 1};
 }
 
 } // namespace tavoro::libmpv

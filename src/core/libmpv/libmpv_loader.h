@@ -4,6 +4,8 @@
 
 #include <QFuture>
 
+#include <vector>
+
 namespace tavoro::libmpv {
 
 // The sound outputs a player tries, in libmpv's own order (and then none, where it may fall back
@@ -28,5 +30,7 @@ void finishLoading();
 void loadInBackground();
 // Whether that clip played to its first picture.
 bool warmedUp();
+// The libraries opened one at a time before libmpv, each after those it needs.
+std::vector<const char *> dependencies();
 
 } // namespace tavoro::libmpv

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include <dlfcn.h>
 
 using tavoro::IntroSound;
 using tavoro::testing::waitUntil;
@@ -209,4 +212,33 @@ TEST(LibmpvOffThread, OpensOnceForAllWhoAskAndAnswersAtOnceAfter)
     EXPECT_TRUE(processMaps("libmpv"));
     // answered at once from then on
     EXPECT_TRUE(tavoro::libmpv::loadOffThread().isFinished());
+}
+
+// a suite of its own, so that its process has not opened libmpv yet
+TEST(LibmpvStagedLoad, EachLibraryIsOpenedAfterWhatItNeeds)
+{
+    ASSERT_FALSE(tavoro::libmpv::loaded());
+    const std::vector<const char *> names = tavoro::libmpv::dependencies();
+    ASSERT_FALSE(names.empty());
+    const auto isOpen = [](const char *name) {
+        void *handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        return handle != nullptr;
+    };
+    std::vector<bool> openBefore;
+    for (const char *name : names)
+        openBefore.push_back(isOpen(name));
+    // opened in this order, none brings in one named after it: each dlopen relocates one library
+    for (size_t i = 0; i < names.size(); ++i) {
+        void *handle = dlopen(names[i], RTLD_NOW | RTLD_LOCAL);
+        for (size_t j = i + 1; j < names.size(); ++j)
+            EXPECT_TRUE(openBefore[j] || !isOpen(names[j])) << "opening " << names[i] << " opened " << names[j];
+        if (handle)
+            dlclose(handle);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_TRUE(tavoro::libmpv::load());
+    EXPECT_TRUE(processMaps("libmpv"));
 }
