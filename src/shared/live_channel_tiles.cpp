@@ -24,10 +24,14 @@ QSize fittedLogoDecodeSize(qreal maxWidth, qreal maxHeight, qreal devicePixelRat
     return {logoSide(maxWidth, ratio), logoSide(maxHeight, ratio)};
 }
 
-QCoro::Task<std::optional<QColor>> buildLiveLogoColor(fw::Ref &, const QString &url)
+QCoro::Task<std::optional<QColor>> buildLiveLogoColor(fw::Ref &ref, const QString &url)
 {
     const QString logo = url; // the key outlives the build, but keep the coroutine self-contained
-    ColorExtractor::Result task = ColorExtractor::fromLiveLogoUrlLowCost(logo);
+    // a tile scrolled away drops its colour's cell: the fetch it started is given up with it, so
+    // a fast scroll leaves no queue of logos nobody shows, filling the colour cache
+    const fw::CancelToken dropped;
+    ref.onDispose([dropped] { dropped.cancel(); });
+    ColorExtractor::Result task = ColorExtractor::fromLiveLogoUrlLowCost(logo, dropped);
     co_return co_await std::move(task);
 }
 

@@ -1,4 +1,11 @@
+#include "core/colors/color_extractor.h"
 #include "shared/live_channel_tiles.h"
+#include "test_support.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -30,4 +37,65 @@ TEST(LiveLogoTint, EmptyLogoHasNoTintAndNeedsNoCells)
     EXPECT_FALSE(tint.hasTint());
     tint.setUrl(QStringLiteral("http://logos/x.png"));
     EXPECT_FALSE(tint.hasTint());
+}
+
+namespace {
+
+// Every logo one red picture; the gated ones wait until their fetch is given up or let go.
+class HeldLogos final : public tavoro::PaletteImageSource {
+public:
+    QCoro::Task<QByteArray> imageBytes(QString url, tavoro::fw::CancelToken token) override
+    {
+        calls.append(url);
+        while (gated.contains(url) && !token.isCancelled())
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        if (token.isCancelled())
+            cancelled.append(url);
+        QImage image(48, 48, QImage::Format_ARGB32);
+        image.fill(QColor(220, 30, 30));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        co_return png;
+    }
+    QStringList calls;
+    QStringList cancelled;
+    QSet<QString> gated;
+};
+
+} // namespace
+
+// A tile that takes another channel drops its last logo's colour: the fetch waiting for it is
+// given up, and the new logo's colour still comes.
+TEST(LiveLogoTint, ATileMovedToAnotherLogoGivesUpTheColourItWasWaitingFor)
+{
+    using tavoro::ColorExtractor;
+    ColorExtractor::resetForTests();
+    auto source = std::make_shared<HeldLogos>();
+    ColorExtractor::setImageSource(source);
+    ColorExtractor::setMaxDecodeJobs(1);
+    const QString busy = QStringLiteral("http://logos/busy.png");
+    const QString left = QStringLiteral("http://logos/left.png");
+    const QString shown = QStringLiteral("http://logos/shown.png");
+    source->gated = {busy, left};
+    {
+        tavoro::fw::ProviderContainer container;
+        tavoro::LiveLogoTint first(container), tile(container);
+        first.setUrl(busy); // holds the one decode slot
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return source->calls.size() == 1; }));
+        tile.setUrl(left);
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return ColorExtractor::waitingJobs() == 1; }));
+        tile.setUrl(shown); // scrolled on: another channel
+        first.setUrl(QString()); // and the first tile empty: its running fetch is given up too
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return tile.hasTint() && !source->cancelled.isEmpty(); },
+                                               std::chrono::seconds(10)));
+        EXPECT_EQ(source->calls, (QStringList{busy, shown}));
+        EXPECT_EQ(source->cancelled, QStringList{busy});
+        EXPECT_FALSE(ColorExtractor::peekLiveLogo(left));
+        EXPECT_FALSE(ColorExtractor::peekLiveLogo(busy));
+        EXPECT_FALSE(first.hasTint());
+    }
+    ColorExtractor::resetForTests();
+    ColorExtractor::setImageSource(nullptr);
 }

@@ -50,9 +50,12 @@ struct PaletteSignalAwaiter {
     void await_resume() const noexcept {}
 };
 
+// One job per key, shared by every caller that wants it; stopped once none still does.
 struct PaletteInFlight {
     std::shared_ptr<PaletteSignal> done{std::make_shared<PaletteSignal>()};
     std::optional<QColor> result;
+    int wanted{0};
+    fw::CancelToken stop;
 };
 
 struct PaletteJobWaiter {
@@ -125,25 +128,28 @@ QCoro::Task<> paletteRunRace(std::shared_ptr<PaletteRace<T>> race, std::function
     }
 }
 
-// The value, or none on error or when the limit passes first.
+// The value, or none on error, when the limit passes first or when `stop` is cancelled.
 template<typename T>
-QCoro::Task<std::optional<T>> paletteWithin(std::chrono::milliseconds limit,
+QCoro::Task<std::optional<T>> paletteWithin(std::chrono::milliseconds limit, fw::CancelToken stop,
                                             std::function<QCoro::Task<T>(fw::CancelToken)> start)
 {
     auto race = std::make_shared<PaletteRace<T>>();
+    const auto giveUp = [race] {
+        if (race->settled)
+            return;
+        race->settled = true;
+        race->token.cancel();
+        race->signal->fire();
+    };
     fw::Timer timer;
-    if (limit.count() > 0) {
-        timer.start(limit, [race] {
-            if (race->settled)
-                return;
-            race->settled = true;
-            race->token.cancel();
-            race->signal->fire();
-        });
-    }
-    paletteRunRace<T>(race, std::move(start));
+    if (limit.count() > 0)
+        timer.start(limit, giveUp);
+    const std::uint64_t stopped = stop.onCancel(giveUp);
+    if (!race->settled)
+        paletteRunRace<T>(race, std::move(start));
     PaletteSignalAwaiter awaiter{race->signal};
     co_await awaiter;
+    stop.removeOnCancel(stopped);
     co_return std::move(race->value);
 }
 
@@ -241,29 +247,11 @@ std::optional<QColor> paletteColorGet(const QString &key)
 
 // ---- decode slots
 
-QCoro::Task<> paletteAcquireJob(QString key, bool prioritized)
+// Wakes the next waiter for a decode slot, if one is free.
+void paletteWakeNext()
 {
     auto &s = paletteState();
-    while (s.hold) {
-        PaletteSignalAwaiter holdAwaiter{s.hold};
-        co_await holdAwaiter;
-    }
-    if (prioritized)
-        s.priorityKeys.insert(key);
-    while (s.running >= s.maxJobs) {
-        PaletteJobWaiter waiter{key, prioritized, std::make_shared<PaletteSignal>()};
-        s.waitQueue.push_back(waiter);
-        PaletteSignalAwaiter slotAwaiter{waiter.signal};
-        co_await slotAwaiter;
-    }
-    ++s.running;
-}
-
-void paletteReleaseJob()
-{
-    auto &s = paletteState();
-    --s.running;
-    if (s.waitQueue.empty())
+    if (s.waitQueue.empty() || s.running >= s.maxJobs)
         return;
     auto it = std::find_if(s.waitQueue.begin(), s.waitQueue.end(), [&s](const PaletteJobWaiter &w) {
         return w.prioritized || s.priorityKeys.contains(w.key);
@@ -275,10 +263,53 @@ void paletteReleaseJob()
     next.signal->fire();
 }
 
-QCoro::Task<std::optional<QColor>> paletteDecodeOnce(QString key, QString url, bool logo, PaletteProfile profile)
+void paletteReleaseJob()
 {
-    QCoro::Task<> acquiring = paletteAcquireJob(key, profile.prioritized);
-    co_await std::move(acquiring);
+    --paletteState().running;
+    paletteWakeNext();
+}
+
+// Waits for a decode slot; false, holding none, when `stop` is cancelled first: a job nobody
+// wants any more leaves the queue at once instead of being fetched and decoded in its turn.
+QCoro::Task<bool> paletteAcquireJob(QString key, bool prioritized, fw::CancelToken stop)
+{
+    auto &s = paletteState();
+    while (s.hold && !stop.isCancelled()) {
+        PaletteSignalAwaiter holdAwaiter{s.hold};
+        co_await holdAwaiter;
+    }
+    if (stop.isCancelled())
+        co_return false;
+    if (prioritized)
+        s.priorityKeys.insert(key);
+    while (s.running >= s.maxJobs) {
+        PaletteJobWaiter waiter{key, prioritized, std::make_shared<PaletteSignal>()};
+        s.waitQueue.push_back(waiter);
+        const std::uint64_t stopped = stop.onCancel([signal = waiter.signal] {
+            auto &queue = paletteState().waitQueue;
+            std::erase_if(queue, [&](const PaletteJobWaiter &w) { return w.signal == signal; });
+            signal->fire();
+        });
+        PaletteSignalAwaiter slotAwaiter{waiter.signal};
+        co_await slotAwaiter;
+        stop.removeOnCancel(stopped);
+        if (stop.isCancelled()) {
+            // a slot handed to this job as it was given up goes to the next
+            paletteWakeNext();
+            co_return false;
+        }
+    }
+    ++s.running;
+    co_return true;
+}
+
+QCoro::Task<std::optional<QColor>> paletteDecodeOnce(QString key, QString url, bool logo, PaletteProfile profile,
+                                                     fw::CancelToken stop)
+{
+    QCoro::Task<bool> acquiring = paletteAcquireJob(key, profile.prioritized, stop);
+    const bool acquired = co_await std::move(acquiring);
+    if (!acquired)
+        co_return std::nullopt;
     std::optional<QColor> out;
     try {
         auto source = paletteState().source;
@@ -290,7 +321,7 @@ QCoro::Task<std::optional<QColor>> paletteDecodeOnce(QString key, QString url, b
         std::function<QCoro::Task<QByteArray>(fw::CancelToken)> fetch = [source, url](fw::CancelToken t) {
             return paletteFetchBytes(source, url, std::move(t));
         };
-        auto fetching = paletteWithin<QByteArray>(profile.timeLimit, std::move(fetch));
+        auto fetching = paletteWithin<QByteArray>(profile.timeLimit, stop, std::move(fetch));
         auto bytes = co_await std::move(fetching);
         if (bytes && !bytes->isEmpty()) {
             const QByteArray data = *bytes;
@@ -298,15 +329,15 @@ QCoro::Task<std::optional<QColor>> paletteDecodeOnce(QString key, QString url, b
             std::function<QCoro::Task<QImage>(fw::CancelToken)> decode = [data, width](fw::CancelToken t) {
                 return paletteDecode(data, width, std::move(t));
             };
-            auto decoding = paletteWithin<QImage>(profile.timeLimit, std::move(decode));
+            auto decoding = paletteWithin<QImage>(profile.timeLimit, stop, std::move(decode));
             auto image = co_await std::move(decoding);
             if (image && !image->isNull()) {
                 const QImage frame = *image;
                 std::function<QCoro::Task<std::optional<QColor>>(fw::CancelToken)> analyse =
                     [frame, logo, profile](fw::CancelToken t) { return paletteAnalyse(frame, logo, profile, std::move(t)); };
-                auto analysing = paletteWithin<std::optional<QColor>>(profile.timeLimit, std::move(analyse));
+                auto analysing = paletteWithin<std::optional<QColor>>(profile.timeLimit, stop, std::move(analyse));
                 auto color = co_await std::move(analysing);
-                if (color && *color)
+                if (color && *color && !stop.isCancelled())
                     out = representative::ambientExtractedColor(**color);
             }
         }
@@ -377,7 +408,7 @@ QString ColorExtractor::cacheKey(const QString &normalizedUrl, const QString &va
     return colorextract::kKeyPrefix + QLatin1Char(':') + variant + QLatin1Char(':') + normalizedUrl;
 }
 
-ColorExtractor::Result ColorExtractor::extract(QString url, QString variant, PaletteProfile profile)
+ColorExtractor::Result ColorExtractor::extract(QString url, QString variant, PaletteProfile profile, fw::CancelToken cancel)
 {
     const QString normalized = normalizeUrl(url);
     if (!paletteIsHttpUrl(normalized))
@@ -385,29 +416,49 @@ ColorExtractor::Result ColorExtractor::extract(QString url, QString variant, Pal
     const QString key = cacheKey(normalized, variant);
     if (auto cached = paletteColorGet(key))
         co_return cached;
+    if (cancel.isCancelled())
+        co_return std::nullopt;
     auto &s = paletteState();
     if (profile.prioritized)
         s.priorityKeys.insert(key);
-    if (auto it = s.inFlight.constFind(key); it != s.inFlight.constEnd()) {
-        std::shared_ptr<PaletteInFlight> shared = *it;
-        PaletteSignalAwaiter awaiter{shared->done};
+    std::shared_ptr<PaletteInFlight> job = s.inFlight.value(key);
+    const bool joined = job != nullptr;
+    if (!joined) {
+        job = std::make_shared<PaletteInFlight>();
+        s.inFlight.insert(key, job);
+    }
+    // the last caller to give up stops the job; a later caller for the key starts its own
+    ++job->wanted;
+    const std::uint64_t givenUp = cancel.onCancel([job, key] {
+        if (--job->wanted > 0)
+            return;
+        auto &state = paletteState();
+        if (state.inFlight.value(key) == job) {
+            state.inFlight.remove(key);
+            state.priorityKeys.remove(key);
+        }
+        job->stop.cancel();
+    });
+    if (joined) {
+        PaletteSignalAwaiter awaiter{job->done};
         co_await awaiter;
+        cancel.removeOnCancel(givenUp);
         // A copy: co_return may move from what it is given, and other waiters read it too.
-        std::optional<QColor> shared_result = shared->result;
+        std::optional<QColor> shared_result = job->result;
         co_return shared_result;
     }
-    auto mine = std::make_shared<PaletteInFlight>();
-    s.inFlight.insert(key, mine);
-    QCoro::Task<std::optional<QColor>> decoding = paletteDecodeOnce(key, normalized, !variant.isEmpty(), profile);
+    QCoro::Task<std::optional<QColor>> decoding = paletteDecodeOnce(key, normalized, !variant.isEmpty(), profile, job->stop);
     const std::optional<QColor> color = co_await std::move(decoding);
+    cancel.removeOnCancel(givenUp);
     if (color)
         paletteMemoryPut(key, *color, true);
     auto &after = paletteState();
-    if (after.inFlight.value(key) == mine)
+    if (after.inFlight.value(key) == job) {
         after.inFlight.remove(key);
-    after.priorityKeys.remove(key);
-    mine->result = color;
-    mine->done->fire();
+        after.priorityKeys.remove(key);
+    }
+    job->result = color;
+    job->done->fire();
     co_return color;
 }
 
@@ -432,9 +483,9 @@ ColorExtractor::Result ColorExtractor::fromLiveLogoUrl(QString url)
     return extract(std::move(url), colorextract::kLiveLogoVariant, paletteprofile::logo);
 }
 
-ColorExtractor::Result ColorExtractor::fromLiveLogoUrlLowCost(QString url)
+ColorExtractor::Result ColorExtractor::fromLiveLogoUrlLowCost(QString url, fw::CancelToken cancel)
 {
-    return extract(std::move(url), colorextract::kLiveLogoVariant, paletteprofile::logoLowCost);
+    return extract(std::move(url), colorextract::kLiveLogoVariant, paletteprofile::logoLowCost, std::move(cancel));
 }
 
 std::optional<QColor> ColorExtractor::peek(const QString &url)

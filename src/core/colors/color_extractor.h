@@ -53,7 +53,9 @@ public:
     static Result fromUrlLowCost(QString url);
     static Result fromDisplayedUrlLowCost(QString url);
     static Result fromLiveLogoUrl(QString url);
-    static Result fromLiveLogoUrlLowCost(QString url);
+    // Given up when `cancel` is: a job no caller wants any more leaves the queue, or stops, and
+    // stores nothing.
+    static Result fromLiveLogoUrlLowCost(QString url, fw::CancelToken cancel = fw::CancelToken());
 
     static std::optional<QColor> peek(const QString &url);
     static std::optional<QColor> peekLiveLogo(const QString &url);
@@ -86,7 +88,7 @@ public:
     static void resetForTests();
 
     // Core of every entry point; `variant` is empty for posters.
-    static Result extract(QString url, QString variant, PaletteProfile profile);
+    static Result extract(QString url, QString variant, PaletteProfile profile, fw::CancelToken cancel = fw::CancelToken());
 };
 
 // Warms the image cache for an image about to be shown; ignores every error.

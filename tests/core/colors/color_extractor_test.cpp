@@ -32,15 +32,18 @@ protected:
 class ScriptedImageSource final : public PaletteImageSource {
 public:
     explicit ScriptedImageSource(QByteArray png) : m_png(std::move(png)) {}
-    QCoro::Task<QByteArray> imageBytes(QString url, fw::CancelToken) override
+    QCoro::Task<QByteArray> imageBytes(QString url, fw::CancelToken token) override
     {
         calls.append(url);
-        while (gated.contains(url))
+        while (gated.contains(url) && !token.isCancelled())
             co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        if (token.isCancelled())
+            cancelled.append(url);
         QByteArray copy = m_png; // co_return may move from a member
         co_return copy;
     }
     QStringList calls;
+    QStringList cancelled;
     QSet<QString> gated;
 
 private:
@@ -221,4 +224,61 @@ TEST_F(ColorExtractorTest, FiveHundredThirteenthBoxKeyDeletesTheSmallestKey)
     EXPECT_FALSE(box.contains(BoxKey(QStringLiteral("v8:http://b/000"))));
     EXPECT_TRUE(box.contains(BoxKey(QStringLiteral("v8:http://c/new.png"))));
     BoxStore::instance().closeAll();
+}
+
+// Logos asked for by tiles that scrolled away: given up, a waiting job leaves the queue without
+// a fetch, a running one is stopped once every caller has given it up, and neither stores a
+// colour; one caller still wanting a shared job keeps it going.
+TEST_F(ColorExtractorTest, AGivenUpLogoIsNeitherFetchedNorStored)
+{
+    auto source = std::make_shared<ScriptedImageSource>(pngBytes(patchPoster(kOrange, 0.4)));
+    ColorExtractor::setImageSource(source);
+    ColorExtractor::setMaxDecodeJobs(1);
+    auto url = [](int i) { return QStringLiteral("http://logos/%1.png").arg(i); };
+    const QString running = url(0);
+    source->gated.insert(running);
+    // two callers of the running logo, then five waiting logos
+    std::vector<fw::CancelToken> tokens(7);
+    std::vector<std::optional<QColor>> results(7);
+    int finished = 0;
+    auto ask = [&](int i, QString u) -> QCoro::Task<> {
+        auto task = ColorExtractor::fromLiveLogoUrlLowCost(u, tokens[i]);
+        results[i] = co_await std::move(task);
+        ++finished;
+    };
+    std::vector<QCoro::Task<>> asks;
+    asks.push_back(ask(0, running));
+    asks.push_back(ask(1, running));
+    ASSERT_TRUE(waitUntil([&] { return source->calls.size() == 1; }));
+    for (int i = 2; i < 7; ++i)
+        asks.push_back(ask(i, url(i)));
+    ASSERT_TRUE(waitUntil([&] { return ColorExtractor::waitingJobs() == 5; }));
+
+    for (int i : {2, 3, 5, 6})
+        tokens[i].cancel();
+    EXPECT_EQ(ColorExtractor::waitingJobs(), 1) << "the given-up logos left the queue";
+    tokens[0].cancel();
+    EXPECT_FALSE(waitUntil([&] { return !source->cancelled.isEmpty(); }, std::chrono::milliseconds(50)))
+        << "one caller still wants the running logo";
+    tokens[1].cancel();
+    // the fetch sees its token at its next look
+    ASSERT_TRUE(waitUntil([&] { return finished == 7 && !source->cancelled.isEmpty(); }));
+    EXPECT_EQ(source->cancelled, QStringList{running});
+    EXPECT_EQ(source->calls, (QStringList{running, url(4)})) << "only the logo still wanted was fetched after it";
+    ASSERT_TRUE(results[4]);
+    EXPECT_TRUE(ColorExtractor::peekLiveLogo(url(4)));
+    for (int i : {0, 1, 2, 3, 5, 6}) {
+        EXPECT_FALSE(results[size_t(i)]) << i;
+        EXPECT_FALSE(ColorExtractor::peekLiveLogo(url(i == 1 ? 0 : i))) << i;
+    }
+    EXPECT_EQ(ColorExtractor::runningJobs(), 0);
+    EXPECT_EQ(ColorExtractor::waitingJobs(), 0);
+
+    // asked again, the stopped logo is fetched anew; a caller given up before it asks costs nothing
+    source->gated.clear();
+    EXPECT_TRUE(runTask(ColorExtractor::fromLiveLogoUrlLowCost(running)));
+    fw::CancelToken gone;
+    gone.cancel();
+    EXPECT_FALSE(runTask(ColorExtractor::fromLiveLogoUrlLowCost(url(9), gone)));
+    EXPECT_EQ(source->calls, (QStringList{running, url(4), running}));
 }
