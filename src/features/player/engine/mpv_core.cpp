@@ -1,5 +1,7 @@
 #include "mpv_core.h"
 
+#include "core/libmpv/libmpv_loader.h"
+
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
@@ -194,15 +196,28 @@ void MpvCore::destroyHandle()
     mpv_handle *handle = nullptr;
     {
         std::lock_guard lock(m_mutex);
-        if (m_destroyed || m_renderContext)
+        if (m_destroying || m_renderContext)
             return;
-        m_destroyed = true;
-        handle = m_handle;
-        m_handle = nullptr;
+        m_destroying = true;
+        handle = std::exchange(m_handle, nullptr);
     }
-    if (handle) {
-        mpv_set_wakeup_callback(handle, nullptr, nullptr);
-        mpv_terminate_destroy(handle);
+    if (!handle) {
+        handleGone();
+        return;
+    }
+    mpv_set_wakeup_callback(handle, nullptr, nullptr);
+    // libmpv's end waits for its playback thread, which may be in the middle of a read or a
+    // decode: not on this thread
+    libmpv::terminateOffThread(handle, [self = shared_from_this()] {
+        QMetaObject::invokeMethod(self->m_notifier, [self] { self->handleGone(); }, Qt::QueuedConnection);
+    });
+}
+
+void MpvCore::handleGone()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_destroyed = true;
     }
     Q_EMIT m_notifier->handleDestroyed();
 }

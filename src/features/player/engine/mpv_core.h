@@ -58,14 +58,16 @@ public:
     // Scene-graph thread: the pending request, taken once.
     std::optional<std::pair<QSize, int>> takeProbeRequest();
 
-    // GUI thread: destroys the handle at once when no render context exists, otherwise asks the
-    // views to free it and destroys the handle right after; handleDestroyed() follows either way.
+    // GUI thread: destroys the handle (on a thread of its own) at once when no render context
+    // exists, otherwise asks the views to free it and destroys the handle right after;
+    // handleDestroyed() follows on the GUI thread either way, once the handle is gone.
     void shutdown();
 
 private:
     MpvCore() = default;
     void freeRenderContextLocked();
     void destroyHandle();
+    void handleGone();
 
     mpv_handle *m_handle{nullptr};
     MpvCoreNotifier *m_notifier{nullptr};
@@ -74,6 +76,7 @@ private:
     int m_renderers{0};
     std::optional<std::pair<QSize, int>> m_probeRequest;
     bool m_shuttingDown{false};
+    bool m_destroying{false};
     bool m_destroyed{false};
 };
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QSet>
+#include <QSignalSpy>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -191,6 +192,40 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
         return !uniformlyBlack(grab) && distinctColours(grab) > 8;
     }, 10s));
     runTask(engine->dispose());
+}
+
+// The page goes before its player: the view frees the render context while the file plays, and
+// the engine deleted after it ends the player off the UI thread, telling when it is gone.
+TEST_F(VideoSurfaceTest, AnEngineWhoseViewWentFirstEndsItsPlayerOffTheUiThread)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    QQuickWindow window;
+    window.resize(320, 240);
+    auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
+    std::unique_ptr<QQuickItem> view = placeSurface(window, *engine, VideoAspectMode::stretch);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return !uniformlyBlack(window.grabWindow()); }, 10s));
+    const std::shared_ptr<MpvCore> core = engine->core();
+
+    view.reset();
+    ASSERT_TRUE(waitUntil([&] {
+        window.grabWindow();
+        return !core->hasRenderContext();
+    }, 5s));
+    QSignalSpy gone(core->notifier(), &MpvCoreNotifier::handleDestroyed);
+    engine.reset();
+    // the handle is no longer the engine's to use, and this thread did not wait for its end
+    EXPECT_EQ(core->handle(), nullptr);
+    EXPECT_EQ(gone.count(), 0);
+    EXPECT_FALSE(core->destroyed());
+    ASSERT_TRUE(waitUntil([&] { return gone.count() == 1; }, 10s));
+    EXPECT_TRUE(core->destroyed());
+    // the window draws on without it
+    for (int i = 0; i < 3; ++i)
+        window.grabWindow();
 }
 
 namespace {
