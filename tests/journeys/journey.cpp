@@ -585,8 +585,13 @@ void Journey::openAppearanceSettings()
     ASSERT_TRUE(clickUntil(QStringLiteral("navSettings"), [&] { return shown(QStringLiteral("settingsScreen")) != nullptr; })) << screen();
     const auto panelShown = [&] { return shown(QStringLiteral("appearancePanel")) != nullptr; };
     if (!panelShown()) {
-        const QString tile = shown(QStringLiteral("categoryTile-appearance")) ? QStringLiteral("categoryTile-appearance")
-                                                                              : QStringLiteral("categoryChip-appearance");
+        // the sidebar is made between frames with the first panel: a tile or a chip, once there
+        const auto tileShown = [&] { return shown(QStringLiteral("categoryTile-appearance")) != nullptr; };
+        ASSERT_TRUE(waitFor([&] { return panelShown() || tileShown() || shown(QStringLiteral("categoryChip-appearance")); }))
+            << screen();
+        if (panelShown())
+            return;
+        const QString tile = tileShown() ? QStringLiteral("categoryTile-appearance") : QStringLiteral("categoryChip-appearance");
         ASSERT_TRUE(clickUntil(tile, panelShown)) << screen();
     }
 }

@@ -80,47 +80,56 @@ Rectangle {
         id: body
         anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
 
-        // wide: the sidebar
+        // wide: the sidebar, made between frames with the first panel (as the panel, at once on a
+        // page a new appearance rebuilds); half made, it is neither drawn nor clicked
         Item {
             id: sidebar
             visible: page.wide
             x: L10n.mirrored ? parent.width - width : 0
             width: 236
             height: parent.height
-            Flickable {
-                id: sideList
-                anchors { top: parent.top; left: parent.left; right: parent.right; bottom: banner.top; bottomMargin: 12 }
-                contentHeight: sideColumn.implicitHeight + 28
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                Column {
-                    id: sideColumn
-                    y: 12
-                    width: sideList.width
-                    Repeater {
-                        model: screen.categories
-                        delegate: SettingsCategoryTile {
-                            required property var modelData
-                            objectName: "categoryTile-" + modelData.id
-                            categoryId: modelData.id
-                            title: modelData.title
-                            icon: modelData.icon
-                            active: screen.activeCategory === modelData.id
-                            onSelected: screen.select(categoryId)
+            Loader {
+                objectName: "settingsSidebar"
+                anchors.fill: parent
+                asynchronous: !screen.rebuilt
+                visible: status === Loader.Ready
+                sourceComponent: Item {
+                    Flickable {
+                        id: sideList
+                        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: banner.top; bottomMargin: 12 }
+                        contentHeight: sideColumn.implicitHeight + 28
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        Column {
+                            id: sideColumn
+                            y: 12
+                            width: sideList.width
+                            Repeater {
+                                model: screen.categories
+                                delegate: SettingsCategoryTile {
+                                    required property var modelData
+                                    objectName: "categoryTile-" + modelData.id
+                                    categoryId: modelData.id
+                                    title: modelData.title
+                                    icon: modelData.icon
+                                    active: screen.activeCategory === modelData.id
+                                    onSelected: screen.select(categoryId)
+                                }
+                            }
+                            SettingsVersionLine {
+                                width: sideColumn.width
+                                model: information
+                                router: page.router
+                            }
                         }
                     }
-                    SettingsVersionLine {
-                        width: sideColumn.width
+                    PlatformsBanner {
+                        id: banner
+                        objectName: "platformsBanner"
                         model: information
-                        router: page.router
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
                     }
                 }
-            }
-            PlatformsBanner {
-                id: banner
-                objectName: "platformsBanner"
-                model: information
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
             }
         }
         Rectangle {
