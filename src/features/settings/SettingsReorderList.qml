@@ -46,6 +46,8 @@ ListView {
     }
 
     model: rows
+    // a row scrolled out is given to the next one coming in rather than made again
+    reuseItems: true
     clip: true
     bottomMargin: 24
     boundsBehavior: Flickable.StopAtBounds
@@ -60,7 +62,14 @@ ListView {
         required property bool draggable
         readonly property bool on: checked
         readonly property real lift: list.dragFrom === index ? 1 : 0
-        objectName: list.rowPrefix + rowId
+        // in the view's pool (or its row gone from the list): it keeps the last row's values, so
+        // it is hidden, takes no keys or clicks and answers to no row's name until it is reused
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        onIndexChanged: if (index < 0) pooled = true
+        visible: !pooled
+        objectName: pooled ? "" : list.rowPrefix + rowId
         width: list.width
         height: 56
         z: lift > 0 ? 1 : 0
@@ -160,6 +169,7 @@ ListView {
             objectName: list.switchPrefix + row.rowId
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             checked: row.on
+            animated: !row.pooled
             onToggled: list.switched(row.rowId, !checked)
         }
         // where a dragged row will land

@@ -6,6 +6,8 @@ Item {
     id: control
 
     property bool checked: false
+    // off while a list hands the row to another entry: the new value shows at once
+    property bool animated: true
     signal toggled()
 
     implicitWidth: 46
@@ -17,7 +19,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         color: control.checked ? Theme.selectedFill : Theme.monoOverlay(0.12)
-        Behavior on color { ColorAnimation { duration: Theme.durationSnap } }
+        Behavior on color { enabled: control.animated; ColorAnimation { duration: Theme.durationSnap } }
     }
     Rectangle {
         width: 20
@@ -26,7 +28,7 @@ Item {
         y: 3
         x: control.checked ? control.width - width - 3 : 3
         color: control.checked ? Theme.contentOnSelectedFill : Theme.monoOverlay(0.55)
-        Behavior on x { NumberAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
+        Behavior on x { enabled: control.animated; NumberAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
     }
     MouseArea {
         anchors.fill: parent
