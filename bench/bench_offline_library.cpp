@@ -45,6 +45,7 @@ struct Stage {
     fw::Subscription keep;
     QQmlApplicationEngine engine;
     QQuickWindow *window{nullptr};
+    std::unique_ptr<QQmlComponent> pageTypes;
     QStringList titles;
 };
 
@@ -112,6 +113,18 @@ Stage &stage()
         p->window = qobject_cast<QQuickWindow *>(component.create());
         if (!p->window || !QTest::qWaitForWindowExposed(p->window)) {
             std::fprintf(stderr, "bench_offline_library: %s\n", qPrintable(component.errorString()));
+            std::exit(2);
+        }
+        // the app's engine incubates on its window's frames (loading the root window gives it
+        // that window's controller): a window made from a component gives the engine none
+        if (!p->engine.incubationController())
+            p->engine.setIncubationController(p->window->incubationController());
+        // and it has the library page's types by the time it is opened: loaded on the loader
+        // thread once the shell has settled (StartPageWarmup)
+        p->pageTypes = std::make_unique<QQmlComponent>(
+            &p->engine, QUrl(QStringLiteral("qrc:/TavoroTV/OfflineLibrary/OfflineLibraryScreen.qml")), QQmlComponent::Asynchronous);
+        if (!QTest::qWaitFor([p] { return !p->pageTypes->isLoading(); }, 20000) || !p->pageTypes->isReady()) {
+            std::fprintf(stderr, "bench_offline_library: %s\n", qPrintable(p->pageTypes->errorString()));
             std::exit(2);
         }
         return p;
