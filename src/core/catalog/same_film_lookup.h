@@ -2,9 +2,10 @@
 
 // Finds every copy of one film or show in the catalogue (other providers, categories, qualities)
 // from its TMDB id, its titles and its year, for the alternative sources of a detail page. Built
-// once per catalogue list; lookups are hash reads.
+// once per catalogue list, on a worker thread (a whole catalogue's keys take a tenth of a second
+// of hashing, which the event loop's thread is spared); lookups are hash reads.
 
-#include "core/catalog_store/catalog_yield.h"
+#include "framework/background_job.h"
 #include "core/models/movie.h"
 #include "core/models/series.h"
 
@@ -57,8 +58,6 @@ private:
     QHash<qint64, QList<int>> m_byTmdbId;
 };
 
-constexpr qsizetype kYieldEvery = 750;
-
 }  // namespace samefilm
 
 template<typename T>
@@ -90,14 +89,13 @@ private:
     template<typename Describe>
     static QCoro::Task<CatalogSameFilmLookup<T>> _build(QList<T> list, Describe describe)
     {
-        CatalogSameFilmLookup<T> lookup;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (i > 0 && i % samefilm::kYieldEvery == 0)
-                co_await yieldToEventLoop();
-            lookup.m_core.add(describe(std::as_const(list)[i]));
-        }
-        lookup.m_items = std::move(list);
-        co_return lookup;
+        co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(list), [describe](QList<T> items) {
+            CatalogSameFilmLookup<T> lookup;
+            for (const T &item : std::as_const(items))
+                lookup.m_core.add(describe(item));
+            lookup.m_items = std::move(items);
+            return lookup;
+        });
     }
 
     QList<T> m_items;

@@ -24,6 +24,8 @@ FocusScope {
     property string slide: "none"
     readonly property int depth: stack.depth
     readonly property Item currentPage: stack.currentItem
+    // an opaque page stands alone: no other page fades in or out over it
+    readonly property bool opaque: !!stack.currentItem && stack.currentItem.opaque === true && !stack.busy
 
     signal closeRequested()
     signal closeWithResult(var value)

@@ -8,7 +8,8 @@ import TavoroTV.L10n
 // holding the page in the TV detail scope. Escape and Back close it; focus goes back to where it
 // was before it opened, or to the window when that item is gone.
 // As a covering route (opened from a view already in the television layout) it has no scope of
-// its own, and once it is open nothing below it is painted, unless revealBelowTvDetail asks.
+// its own, and once it is open nothing below it is painted, unless revealBelowTvDetail asks. The
+// desktop dialog paints nothing below it either while its page is opaque (it fills the window).
 Popup {
     id: root
 
@@ -25,6 +26,9 @@ Popup {
     // what the dialog was closed with (closeWith)
     property var result
     readonly property bool belowHidden: cover.hiddenCount > 0
+    // the page hides everything behind it: what is below needs no painting (llvmpipe spends
+    // most of a frame blending the screens and the barrier no one sees)
+    readonly property bool pageOpaque: !!loader.item && loader.item.opaque === true
 
     function closeWith(value) {
         result = value
@@ -46,7 +50,9 @@ Popup {
     // while it opens or closes the screens below show, as under every dialog
     readonly property OpaqueRouteCover cover: OpaqueRouteCover {
         item: root.contentItem ? root.contentItem.parent : null
-        covering: root.coveringRoute && root.coversBelow && root.opened
+        covering: (root.coveringRoute || root.pageOpaque) && root.coversBelow && root.opened
+        // a covering route keeps its barrier, which a see-through page of it shows
+        keepBarrier: root.coveringRoute
     }
 
     readonly property DialogFocusReturn focusReturn: DialogFocusReturn { popup: root }

@@ -33,6 +33,8 @@ Item {
     readonly property alias actionBar: bar
     readonly property alias backBadge: badge
     readonly property real viewportHeight: height
+    // nothing behind the page shows through it
+    readonly property bool opaque: backgroundColor.a >= 1
 
     signal closeRequested()
 

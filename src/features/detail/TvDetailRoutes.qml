@@ -19,8 +19,8 @@ QtObject {
         })
     }
 
-    // The nearest detail route around `context`: when it covers, it lets the screens below show
-    // until the returned callback is run; any other route is left as it is.
+    // The nearest detail dialog around `context` lets the screens below show until the returned
+    // callback is run (a covering route, or a dialog whose opaque page hides them).
     function revealBelowTvDetail(context) {
         let route = null
         for (let item = context; item; item = item.parent) {
@@ -29,7 +29,7 @@ QtObject {
                 break
             }
         }
-        if (!route || !route.coveringRoute)
+        if (!route)
             return function() {}
         route.coversBelow = false
         return function() {

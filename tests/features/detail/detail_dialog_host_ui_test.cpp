@@ -1,5 +1,7 @@
-// The detail dialog's pages: the page just built holds the keys at once, not a turn later.
+// The detail dialog's pages: the page just built holds the keys at once, not a turn later; the
+// host is opaque only while an opaque page stands alone.
 #include "qml_harness.h"
+#include "test_support.h"
 
 #include <QObject>
 #include <QQuickItem>
@@ -82,6 +84,37 @@ TEST(DetailDialogHostUi, TheFirstKeyAfterAPageIsBuiltReachesTheItemItFocuses)
         harness.settle();
     }
     EXPECT_EQ(stack->property("depth").toInt(), 2);
+}
+
+constexpr const char *opaqueHost = R"QML(
+import QtQuick
+import TavoroTV.Detail
+DetailDialogHost {
+    width: 800
+    height: 600
+    moviePage: Component { Rectangle { property var request; property var host; readonly property bool opaque: true; color: "black" } }
+    seriesPage: Component { Rectangle { property var request; property var host; color: "#60000000" } }
+}
+)QML";
+
+TEST(DetailDialogHostUi, ItIsOpaqueOnlyWhileAnOpaquePageStandsAlone)
+{
+    tavoro::testing::QmlHarness harness;
+    harness.loadData(opaqueHost);
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    const auto opaque = [&] { return harness.root()->property("opaque").toBool(); };
+    const QVariantMap request{{QStringLiteral("id"), 7}};
+    EXPECT_FALSE(opaque()); // no page yet
+    QMetaObject::invokeMethod(harness.root(), "showMovie", Q_ARG(QVariant, request), Q_ARG(QVariant, QStringLiteral("none")));
+    ASSERT_TRUE(tavoro::testing::waitUntil(opaque));
+    // a recommendation fades in over the page: what is below shows meanwhile
+    QMetaObject::invokeMethod(harness.root(), "stackMovie", Q_ARG(QVariant, request));
+    EXPECT_FALSE(opaque());
+    ASSERT_TRUE(tavoro::testing::waitUntil(opaque));
+    QMetaObject::invokeMethod(harness.root(), "showSeries", Q_ARG(QVariant, request), Q_ARG(QVariant, QStringLiteral("none")));
+    harness.settle();
+    QTest::qWait(400);
+    EXPECT_FALSE(opaque());
 }
 
 } // namespace

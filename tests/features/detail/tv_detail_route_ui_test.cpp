@@ -1,6 +1,7 @@
 // A detail opened as a covering route from a television-layout view: once open, nothing below it
 // is painted; revealBelowTvDetail lets the screens below show until its callback runs; the
-// promise carries the result. The desktop detail dialog never covers and ignores the reveal.
+// promise carries the result. The desktop detail dialog stops painting what is below only while
+// its page is opaque, and lets it show on a reveal too.
 #include "shared_ui_fixture.h"
 
 #include <QQuickItem>
@@ -62,6 +63,8 @@ Item {
     }
     function openUnder() { under.open() }
     function openPlain() { plain.open() }
+    function openSeeThrough() { seeThrough.open() }
+    function closePlain() { plain.close() }
     function closeCovering(value) {
         for (let item = coveringPage; item; item = item.parent) {
             if (item.tvDetailRoute !== undefined) {
@@ -97,6 +100,10 @@ Item {
         objectName: "plainDialog"
         page: TvDetailPage { objectName: "plainPage"; title: "Night Train" }
     }
+    TvDetailDialog {
+        id: seeThrough
+        page: Rectangle { objectName: "seeThroughPage"; color: Theme.scrim(0.35) }
+    }
 }
 )QML";
 };
@@ -128,15 +135,23 @@ TEST_F(TvDetailRouteUi, ACoveringDetailHidesWhatIsBelowUntilARevealAndSettlesWit
     EXPECT_TRUE(painted("underDialog"));
 }
 
-TEST_F(TvDetailRouteUi, TheDesktopDetailDialogNeverCoversAndIgnoresAReveal)
+TEST_F(TvDetailRouteUi, TheDesktopDetailDialogHidesWhatIsBelowOnlyBehindAnOpaquePage)
 {
     load(app);
     call("openPlain");
     ASSERT_NE(harness.findVisible(QStringLiteral("plainPage")), nullptr) << harness.errors().toStdString();
     EXPECT_TRUE(inDesktopScope(harness.findVisible(QStringLiteral("plainPage"))));
-    EXPECT_TRUE(painted("belowScreen"));
+    EXPECT_FALSE(painted("belowScreen"));
+    EXPECT_TRUE(painted("plainPage"));
     reveal("tvDetailBackBadge");
-    call("unreveal"); // the callback does nothing
+    EXPECT_TRUE(painted("belowScreen"));
+    call("unreveal");
+    EXPECT_FALSE(painted("belowScreen"));
+    QMetaObject::invokeMethod(harness.root(), "closePlain");
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return painted("belowScreen"); }));
+
+    call("openSeeThrough");
+    ASSERT_NE(harness.findVisible(QStringLiteral("seeThroughPage")), nullptr) << harness.errors().toStdString();
     EXPECT_TRUE(painted("belowScreen"));
 }
 
