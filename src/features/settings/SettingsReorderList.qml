@@ -63,11 +63,14 @@ ListView {
         readonly property bool on: checked
         readonly property real lift: list.dragFrom === index ? 1 : 0
         // in the view's pool (or its row gone from the list): it keeps the last row's values, so
-        // it is hidden, takes no keys or clicks and answers to no row's name until it is reused
+        // it is hidden, takes no keys or clicks and answers to no row's name until it is reused.
+        // A hidden item keeps its focus, so it gives it up: the entry it is next reused for would
+        // take the keys
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
         onIndexChanged: if (index < 0) pooled = true
+        onPooledChanged: if (pooled) focus = false
         visible: !pooled
         objectName: pooled ? "" : list.rowPrefix + rowId
         width: list.width
