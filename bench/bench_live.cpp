@@ -173,8 +173,11 @@ void drawOneFrame(QQuickWindow *window)
     bool swapped = false;
     const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     window->update();
-    while (!swapped)
+    // what was handed to deleteLater goes as in the app's loop (processEvents alone never deletes it)
+    while (!swapped) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QObject::disconnect(c);
 }
 
@@ -431,8 +434,11 @@ void scrollAndShow(QQuickWindow *window, FrameSteps &steps, QQuickItem *view, qr
     view->setProperty("contentY", y + view->property("originY").toReal());
     steps.moved();
     window->update();
-    while (!swapped)
+    // what was handed to deleteLater goes as in the app's loop (processEvents alone never deletes it)
+    while (!swapped) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QObject::disconnect(c);
 }
 
@@ -1109,10 +1115,15 @@ void BM_LiveLogoGridFloorScroll(benchmark::State &state)
     qreal y = 0;
     QElapsedTimer timer;
     timer.start();
+    // the same monitor as the app's grid, for its figures side by side
+    tavoro::testing::ScreenFrames frames(window);
+    frames.begin(QStringLiteral("plain logo grid: scroll"));
     for (auto _ : state) {
         y += 40;
         scrollAndShow(window, steps, view, y);
     }
+    frames.end();
+    frames.report(state);
     state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
     reportSteps(state, steps.stopRecording(), steps.presentSeen());
     g_swapHook = appHook;

@@ -7,7 +7,9 @@ Item {
 
     // {streamId, name, streamIcon, currentProgram}
     property var channel: ({})
-    readonly property string logoUrl: (channel && channel.streamIcon) ? String(channel.streamIcon) : ""
+    // the channel's logo; a caller with the address at hand sets it instead of the channel, and
+    // a delegate given another channel then makes no script object for it
+    property string logoUrl: (channel && channel.streamIcon) ? String(channel.streamIcon) : ""
     // the logo is on its way: what is drawn now is not what the channel will show
     readonly property bool loading: logoUrl.length > 0 && logo.loading
 

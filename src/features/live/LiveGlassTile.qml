@@ -148,7 +148,7 @@ GlassCard {
         streamId: tile.streamId
         name: tile.name
         logo: tile.logo
-        programme: guide.fromGuide ? guide.nowTitle : tile.currentProgram.trim()
+        programme: guide.shownTitle
         programmeFromGuide: guide.fromGuide
         progress: guide.progress
         pinned: tile.pinned

@@ -103,7 +103,7 @@ GlassCard {
                 }
                 LiveChannelArtwork {
                     anchors { fill: parent; margins: 8 }
-                    channel: ({ streamId: row.streamId, name: row.name, streamIcon: row.logo })
+                    logoUrl: row.logo
                 }
             }
         }

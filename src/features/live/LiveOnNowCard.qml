@@ -67,7 +67,7 @@ GlassCard {
             }
             LiveChannelArtwork {
                 anchors { fill: parent; margins: 14 }
-                channel: ({ streamId: card.streamId, name: card.name, streamIcon: card.logo })
+                logoUrl: card.logo
                 scale: card.active || card.keyboardCurrent ? 1.06 : 1
                 Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
             }

@@ -120,7 +120,7 @@ Item {
                     anchors.centerIn: parent
                     width: parent.width * 0.66
                     height: parent.height * 0.64
-                    channel: ({ streamId: face.streamId, name: face.name, streamIcon: face.logo })
+                    logoUrl: face.logo
                     scale: made && (face.lit || face.keyboardCurrent) ? 1.06 : 1
                     Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
                 }
@@ -244,7 +244,7 @@ Item {
                     anchors.centerIn: parent
                     width: parent.width * 0.66
                     height: parent.height * 0.64
-                    channel: ({ streamId: face.streamId, name: face.name, streamIcon: face.logo })
+                    logoUrl: face.logo
                     scale: made && (face.lit || face.keyboardCurrent) ? 1.06 : 1
                     Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
                 }

@@ -103,8 +103,10 @@ void LiveGuideState::setCurrentProgram(const QString &text)
 {
     if (text == m_currentProgram)
         return;
+    const QString shown = shownTitle();
     m_currentProgram = text;
-    update();
+    if (!update() && shownTitle() != shown)
+        Q_EMIT linesChanged();
 }
 
 void LiveGuideState::setNoGuideText(const QString &text)
@@ -152,7 +154,7 @@ void LiveGuideState::rebind()
     update();
 }
 
-void LiveGuideState::update()
+bool LiveGuideState::update()
 {
     // lines without listings do not depend on the time, and each read of the local clock looks up
     // the time zone
@@ -160,11 +162,12 @@ void LiveGuideState::update()
     LiveGuideTimes times;
     LiveGuideLines lines = liveGuideLinesUntimed(m_listings, m_currentProgram, now, m_noGuideText, &times);
     if (lines == m_lines && times == m_times)
-        return;
+        return false;
     m_lines = std::move(lines);
     m_times = std::move(times);
     m_timed.reset();
     Q_EMIT linesChanged();
+    return true;
 }
 
 const LiveGuideLines &LiveGuideState::timeTexts() const

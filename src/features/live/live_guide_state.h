@@ -62,6 +62,9 @@ class LiveGuideState : public QObject {
     Q_PROPERTY(double progress READ progress NOTIFY linesChanged)
     Q_PROPERTY(bool muted READ muted NOTIFY linesChanged)
     Q_PROPERTY(bool fromGuide READ fromGuide NOTIFY linesChanged)
+    // what a tile shows as on now: the guide's title, else the list's own programme trimmed (made
+    // here, so that a tile given another channel makes no script string for it)
+    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY linesChanged)
 
 public:
     explicit LiveGuideState(QObject *parent = nullptr);
@@ -83,6 +86,7 @@ public:
     double progress() const { return m_lines.progress; }
     bool muted() const { return m_lines.muted; }
     bool fromGuide() const { return m_lines.fromGuide; }
+    QString shownTitle() const { return m_lines.fromGuide ? m_lines.nowTitle : m_currentProgram.trimmed(); }
 
 Q_SIGNALS:
     void streamIdChanged();
@@ -90,7 +94,8 @@ Q_SIGNALS:
 
 private:
     void rebind();
-    void update();
+    // whether the lines changed (and linesChanged went out)
+    bool update();
     // the lines with their time texts, made at the first read after a change: a grid's tiles
     // never show them, and a guide row reads them once a change
     const LiveGuideLines &timeTexts() const;

@@ -184,6 +184,24 @@ TEST_F(ShortEpgCell, ATilesGuideStateShowsNowAndNextOnceTheAnswerArrives)
     EXPECT_FALSE(state.muted());
 }
 
+// what a tile shows as on now: the guide's title once it has come, else the list's own line trimmed
+TEST_F(ShortEpgCell, ATileShowsTheGuidesTitleElseItsOwnLineTrimmed)
+{
+    LiveGuideState state(*container);
+    int changes = 0;
+    QObject::connect(&state, &LiveGuideState::linesChanged, [&] { ++changes; });
+    state.setCurrentProgram(QStringLiteral("  Rugby "));
+    EXPECT_EQ(state.shownTitle(), QStringLiteral("Rugby"));
+    EXPECT_GT(changes, 0);
+    state.setStreamId(101);
+    ASSERT_TRUE(waitUntil([&] { return state.fromGuide(); }));
+    EXPECT_EQ(state.shownTitle(), QStringLiteral("Journal de 20h"));
+    const int shown = changes;
+    state.setStreamId(102);
+    EXPECT_EQ(state.shownTitle(), QStringLiteral("Rugby")) << "another channel's own line until its guide comes";
+    EXPECT_GT(changes, shown);
+}
+
 // the time texts are made when read: one read before the answer, or on another channel, must not
 // stay behind
 TEST_F(ShortEpgCell, AGuideStatesTimeTextsFollowItsAnswerAndItsChannel)
