@@ -6,6 +6,9 @@
 #include <mpv/render_gl.h>
 
 #include <QMetaObject>
+#include <QQuickWindow>
+#include <QRunnable>
+#include <QTimer>
 
 namespace tavoro {
 
@@ -67,13 +70,19 @@ bool MpvCore::hasRenderContext() const
     return m_renderContext != nullptr;
 }
 
-bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx)
+bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx, const QQuickWindow *window)
 {
     bool created = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_shuttingDown || m_destroyed || !m_handle)
             return false;
+        // a kept render context belongs to its window's GL context: a view in another window
+        // waits for it to be freed there
+        if (m_kept && window != m_keepForWindow)
+            return false;
+        m_kept = false;
+        m_keepOnDetach = false;
         if (!m_renderContext) {
             mpv_opengl_init_params glInit{getProcAddress, getProcAddressCtx};
             const char *apiType = MPV_RENDER_API_TYPE_OPENGL;
@@ -101,7 +110,68 @@ void MpvCore::detachRenderer()
     std::lock_guard lock(m_mutex);
     if (m_renderers > 0)
         --m_renderers;
-    if (m_renderers == 0)
+    if (m_renderers > 0)
+        return;
+    if (m_renderContext && m_keepOnDetach && !m_shuttingDown) {
+        m_kept = true;
+        // no next view and no end in time: freed all the same
+        QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this(), n = m_notifier] {
+            QTimer::singleShot(kKeptRenderContextLimitMs, n, [weak] {
+                if (auto self = weak.lock())
+                    self->releaseKeptOnWindow();
+            });
+        }, Qt::QueuedConnection);
+        return;
+    }
+    freeRenderContextLocked();
+}
+
+void MpvCore::viewLeaving(QQuickWindow *window)
+{
+    if (!window)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_shuttingDown)
+            return;
+        m_keepOnDetach = true;
+        if (m_keepFor == window)
+            return;
+        m_keepFor = window;
+        m_keepForWindow = window;
+    }
+    // the window's GL context going takes a kept render context with it
+    QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, m_notifier, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->releaseKept();
+    }, Qt::DirectConnection);
+}
+
+bool MpvCore::renderContextKept() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_kept;
+}
+
+void MpvCore::releaseKeptOnWindow()
+{
+    QQuickWindow *window = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_kept)
+            return;
+        window = m_keepFor;
+    }
+    if (!window)
+        return;
+    window->scheduleRenderJob(QRunnable::create([self = shared_from_this()] { self->releaseKept(); }), QQuickWindow::NoStage);
+    window->update();
+}
+
+void MpvCore::releaseKept()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_kept && m_renderers == 0)
         freeRenderContextLocked();
 }
 
@@ -168,6 +238,7 @@ void MpvCore::freeRenderContextLocked()
         mpv_render_context_free(m_renderContext);
         m_renderContext = nullptr;
     }
+    m_kept = false;
     if (m_shuttingDown && !m_destroyed) {
         // finish on the GUI thread so the render thread never waits for libmpv to wind down
         QMetaObject::invokeMethod(m_notifier, [self = shared_from_this()] { self->destroyHandle(); },
@@ -178,17 +249,23 @@ void MpvCore::freeRenderContextLocked()
 void MpvCore::shutdown()
 {
     bool destroyNow = false;
+    bool kept = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_shuttingDown)
             return;
         m_shuttingDown = true;
         destroyNow = m_renderContext == nullptr;
+        kept = m_kept;
     }
-    if (destroyNow)
+    if (destroyNow) {
         destroyHandle();
-    else
-        Q_EMIT m_notifier->releaseRequested();
+        return;
+    }
+    Q_EMIT m_notifier->releaseRequested();
+    // no view is left to answer for a kept one
+    if (kept)
+        releaseKeptOnWindow();
 }
 
 void MpvCore::destroyHandle()
