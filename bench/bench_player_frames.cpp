@@ -2,9 +2,11 @@
 // panel's clips (a film of 320x180 in MP4, a live MPEG-TS channel of 160x90, both with sound
 // into no device): a film opened from the home page until its picture has played a second, a
 // live channel the same, and a zap to the next channel of the demo guide until its picture has
-// played a second; then back home, each time. The first film open is the process's first
-// playback, which loads libmpv. Beside it, the floor: a plain window showing the same streams
-// through the same engine's bare video view (no page, no chrome), opened and switched the same.
+// played a second; then back home, each time, the leaving measured too (the page goes first and
+// its player after it, as when the user leaves by another route than the player's own back).
+// The first film open is the process's first playback, which loads libmpv. Beside it, the floor:
+// a plain window showing the same streams through the same engine's bare video view (no page, no
+// chrome), opened and switched the same.
 #include "app_bench_stage.h"
 #include "bench_folder.h"
 #include "screen_frames.h"
@@ -108,7 +110,9 @@ void BM_PlayerFrames(benchmark::State &state)
             state.SkipWithError("the film showed no picture");
             return;
         }
+        frames.begin(QStringLiteral("player: leave film"));
         s.leave();
+        frames.end();
         const QString live = playerLocation(u"live", kChannel) + QStringLiteral("?title=France%202");
         if (!frameUntilPlayed(frames, s.window, QStringLiteral("player: open live"), [&] { s.router->go(live); },
                               [&] { return s.pictureShown(); })) {
@@ -122,7 +126,9 @@ void BM_PlayerFrames(benchmark::State &state)
             state.SkipWithError("the next channel showed no picture");
             return;
         }
+        frames.begin(QStringLiteral("player: leave live"));
         s.leave();
+        frames.end();
     }
     if (!frames.report(state))
         std::fprintf(stderr, "bench_player_frames: not every frame on time\n");
