@@ -37,6 +37,7 @@
 #include "framework/loopback_guard.h"
 #include "framework/qml_container.h"
 #include "framework/router.h"
+#include "framework/sliced_incubation.h"
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
@@ -293,6 +294,7 @@ void prepareViews()
 bool loadViews(QQmlApplicationEngine &engine, const QUrl &url, fw::ProviderContainer &cells)
 {
     prepareViews();
+    fw::useSlicedIncubation(engine);
     fw::provideContainer(engine, cells);
     installGuardedNetworkAccess(engine);
     installPosterImages(engine);
@@ -375,6 +377,7 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
     // the graphics driver starts while the views' types compile, if nobody started it
     startWantedSharedGlContext();
     prepareViews();
+    fw::useSlicedIncubation(engine);
     fw::provideContainer(engine, session.container());
     installGuardedNetworkAccess(engine);
     installPosterImages(engine);
