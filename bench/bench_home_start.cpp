@@ -88,6 +88,19 @@ HomeShown homeShown(QQuickWindow *window)
     return {rails ? rails->rowCount() : -1, vm->property("heroState").toString() != QLatin1String("loading")};
 }
 
+// ready, looked at no more often than a frame's time: the page's whole tree walked at every turn
+// of the loop was a sixth of the UI thread's time while the frames were measured.
+std::function<bool()> atMostEachFrame(std::function<bool()> ready)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [ready = std::move(ready), clock] {
+        if (clock->isValid() && clock->elapsed() < 16)
+            return false;
+        clock->start();
+        return ready();
+    };
+}
+
 // One app start on the stored data: session, views, window; closed again by the destructor.
 struct Start {
     std::unique_ptr<AppSession> session;
@@ -107,16 +120,16 @@ struct Start {
     // Until the hero has settled and the page has its rails, at most 30 s.
     bool waitFilled(int rails)
     {
-        return benchWaitUntil([&] {
+        return benchWaitUntil(atMostEachFrame([&] {
             const HomeShown shown = homeShown(window);
             return shown.heroSettled && shown.rails >= rails;
-        }, 30000);
+        }), 30000);
     }
     // Then until the page is built: the hero is made, every rail slot has come due and the rails
     // within reach are made, and no loader on the page is still making its part.
     bool waitBuilt()
     {
-        return benchWaitUntil([&] {
+        return benchWaitUntil(atMostEachFrame([&] {
             QQuickItem *page = findNamed(window->contentItem(), QStringLiteral("homePage"));
             if (!page || !findNamed(page, QStringLiteral("homeHero")))
                 return false;
@@ -127,7 +140,7 @@ struct Start {
                 return item->inherits("QQuickLoader") && item->property("status").toInt() == 2; // Loader.Loading
             });
             return pending == nullptr;
-        }, 30000);
+        }), 30000);
     }
     // Opens everything and waits for the first frame; the clock starts before the data opens.
     bool open(const QString &folder, QElapsedTimer &clock)
