@@ -6,6 +6,7 @@
 #include "core/prefs/appearance_preferences.h"
 #include "features/shell/shell_refresh_pill.h"
 #include "framework/router.h"
+#include "framework/sliced_incubation.h"
 #include "still_window.h"
 #include "test_support.h"
 
@@ -30,6 +31,9 @@ TEST(MainWindow, OpensTitledWindowAt1280x800)
     EXPECT_EQ(window->title(), QStringLiteral("TavoroTV"));
     EXPECT_EQ(window->width(), 1280);
     EXPECT_EQ(window->height(), 800);
+    // what the pages make between frames is made in short slices, not by the window's own
+    // controller (which the window takes when the engine has none)
+    EXPECT_NE(dynamic_cast<tavoro::fw::SlicedIncubationController *>(engine.incubationController()), nullptr);
 }
 
 namespace {
