@@ -22,6 +22,7 @@
 #include "framework/qml_container.h"
 #include "framework/worker_pool.h"
 #include "shared/poster_image_provider.h"
+#include "shared/script_string_room.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -215,6 +216,8 @@ VodGrid &vodGrid()
         p->provider = new tavoro::PosterImageProvider(p->cache.get());
         p->provider->setByteLimit(kDecodedLimit);
         p->engine.addImageProvider(QStringLiteral("poster"), p->provider);
+        // as the app's views do
+        tavoro::keepScriptStringRoom(p->engine);
         // the tiles tint the shell's ambient colour under the pointer, which reads the cells
         tavoro::fw::provideContainer(p->engine, p->cells);
         p->engine.addImportPath(QStringLiteral("qrc:/"));

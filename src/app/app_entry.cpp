@@ -41,6 +41,7 @@
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
+#include "shared/script_string_room.h"
 #include "shared/theme_fonts.h"
 #include "shared/visual_effects.h"
 
@@ -298,6 +299,7 @@ bool loadViews(QQmlApplicationEngine &engine, const QUrl &url, fw::ProviderConta
     fw::provideContainer(engine, cells);
     installGuardedNetworkAccess(engine);
     installPosterImages(engine);
+    keepScriptStringRoom(engine);
     installSharedGlContext();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(url);
@@ -381,6 +383,7 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
     fw::provideContainer(engine, session.container());
     installGuardedNetworkAccess(engine);
     installPosterImages(engine);
+    keepScriptStringRoom(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     const QUrl root(QStringLiteral("qrc:/TavoroTV/App/Main.qml"));
     // The views' types load and compile (imports, plugins) while the graphics driver may still be

@@ -7,28 +7,32 @@ import TavoroTV.Shared
 Item {
     id: root
 
-    property string url
-    property string pinKey
+    property alias url: pins.url
+    property alias pinKey: pins.pinKey
     property int fillMode: Image.PreserveAspectCrop
     property int decodeWidth: 0
     property real radius: 0
     property bool squircle: true
     property Component placeholder: AppArtworkFallback {}
 
-    // the URL this view has shown; dropped when the pin key changes
-    property string heldUrl
     property bool rendered: false
-    readonly property string shownUrl: heldUrl.length > 0 ? heldUrl : PosterPins.urlFor(pinKey, url)
+    // the pinned URL of the key (or the caller's), before what this view has shown
+    readonly property alias pinnedUrl: pins.pinnedUrl
+    readonly property alias shownUrl: pins.shownUrl
     readonly property bool ready: image.status === Image.Ready
 
     signal failed(string error)
 
-    onPinKeyChanged: heldUrl = ""
-    onUrlChanged: if (url.length === 0) rendered = false
+    // the URLs are kept in C++: a grid binds its cells to other rows a screen at a time, and each
+    // string a script makes counts towards the next garbage collection
+    PinnedPoster {
+        id: pins
+        onUrlChanged: if (!hasUrl) root.rendered = false
+    }
 
     Loader {
         anchors.fill: parent
-        active: !root.ready && (!root.rendered || root.shownUrl.length === 0 || image.status === Image.Error)
+        active: !root.ready && (!root.rendered || !pins.showing || image.status === Image.Error)
         sourceComponent: root.placeholder
     }
     Image {
@@ -40,24 +44,15 @@ Item {
         smooth: true
         fillMode: root.fillMode
         sourceSize.width: root.decodeWidth > 0 ? root.decodeWidth : undefined
-        source: root.shownUrl.length > 0 ? "image://poster/" + encodeURIComponent(root.shownUrl) : ""
+        source: pins.source
         Accessible.ignored: true
         onStatusChanged: {
             if (status === Image.Ready) {
-                if (root.pinKey.length > 0) {
-                    if (root.heldUrl.length === 0)
-                        root.heldUrl = root.shownUrl
-                    PosterPins.pin(root.pinKey, root.shownUrl)
-                }
+                pins.rendered()
                 // the card may be gone by then (a rail that was rebuilt)
                 Qt.callLater(function() { if (root) root.rendered = true })
             } else if (status === Image.Error) {
-                const failedUrl = root.shownUrl
-                if (root.pinKey.length > 0) {
-                    if (root.heldUrl === failedUrl)
-                        root.heldUrl = ""
-                    PosterPins.unpin(root.pinKey, failedUrl)
-                }
+                pins.failed()
                 // the card may be gone by then too
                 const why = image.errorString || ""
                 Qt.callLater(function() { if (root) root.failed(why) })

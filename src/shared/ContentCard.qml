@@ -35,13 +35,19 @@ MediaCardMenuRegion {
 
     readonly property bool compact: compactHeight > 0
     readonly property bool showsSecondLine: (showYearRating || live) && subtitle.length > 0
-    readonly property string artworkKey: MediaCardMenu.artworkKey(target)
+    readonly property alias artworkKey: keyOfTarget.key
     readonly property real progressValue: (typeof progress === "number" && progress > 0) ? Math.min(1, progress) : 0
 
     signal tapped()
     signal posterFailed(string error)
     signal hoverEntered()
     signal hoverExited()
+
+    // the key is worked out in C++: a grid binds its cards to other rows a screen at a time
+    MediaCardArtworkKey {
+        id: keyOfTarget
+        target: root.target
+    }
 
     width: cardWidth
     height: compact ? compactHeight : posterHeight + texts.implicitHeight
@@ -68,7 +74,7 @@ MediaCardMenuRegion {
             MediaArtworkGlow {
                 id: frame
                 anchors.fill: parent
-                url: PosterPins.urlFor(root.artworkKey, root.posterUrl)
+                url: poster.pinnedUrl
                 radius: root.radius
                 liveLogo: root.logoGlow
                 channelName: root.logoGlow ? root.title : ""
@@ -91,7 +97,7 @@ MediaCardMenuRegion {
                     anchors.fill: parent
                     anchors.margins: inset ? root.cardWidth * 0.16 : 0
                     url: root.posterUrl
-                    pinKey: root.artworkKey
+                    pinKey: keyOfTarget.key
                     radius: inset ? 0 : root.radius
                     fillMode: root.logoFit ? Image.PreserveAspectFit : Image.PreserveAspectCrop
                     decodeWidth: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))

@@ -6,7 +6,7 @@ import TavoroTV.Shared
 Item {
     id: root
 
-    property string url
+    property alias url: controller.url
     property real radius: Theme.borderRadius
     property bool liveLogo: false
     property string channelName
@@ -18,7 +18,6 @@ Item {
 
     ArtworkGlow {
         id: controller
-        url: root.url
         liveLogo: root.liveLogo
         channelName: root.channelName
         active: root.active

@@ -128,6 +128,17 @@ QString MediaCardMenu::artworkKey(const QVariantMap &target)
     return targetFrom(target).artworkKey().value_or(QString());
 }
 
+void MediaCardArtworkKey::setTarget(const QVariantMap &target)
+{
+    m_target = target;
+    Q_EMIT targetChanged();
+    const QString key = MediaCardMenu::artworkKey(target);
+    if (key == m_key)
+        return;
+    m_key = key;
+    Q_EMIT keyChanged();
+}
+
 QVariantMap MediaCardMenu::contextFor(const QVariantMap &target) const
 {
     fw::ProviderContainer *cells = fw::containerOf(this);

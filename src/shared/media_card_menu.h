@@ -78,4 +78,29 @@ public:
     Q_INVOKABLE QVariantList tvRows(const QVariantMap &target, bool hasShowDetail) const;
 };
 
+// A card's artwork key (MediaCardMenuTarget::artworkKey) as its target changes, kept in C++ so
+// a grid's card bound to another row makes no script string for it.
+class MediaCardArtworkKey : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap target WRITE setTarget READ target NOTIFY targetChanged)
+    // empty when the target cannot be favourited
+    Q_PROPERTY(QString key READ key NOTIFY keyChanged)
+
+public:
+    explicit MediaCardArtworkKey(QObject *parent = nullptr) : QObject(parent) {}
+
+    QVariantMap target() const { return m_target; }
+    void setTarget(const QVariantMap &target);
+    QString key() const { return m_key; }
+
+Q_SIGNALS:
+    void targetChanged();
+    void keyChanged();
+
+private:
+    QVariantMap m_target;
+    QString m_key;
+};
+
 } // namespace tavoro

@@ -112,4 +112,77 @@ void PosterPins::unpin(const QString &key, const QString &url)
     PosterPinCache::current().unpin(key, url);
 }
 
+QUrl posterImageSource(const QString &url)
+{
+    if (url.isEmpty())
+        return {};
+    // what encodeURIComponent keeps besides letters, digits and "-._~"
+    static const QByteArray kept = QByteArrayLiteral("!*'()");
+    return QUrl(QStringLiteral("image://poster/") + QString::fromLatin1(QUrl::toPercentEncoding(url, kept)));
+}
+
+void PinnedPoster::setUrl(const QString &url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    Q_EMIT urlChanged();
+    updatePinned();
+    updateShown();
+}
+
+void PinnedPoster::setPinKey(const QString &key)
+{
+    if (m_pinKey == key)
+        return;
+    m_pinKey = key;
+    // the URL shown for another item is not this one's
+    m_heldUrl.clear();
+    Q_EMIT pinKeyChanged();
+    updatePinned();
+    updateShown();
+}
+
+void PinnedPoster::updatePinned()
+{
+    const QString pinned = PosterPins::urlFor(m_pinKey, m_url);
+    if (pinned == m_pinnedUrl)
+        return;
+    m_pinnedUrl = pinned;
+    Q_EMIT pinnedUrlChanged();
+}
+
+void PinnedPoster::updateShown()
+{
+    const QString shown = m_heldUrl.isEmpty() ? PosterPins::urlFor(m_pinKey, m_url) : m_heldUrl;
+    if (shown == m_shownUrl)
+        return;
+    m_shownUrl = shown;
+    m_source = posterImageSource(shown);
+    Q_EMIT shownChanged();
+}
+
+void PinnedPoster::rendered()
+{
+    if (m_pinKey.isEmpty())
+        return;
+    if (m_heldUrl.isEmpty())
+        m_heldUrl = m_shownUrl;
+    PosterPins::pin(m_pinKey, m_shownUrl);
+}
+
+void PinnedPoster::failed()
+{
+    if (m_pinKey.isEmpty())
+        return;
+    const QString failedUrl = m_shownUrl;
+    // looked up while the pin still stands: the view keeps its failed picture until its item
+    // or URL changes, and the next view of the key tries the caller's URL
+    if (m_heldUrl == failedUrl) {
+        m_heldUrl.clear();
+        updateShown();
+    }
+    PosterPins::unpin(m_pinKey, failedUrl);
+}
+
 } // namespace tavoro

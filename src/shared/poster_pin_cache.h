@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QUrl>
 
 #include <list>
 #include <optional>
@@ -61,5 +62,61 @@ public:
     Q_INVOKABLE static void pin(const QString &key, const QString &url);
     Q_INVOKABLE static void unpin(const QString &key, const QString &url);
 };
+
+// What one poster view shows, worked out in C++ so a grid's cells make no script strings as
+// they are bound to other rows: the URL it has shown while its pin key stays the same, else the
+// pinned URL of the key (or the caller's), and the poster source's address of it. A view tells
+// it when the image rendered (the URL is pinned) or failed (a pinned URL is released).
+class PinnedPoster : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(bool hasUrl READ hasUrl NOTIFY urlChanged)
+    Q_PROPERTY(QString pinKey READ pinKey WRITE setPinKey NOTIFY pinKeyChanged)
+    // the pinned URL of the key, or the caller's, as the key or the URL last changed
+    Q_PROPERTY(QString pinnedUrl READ pinnedUrl NOTIFY pinnedUrlChanged)
+    Q_PROPERTY(QString shownUrl READ shownUrl NOTIFY shownChanged)
+    Q_PROPERTY(bool showing READ showing NOTIFY shownChanged)
+    // "image://poster/<the shown URL, encoded>", empty while nothing is shown
+    Q_PROPERTY(QUrl source READ source NOTIFY shownChanged)
+
+public:
+    explicit PinnedPoster(QObject *parent = nullptr) : QObject(parent) {}
+
+    QString url() const { return m_url; }
+    void setUrl(const QString &url);
+    bool hasUrl() const { return !m_url.isEmpty(); }
+    QString pinKey() const { return m_pinKey; }
+    void setPinKey(const QString &key);
+    QString pinnedUrl() const { return m_pinnedUrl; }
+    QString shownUrl() const { return m_shownUrl; }
+    bool showing() const { return !m_shownUrl.isEmpty(); }
+    QUrl source() const { return m_source; }
+
+    // The shown URL rendered: it stays on this view and is pinned to the key.
+    Q_INVOKABLE void rendered();
+    // The shown URL failed: this view lets it go and the key's pin to it is released.
+    Q_INVOKABLE void failed();
+
+Q_SIGNALS:
+    void urlChanged();
+    void pinKeyChanged();
+    void pinnedUrlChanged();
+    void shownChanged();
+
+private:
+    void updatePinned();
+    void updateShown();
+
+    QString m_url;
+    QString m_pinKey;
+    QString m_heldUrl;
+    QString m_pinnedUrl;
+    QString m_shownUrl;
+    QUrl m_source;
+};
+
+// The poster source's address of a web URL, encoded as encodeURIComponent does.
+QUrl posterImageSource(const QString &url);
 
 } // namespace tavoro

@@ -1,0 +1,128 @@
+// The poster view's URLs as its item, its URL and its image's outcome change: what it shows,
+// what it pins and releases, and the poster source's address, encoded as the script's
+// encodeURIComponent encodes it.
+#include "shared/media_card_menu.h"
+#include "shared/poster_pin_cache.h"
+
+#include <QJSEngine>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using tavoro::PinnedPoster;
+using tavoro::PosterPinCache;
+
+namespace {
+
+const QString kPanelA = QStringLiteral("http://panel/a.jpg");
+const QString kPanelB = QStringLiteral("http://panel/b.jpg");
+const QString kTmdb = QStringLiteral("https://image.tmdb.org/t/p/w500/t.jpg");
+
+class PinnedPosterTest : public ::testing::Test {
+protected:
+    void SetUp() override { cache().clear(); }
+    void TearDown() override { cache().clear(); }
+    static PosterPinCache &cache() { return PosterPinCache::current(); }
+};
+
+TEST_F(PinnedPosterTest, WithoutAKeyItShowsTheCallersUrlAndPinsNothing)
+{
+    PinnedPoster view;
+    view.setUrl(kPanelA);
+    EXPECT_EQ(view.shownUrl(), kPanelA);
+    EXPECT_EQ(view.pinnedUrl(), kPanelA);
+    view.rendered();
+    EXPECT_EQ(cache().size(), 0);
+    view.setUrl(QString());
+    EXPECT_FALSE(view.showing());
+    EXPECT_TRUE(view.source().isEmpty());
+}
+
+TEST_F(PinnedPosterTest, ARenderedUrlStaysOnTheViewAndIsPinnedForTheNextOne)
+{
+    PinnedPoster view;
+    view.setPinKey(QStringLiteral("vod:1"));
+    view.setUrl(kPanelA);
+    view.rendered();
+    EXPECT_EQ(cache().pinned(QStringLiteral("vod:1")), kPanelA);
+
+    // the caller's URL changes: the view keeps what it showed, the next view of the item too
+    view.setUrl(kPanelB);
+    EXPECT_EQ(view.shownUrl(), kPanelA);
+    EXPECT_EQ(view.pinnedUrl(), kPanelA);
+    PinnedPoster next;
+    next.setPinKey(QStringLiteral("vod:1"));
+    next.setUrl(kPanelB);
+    EXPECT_EQ(next.shownUrl(), kPanelA);
+
+    // official artwork upgrades it
+    next.setUrl(kTmdb);
+    EXPECT_EQ(next.shownUrl(), kTmdb);
+
+    // another item on the same view: the held URL goes
+    view.setPinKey(QStringLiteral("vod:2"));
+    EXPECT_EQ(view.shownUrl(), kPanelB);
+}
+
+TEST_F(PinnedPosterTest, AFailedPinnedUrlIsReleasedAndTheCallersIsTriedByTheNextView)
+{
+    cache().pin(QStringLiteral("vod:1"), kPanelA);
+    PinnedPoster view;
+    view.setPinKey(QStringLiteral("vod:1"));
+    view.setUrl(kPanelB);
+    ASSERT_EQ(view.shownUrl(), kPanelA);
+    QSignalSpy shown(&view, &PinnedPoster::shownChanged);
+    view.failed();
+    EXPECT_FALSE(cache().pinned(QStringLiteral("vod:1")).has_value());
+    // this view keeps its failed picture (the placeholder) until its item or URL changes
+    EXPECT_EQ(view.shownUrl(), kPanelA);
+    EXPECT_EQ(shown.count(), 0);
+
+    PinnedPoster next;
+    next.setPinKey(QStringLiteral("vod:1"));
+    next.setUrl(kPanelB);
+    EXPECT_EQ(next.shownUrl(), kPanelB);
+
+    // a failure of a URL the key no longer holds leaves the key's pin alone
+    next.rendered();
+    cache().pin(QStringLiteral("vod:1"), kTmdb);
+    next.failed();
+    EXPECT_EQ(cache().pinned(QStringLiteral("vod:1")), kTmdb);
+}
+
+TEST(PosterImageSource, EncodesAsTheScriptsEncodeUriComponent)
+{
+    QJSEngine engine;
+    const QString cases[] = {
+        QStringLiteral("http://panel:8080/images/a b.jpg"),
+        QStringLiteral("https://cdn.example/p?x=1&y=2#frag"),
+        QStringLiteral("http://panel/(1)!*'~_-.jpg"),
+        QStringLiteral("http://panel/%41%2F.jpg"),
+        QStringLiteral("http://panel/\u00e9t\u00e9/\u0641\u064a\u0644\u0645.png"),
+        QStringLiteral("http://panel/a+b;c,d:e@f$g=h.jpg"),
+    };
+    for (const QString &url : cases) {
+        engine.globalObject().setProperty(QStringLiteral("u"), url);
+        const QString script = engine.evaluate(QStringLiteral("'image://poster/' + encodeURIComponent(u)")).toString();
+        EXPECT_EQ(tavoro::posterImageSource(url), QUrl(script)) << url.toStdString();
+    }
+    EXPECT_TRUE(tavoro::posterImageSource(QString()).isEmpty());
+}
+
+TEST(MediaCardArtworkKey, FollowsTheTarget)
+{
+    tavoro::MediaCardArtworkKey key;
+    QSignalSpy changed(&key, &tavoro::MediaCardArtworkKey::keyChanged);
+    key.setTarget({{QStringLiteral("kind"), QStringLiteral("movie")}, {QStringLiteral("id"), 42}});
+    EXPECT_EQ(key.key(), QStringLiteral("vod:42"));
+    key.setTarget({{QStringLiteral("kind"), QStringLiteral("movie")}, {QStringLiteral("id"), 42},
+                   {QStringLiteral("name"), QStringLiteral("Another title")}});
+    EXPECT_EQ(changed.count(), 1);
+    key.setTarget({{QStringLiteral("kind"), QStringLiteral("series")}, {QStringLiteral("seriesId"), 12}});
+    EXPECT_EQ(key.key(), QStringLiteral("series:12"));
+    key.setTarget({});
+    EXPECT_EQ(key.key(), QString());
+    EXPECT_EQ(changed.count(), 3);
+}
+
+} // namespace
