@@ -61,10 +61,16 @@ public:
         return m_image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(m_image);
     }
     QString errorString() const override { return m_error; }
+    // the view no longer wants the picture (its item went or shows another): a load not yet
+    // fetched or decoded stops there, so a fast scroll does not fill the caches with pictures
+    // nobody shows. Qt still waits for finished() to delete the response.
+    void cancel() override { m_cancelled = true; }
+    bool cancelled() const { return m_cancelled; }
 
 private:
     QImage m_image;
     QString m_error;
+    std::atomic<bool> m_cancelled{false};
 };
 
 // Within the box: a side of 0 sets no limit; never enlarged. In the format Qt Quick's texture
@@ -128,9 +134,18 @@ QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QStr
     const QString key = decodedKey(url, box);
     QImage image;
     QString error;
+    const auto givenUp = [&response] { return !response || response->cancelled(); };
     try {
+        if (givenUp()) {
+            posterDeliver(*state, response, {}, QStringLiteral("Cancelled"));
+            co_return;
+        }
         PosterDiskCache &cache = state->cacheRef();
         const std::optional<QString> file = co_await cache.fileFor(url);
+        if (givenUp()) {
+            posterDeliver(*state, response, {}, QStringLiteral("Cancelled"));
+            co_return;
+        }
         if (file) {
             PosterFileRead read = co_await posterReadOnWorker(*file, box);
             if (read.found) {
@@ -144,6 +159,10 @@ QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QStr
                 else
                     cache.markRead(*file);
             }
+        }
+        if (image.isNull() && givenUp()) {
+            posterDeliver(*state, response, {}, QStringLiteral("Cancelled"));
+            co_return;
         }
         if (image.isNull()) {
             {

@@ -137,6 +137,28 @@ TEST_F(PosterImages, DecodedImagesStayWithinTheByteLimit)
     EXPECT_EQ(server.requestCount(), 3);
 }
 
+// A picture its view gave up before it came (a tile scrolled away) is neither fetched nor kept:
+// the response still finishes, for Qt to delete it, and a later request loads it.
+TEST_F(PosterImages, AGivenUpPictureIsNeitherFetchedNorKept)
+{
+    server.route("GET", "/logo.png", FakeReply::bytes(posterPng(60, 40), "image/png"));
+    const QString url = server.url("/logo.png").toString();
+    std::unique_ptr<QQuickImageResponse> response(
+        provider.requestImageResponse(tavoro::PosterImageProvider::idFor(url), QSize(60, 40)));
+    bool done = false;
+    QObject::connect(response.get(), &QQuickImageResponse::finished, [&] { done = true; });
+    response->cancel();
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return done; }));
+    std::unique_ptr<QQuickTextureFactory> none(response->textureFactory());
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(provider.fetchCount(), 0);
+    EXPECT_EQ(provider.decodeCount(), 0);
+    // nothing was remembered as failed either
+    EXPECT_EQ(request(url, QSize(60, 40)), QSize(60, 40));
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
 TEST_F(PosterImages, ALogoIsDecodedWithinItsBox)
 {
     server.route("GET", "/logo.png", FakeReply::bytes(posterPng(600, 900), "image/png"));
