@@ -19,7 +19,7 @@ Column {
 
     visible: cast.length > 0 || director.length > 0
     layer.enabled: visible
-    layer.effect: DropShadow { radius: Theme.textShadowRadius; samples: 25; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
+    layer.effect: DropShadow { radius: Theme.textShadowRadius; samples: 25; cached: true; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
 
     Text {
         objectName: "castLine"

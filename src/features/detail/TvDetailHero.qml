@@ -23,7 +23,7 @@ Column {
         id: texts
         width: root.width
         layer.enabled: true
-        layer.effect: DropShadow { radius: Theme.textShadowRadius; samples: 25; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
+        layer.effect: DropShadow { radius: Theme.textShadowRadius; samples: 25; cached: true; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
 
         Text {
             objectName: "heroTitle"
