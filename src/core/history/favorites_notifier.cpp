@@ -33,6 +33,21 @@ QSet<QString> FavoritesNotifier::build()
     return QSet<QString>(keys.cbegin(), keys.cend());
 }
 
+QList<qint64> FavoritesNotifier::idsOfType(const QSet<QString> &keys, const QString &type)
+{
+    const QString prefix = favoriteTypePrefix(type);
+    QList<qint64> ids;
+    for (const QString &key : keys) {
+        if (!key.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const qint64 id = QStringView(key).mid(prefix.size()).toLongLong(&ok);
+        if (ok)
+            ids.append(id);
+    }
+    return ids;
+}
+
 bool FavoritesNotifier::isFavorite(const QString &type, qint64 id) const
 {
     const auto *current = stateOrNull();

@@ -20,6 +20,8 @@ public:
 
     static QString favoriteTypePrefix(const QString &type) { return type + QLatin1Char('_'); }
     static QString favoriteKey(const QString &type, qint64 id) { return favoriteTypePrefix(type) + QString::number(id); }
+    // The ids of one type's favourites in a key set ("<type>_<id>"); keys that do not parse are skipped.
+    static QList<qint64> idsOfType(const QSet<QString> &keys, const QString &type);
 };
 
 inline const auto favoritesProvider = fw::NotifierProvider<FavoritesNotifier>({.name = "favoritesProvider"});

@@ -25,22 +25,6 @@ QString normalizedKey(const QString &categoryId)
     return trimmed == livecategory::replay ? QString() : trimmed;
 }
 
-// Live favourite ids of the key set ("live_<id>"); keys that do not parse are skipped.
-QList<qint64> favoriteLiveIds(const QSet<QString> &keys)
-{
-    static const QString prefix = FavoritesNotifier::favoriteTypePrefix(QStringLiteral("live"));
-    QList<qint64> ids;
-    for (const QString &key : keys) {
-        if (!key.startsWith(prefix))
-            continue;
-        bool ok = false;
-        const qint64 id = key.mid(prefix.size()).toLongLong(&ok);
-        if (ok)
-            ids.append(id);
-    }
-    return ids;
-}
-
 // What crosses to the grouping worker: the catalogue with the category's positions in it, or
 // the catalogue and the category to pick from it (gathered there, so the event loop copies and
 // tests no channel), and, when read already, the catalogue's index of name facts.
@@ -280,7 +264,7 @@ QCoro::Task<QList<StreamItem>> buildLiveStreamsForCategory(fw::Ref &ref, QString
         if (folder || root)
             folders = ref.watch(liveFavoriteFoldersProvider);
         QSet<qint64> wanted;
-        for (qint64 streamId : favoriteLiveIds(ref.watch(favoritesProvider))) {
+        for (qint64 streamId : FavoritesNotifier::idsOfType(ref.watch(favoritesProvider), QStringLiteral("live"))) {
             const std::optional<QString> assigned = (folder || root) ? folders.folderIdOfStream(streamId) : std::nullopt;
             if ((folder && assigned != folder) || (root && assigned))
                 continue;

@@ -276,12 +276,16 @@ QCoro::Task<> ProfilesManagementViewModel::loadChannelCandidates()
     }
     if (!*alive)
         co_return;
+    // the favourites' ids looked up in one set: a key made and tested per channel held the UI
+    // thread for milliseconds at 12,000 channels
+    const QList<qint64> favouriteIds = FavoritesNotifier::idsOfType(cells.read(favoritesProvider), QStringLiteral("live"));
+    const QSet<qint64> favouriteSet(favouriteIds.cbegin(), favouriteIds.cend());
     QList<StreamItem> favourites;
-    const auto &favoritesNotifier = cells.read(favoritesProvider.notifier());
     // read through const: the list is shared with the catalogue's cell, and a detach would copy it
-    for (const StreamItem &s : std::as_const(channels))
-        if (favoritesNotifier.isFavorite(QStringLiteral("live"), s.streamId))
-            favourites.append(s);
+    if (!favouriteSet.isEmpty())
+        for (const StreamItem &s : std::as_const(channels))
+            if (favouriteSet.contains(s.streamId))
+                favourites.append(s);
     m_candidatesFromFavorites = !favourites.isEmpty();
     if (m_candidatesFromFavorites) {
         m_channelCandidates = favourites;

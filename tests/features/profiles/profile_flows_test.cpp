@@ -7,6 +7,7 @@
 #include "core/arrangement/category_visibility.h"
 #include "core/arrangement/recent_items.h"
 #include "core/catalog_state/catalog_list_cells.h"
+#include "core/history/favorites_notifier.h"
 #include "core/lifecycle/app_foreground.h"
 #include "core/prefs/refresh_preferences.h"
 #include "features/profiles/profile_flows.h"
@@ -15,6 +16,9 @@
 #include "features/profiles/profiles_management_view_model.h"
 #include "features/profiles/startup_live_channel.h"
 #include "framework/clock.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace tavoro::testing {
 namespace {
@@ -345,33 +349,64 @@ TEST_F(ProfileFlowsTest, StartupChoicesOnTheProfilesPage)
 
 // Without favourites the start channel is offered from the recent channels, newest first: one
 // no longer in the playlist or in a hidden group is left out; of two channels with one id, the
-// playlist's last stands for it.
-TEST_F(ProfileFlowsTest, StartupChannelChoicesAreTheRecentChannelsStillShown)
-{
-    const auto channel = [](qint64 id, const char *name, const char *category) {
-        StreamItem s;
-        s.streamId = id;
-        s.name = QString::fromLatin1(name);
-        s.categoryId = QString::fromLatin1(category);
-        return s;
-    };
-    const QList<StreamItem> channels{channel(1, "One", "news"), channel(2, "Two before", "news"), channel(3, "Three", "sport"),
-                                     channel(4, "Four", "adult"), channel(2, "Two", "news"), channel(5, "Five", "news")};
-    flows.reset();
-    cells = makeCells({profileSessionGateProvider.overrideWithValue(gate), liveStreamsCatalogRawProvider.overrideWithValue(channels)});
-    addAccountProfile(QStringLiteral("Anna"));
-    signInWithProfiles();
-    ASSERT_TRUE(runTask(activateViewerProfileSession(*cells, profileNamed(QStringLiteral("Anna")))));
-    for (const qint64 id : {qint64(3), qint64(99), qint64(4), qint64(1), qint64(2)})
-        cells->read(recentLiveChannelsProvider.notifier()).record(id);
-    cells->read(hiddenLiveCategoryIdsProvider.notifier()).setHidden({QStringLiteral("adult")});
+// playlist's last stands for it. With live favourites, those are offered in the playlist's order
+// (favourites of films or of channels gone from the playlist count for nothing).
+class StartupChannelChoices : public ProfileFlowsTest {
+protected:
+    QStringList offeredWith(const std::function<void()> &arrange)
+    {
+        const auto channel = [](qint64 id, const char *name, const char *category) {
+            StreamItem s;
+            s.streamId = id;
+            s.name = QString::fromLatin1(name);
+            s.categoryId = QString::fromLatin1(category);
+            return s;
+        };
+        const QList<StreamItem> channels{channel(1, "One", "news"), channel(2, "Two before", "news"), channel(3, "Three", "sport"),
+                                         channel(4, "Four", "adult"), channel(2, "Two", "news"), channel(5, "Five", "news")};
+        flows.reset();
+        cells = makeCells({profileSessionGateProvider.overrideWithValue(gate), liveStreamsCatalogRawProvider.overrideWithValue(channels)});
+        addAccountProfile(QStringLiteral("Anna"));
+        signInWithProfiles();
+        EXPECT_TRUE(runTask(activateViewerProfileSession(*cells, profileNamed(QStringLiteral("Anna")))));
+        for (const qint64 id : {qint64(3), qint64(99), qint64(4), qint64(1), qint64(2)})
+            cells->read(recentLiveChannelsProvider.notifier()).record(id);
+        cells->read(hiddenLiveCategoryIdsProvider.notifier()).setHidden({QStringLiteral("adult")});
+        arrange();
 
-    ProfilesManagementViewModel page(*cells);
-    ASSERT_TRUE(waitUntil([&] { return page.startupChannelOptions().size() > 2; }));
-    QStringList offered;
-    for (const QVariant &o : page.startupChannelOptions().mid(2))
-        offered.append(o.toMap().value(QStringLiteral("label")).toString());
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("Two"), QStringLiteral("One"), QStringLiteral("Three")}));
+        ProfilesManagementViewModel page(*cells);
+        EXPECT_TRUE(waitUntil([&] { return page.startupChannelOptions().size() > 2; }));
+        QStringList offered;
+        for (const QVariant &o : page.startupChannelOptions().mid(2))
+            offered.append(o.toMap().value(QStringLiteral("label")).toString());
+        return offered;
+    }
+};
+
+TEST_F(StartupChannelChoices, AreTheRecentChannelsStillShown)
+{
+    EXPECT_EQ(offeredWith([] {}), (QStringList{QStringLiteral("Two"), QStringLiteral("One"), QStringLiteral("Three")}));
+}
+
+TEST_F(StartupChannelChoices, AreTheLiveFavouritesInThePlaylistsOrder)
+{
+    const QStringList offered = offeredWith([&] {
+        auto &favourites = cells->read(favoritesProvider.notifier());
+        for (const qint64 id : {qint64(5), qint64(77), qint64(1)})
+            runTask(favourites.setFavorite(QStringLiteral("live"), id, true));
+        runTask(favourites.setFavorite(QStringLiteral("vod"), 3, true));
+    });
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("One"), QStringLiteral("Five")}));
+}
+
+TEST(FavoriteIds, OfOneTypeFromTheirKeys)
+{
+    const QSet<QString> keys{QStringLiteral("live_12"), QStringLiteral("vod_12"), QStringLiteral("live_"), QStringLiteral("live_x"),
+                             QStringLiteral("livestream_3"), QStringLiteral("live_-4"), QStringLiteral("series_8")};
+    QList<qint64> live = FavoritesNotifier::idsOfType(keys, QStringLiteral("live"));
+    std::sort(live.begin(), live.end());
+    EXPECT_EQ(live, (QList<qint64>{-4, 12}));
+    EXPECT_EQ(FavoritesNotifier::idsOfType(keys, QStringLiteral("series")), QList<qint64>{8});
 }
 
 TEST(StartupLiveChannelLimit, AnUnreadyCatalogueIsGivenUpAfterTheLimitWhateverTheWallClockDoes)
