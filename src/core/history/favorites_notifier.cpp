@@ -33,9 +33,8 @@ QSet<QString> FavoritesNotifier::build()
     return QSet<QString>(keys.cbegin(), keys.cend());
 }
 
-QList<qint64> FavoritesNotifier::idsOfType(const QSet<QString> &keys, const QString &type)
+QList<qint64> FavoritesNotifier::idsWithPrefix(const QSet<QString> &keys, const QString &prefix)
 {
-    const QString prefix = favoriteTypePrefix(type);
     QList<qint64> ids;
     for (const QString &key : keys) {
         if (!key.startsWith(prefix))

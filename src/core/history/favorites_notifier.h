@@ -20,8 +20,9 @@ public:
 
     static QString favoriteTypePrefix(const QString &type) { return type + QLatin1Char('_'); }
     static QString favoriteKey(const QString &type, qint64 id) { return favoriteTypePrefix(type) + QString::number(id); }
-    // The ids of one type's favourites in a key set ("<type>_<id>"); keys that do not parse are skipped.
-    static QList<qint64> idsOfType(const QSet<QString> &keys, const QString &type);
+    // The ids of the keys of a set with the prefix (a type's: "<type>_<id>"), in no order; keys
+    // that do not parse are skipped.
+    static QList<qint64> idsWithPrefix(const QSet<QString> &keys, const QString &prefix);
 };
 
 inline const auto favoritesProvider = fw::NotifierProvider<FavoritesNotifier>({.name = "favoritesProvider"});

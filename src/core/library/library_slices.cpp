@@ -1,5 +1,7 @@
 #include "library_slices.h"
 
+#include "core/history/favorites_notifier.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -13,15 +15,7 @@ bool isReservedLibraryCategory(const QString &categoryId)
 
 QList<qint64> favoriteIdsFromKeys(const QSet<QString> &keys, const QString &prefix)
 {
-    QList<qint64> ids;
-    for (const QString &key : keys) {
-        if (!key.startsWith(prefix))
-            continue;
-        bool ok = false;
-        const qint64 id = QStringView(key).mid(prefix.size()).toLongLong(&ok);
-        if (ok)
-            ids.append(id);
-    }
+    QList<qint64> ids = FavoritesNotifier::idsWithPrefix(keys, prefix);
     std::sort(ids.begin(), ids.end());
     return ids;
 }

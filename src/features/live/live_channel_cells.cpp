@@ -264,7 +264,7 @@ QCoro::Task<QList<StreamItem>> buildLiveStreamsForCategory(fw::Ref &ref, QString
         if (folder || root)
             folders = ref.watch(liveFavoriteFoldersProvider);
         QSet<qint64> wanted;
-        for (qint64 streamId : FavoritesNotifier::idsOfType(ref.watch(favoritesProvider), QStringLiteral("live"))) {
+        for (qint64 streamId : FavoritesNotifier::idsWithPrefix(ref.watch(favoritesProvider), FavoritesNotifier::favoriteTypePrefix(QStringLiteral("live")))) {
             const std::optional<QString> assigned = (folder || root) ? folders.folderIdOfStream(streamId) : std::nullopt;
             if ((folder && assigned != folder) || (root && assigned))
                 continue;

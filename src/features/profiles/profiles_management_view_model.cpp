@@ -278,7 +278,7 @@ QCoro::Task<> ProfilesManagementViewModel::loadChannelCandidates()
         co_return;
     // the favourites' ids looked up in one set: a key made and tested per channel held the UI
     // thread for milliseconds at 12,000 channels
-    const QList<qint64> favouriteIds = FavoritesNotifier::idsOfType(cells.read(favoritesProvider), QStringLiteral("live"));
+    const QList<qint64> favouriteIds = FavoritesNotifier::idsWithPrefix(cells.read(favoritesProvider), FavoritesNotifier::favoriteTypePrefix(QStringLiteral("live")));
     const QSet<qint64> favouriteSet(favouriteIds.cbegin(), favouriteIds.cend());
     QList<StreamItem> favourites;
     // read through const: the list is shared with the catalogue's cell, and a detach would copy it

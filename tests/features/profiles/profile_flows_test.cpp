@@ -403,10 +403,10 @@ TEST(FavoriteIds, OfOneTypeFromTheirKeys)
 {
     const QSet<QString> keys{QStringLiteral("live_12"), QStringLiteral("vod_12"), QStringLiteral("live_"), QStringLiteral("live_x"),
                              QStringLiteral("livestream_3"), QStringLiteral("live_-4"), QStringLiteral("series_8")};
-    QList<qint64> live = FavoritesNotifier::idsOfType(keys, QStringLiteral("live"));
+    QList<qint64> live = FavoritesNotifier::idsWithPrefix(keys, FavoritesNotifier::favoriteTypePrefix(QStringLiteral("live")));
     std::sort(live.begin(), live.end());
     EXPECT_EQ(live, (QList<qint64>{-4, 12}));
-    EXPECT_EQ(FavoritesNotifier::idsOfType(keys, QStringLiteral("series")), QList<qint64>{8});
+    EXPECT_EQ(FavoritesNotifier::idsWithPrefix(keys, QStringLiteral("series_")), QList<qint64>{8});
 }
 
 TEST(StartupLiveChannelLimit, AnUnreadyCatalogueIsGivenUpAfterTheLimitWhateverTheWallClockDoes)
