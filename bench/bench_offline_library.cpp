@@ -12,6 +12,7 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "features/downloads/offline_library_view_model.h"
+#include "framework/sliced_incubation.h"
 
 #include <QColor>
 #include <QDir>
@@ -106,6 +107,8 @@ Stage &stage()
         p->keep = p->cells->listen(offlineDownloadsProvider, [](const QList<OfflineDownloadRecord> &) {});
         p->cells->read(activeProfileIdProvider.notifier()).activate("p1", *p->storage);
         tavoro::prepareViews();
+        // the app's engine builds what is made between frames in short slices of its own
+        tavoro::fw::useSlicedIncubation(p->engine);
         p->engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&p->engine);
         component.setData("import QtQuick\nimport QtQuick.Window\nWindow { width: 1280; height: 800; visible: true }",
@@ -115,10 +118,6 @@ Stage &stage()
             std::fprintf(stderr, "bench_offline_library: %s\n", qPrintable(component.errorString()));
             std::exit(2);
         }
-        // the app's engine incubates on its window's frames (loading the root window gives it
-        // that window's controller): a window made from a component gives the engine none
-        if (!p->engine.incubationController())
-            p->engine.setIncubationController(p->window->incubationController());
         // and it has the library page's types by the time it is opened: loaded on the loader
         // thread once the shell has settled (StartPageWarmup)
         p->pageTypes = std::make_unique<QQmlComponent>(
