@@ -5,9 +5,11 @@
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QQuickWindow>
 #include <QRunnable>
+#include <QThread>
 #include <QTimer>
 
 namespace tavoro {
@@ -35,8 +37,13 @@ std::shared_ptr<MpvCore> MpvCore::create()
         return nullptr;
     std::shared_ptr<MpvCore> core(new MpvCore);
     core->m_handle = handle;
-    core->m_notifier = new MpvCoreNotifier;
-    mpv_set_wakeup_callback(handle, mpvCoreWakeup, core->m_notifier);
+    auto *notifier = new MpvCoreNotifier;
+    // the application holds it too: a core whose last reference goes once the event loop no
+    // longer runs (its end's report still queued at exit) leaves its deletion to the application
+    if (QCoreApplication *app = QCoreApplication::instance(); app && app->thread() == QThread::currentThread())
+        notifier->setParent(app);
+    core->m_notifier = notifier;
+    mpv_set_wakeup_callback(handle, mpvCoreWakeup, notifier);
     return core;
 }
 
@@ -51,11 +58,11 @@ MpvCore::~MpvCore()
     // under it would be undefined, so both are left alone in that (unexpected) case
     if (m_handle && !renderContextLeft) {
         mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-        mpv_terminate_destroy(m_handle);
-        m_handle = nullptr;
+        libmpv::terminateOffThread(std::exchange(m_handle, nullptr), {});
     }
     // the notifier may still have queued calls; let its own thread delete it
-    m_notifier->deleteLater();
+    if (m_notifier)
+        m_notifier->deleteLater();
 }
 
 bool MpvCore::destroyed() const
@@ -241,8 +248,10 @@ void MpvCore::freeRenderContextLocked()
     m_kept = false;
     if (m_shuttingDown && !m_destroyed) {
         // finish on the GUI thread so the render thread never waits for libmpv to wind down
-        QMetaObject::invokeMethod(m_notifier, [self = shared_from_this()] { self->destroyHandle(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->destroyHandle();
+        }, Qt::QueuedConnection);
     }
 }
 
@@ -285,8 +294,15 @@ void MpvCore::destroyHandle()
     mpv_set_wakeup_callback(handle, nullptr, nullptr);
     // libmpv's end waits for its playback thread, which may be in the middle of a read or a
     // decode: not on this thread
+    // The queued report holds the core weakly: as the application winds down Qt deletes the
+    // calls still queued under its event lock, and a last reference dropped there would post the
+    // notifier's deletion under that same lock and wait forever. Whoever waits for the report
+    // holds the core.
     libmpv::terminateOffThread(handle, [self = shared_from_this()] {
-        QMetaObject::invokeMethod(self->m_notifier, [self] { self->handleGone(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(self->m_notifier, [weak = std::weak_ptr(self)] {
+            if (auto core = weak.lock())
+                core->handleGone();
+        }, Qt::QueuedConnection);
     });
 }
 

@@ -86,7 +86,7 @@ private:
     void releaseKept();
 
     mpv_handle *m_handle{nullptr};
-    MpvCoreNotifier *m_notifier{nullptr};
+    QPointer<MpvCoreNotifier> m_notifier;
     mutable std::mutex m_mutex;
     mpv_render_context *m_renderContext{nullptr};
     int m_renderers{0};
