@@ -14,24 +14,15 @@ namespace tavoro {
 StartPageWarmup::StartPageWarmup(QQmlEngine &engine, fw::Router *router, std::function<bool()> ready, QQuickWindow *window)
     : QObject(window), m_engine(engine), m_router(router), m_ready(std::move(ready))
 {
-    if (!router)
+    if (!router || !window)
         return;
-    const auto sourcesOf = [router](std::initializer_list<QLatin1String> locations) {
-        QList<QUrl> out;
-        for (const QLatin1String location : locations)
-            for (const QUrl &source : router->pageSourcesOf(fw::Location::parse(location)))
-                if (!out.contains(source))
-                    out.append(source);
-        return out;
-    };
-    m_laterSources = sourcesOf({approutes::settings, approutes::hiddenCategories, approutes::offlineLibrary});
+    for (const QString &location : {QString(approutes::profilePicker), QString(approutes::home)})
+        for (const QUrl &source : router->pageSourcesOf(fw::Location::parse(location)))
+            if (!m_sources.contains(source))
+                m_sources.append(source);
+    m_frames = connect(window, &QQuickWindow::frameSwapped, this, &StartPageWarmup::frameShown, Qt::QueuedConnection);
     connect(router, &fw::Router::locationChanged, this, &StartPageWarmup::routerMoved);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &StartPageWarmup::completeLoads);
-    if (window) {
-        m_sources = sourcesOf({approutes::profilePicker, approutes::home});
-        m_frames = connect(window, &QQuickWindow::frameSwapped, this, &StartPageWarmup::frameShown, Qt::QueuedConnection);
-    }
-    routerMoved();
 }
 
 StartPageWarmup::~StartPageWarmup()
@@ -41,18 +32,9 @@ StartPageWarmup::~StartPageWarmup()
 
 void StartPageWarmup::completeLoads()
 {
-    for (const QList<QQmlComponent *> *list : {&m_components, &m_later})
-        for (QQmlComponent *component : *list)
-            if (component->isLoading())
-                QQmlComponent(&m_engine, component->url(), QQmlComponent::PreferSynchronous);
-}
-
-QList<QUrl> StartPageWarmup::laterLoads() const
-{
-    QList<QUrl> out;
-    for (const QQmlComponent *component : m_later)
-        out.append(component->url());
-    return out;
+    for (QQmlComponent *component : std::as_const(m_components))
+        if (component->isLoading())
+            QQmlComponent(&m_engine, component->url(), QQmlComponent::PreferSynchronous);
 }
 
 void StartPageWarmup::frameShown()
@@ -70,22 +52,10 @@ void StartPageWarmup::frameShown()
 
 void StartPageWarmup::routerMoved()
 {
-    if (!m_router || m_router->path().isEmpty() || isEntryPath(m_router->path())) {
-        // the profile's pages are being built: the later loads wait for the shell again
-        m_laterSettle.stop();
+    if (!m_router || m_router->path().isEmpty() || isEntryPath(m_router->path()))
         return;
-    }
     qDeleteAll(m_components);
     m_components.clear();
-    if (m_later.isEmpty() && !m_laterSettle.isActive())
-        m_laterSettle.start(kLaterSettle, [this] { loadLater(); });
-}
-
-void StartPageWarmup::loadLater()
-{
-    // a page opened meanwhile has its types in the engine's cache already: asking again costs nothing
-    for (const QUrl &source : std::as_const(m_laterSources))
-        m_later.append(new QQmlComponent(&m_engine, source, QQmlComponent::Asynchronous, this));
 }
 
 } // namespace tavoro
