@@ -46,7 +46,6 @@ struct Stage {
     fw::Subscription keep;
     QQmlApplicationEngine engine;
     QQuickWindow *window{nullptr};
-    std::unique_ptr<QQmlComponent> pageTypes;
     QStringList titles;
 };
 
@@ -116,14 +115,6 @@ Stage &stage()
         p->window = qobject_cast<QQuickWindow *>(component.create());
         if (!p->window || !QTest::qWaitForWindowExposed(p->window)) {
             std::fprintf(stderr, "bench_offline_library: %s\n", qPrintable(component.errorString()));
-            std::exit(2);
-        }
-        // and it has the library page's types by the time it is opened: loaded on the loader
-        // thread once the shell has settled (StartPageWarmup)
-        p->pageTypes = std::make_unique<QQmlComponent>(
-            &p->engine, QUrl(QStringLiteral("qrc:/TavoroTV/OfflineLibrary/OfflineLibraryScreen.qml")), QQmlComponent::Asynchronous);
-        if (!QTest::qWaitFor([p] { return !p->pageTypes->isLoading(); }, 20000) || !p->pageTypes->isReady()) {
-            std::fprintf(stderr, "bench_offline_library: %s\n", qPrintable(p->pageTypes->errorString()));
             std::exit(2);
         }
         return p;

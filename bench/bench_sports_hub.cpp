@@ -19,6 +19,7 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "features/sports/cricket_hub_view_model.h"
+#include "framework/sliced_incubation.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -100,6 +101,8 @@ Stage &stage()
             cricketScreenMatchesProvider.overrideWithValue(matches)});
         p->cells->read(activeProfileIdProvider.notifier()).activate("p1", *p->storage);
         tavoro::prepareViews();
+        // the app's engine builds what is made between frames in short slices of its own
+        tavoro::fw::useSlicedIncubation(p->engine);
         p->engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&p->engine);
         component.setData("import QtQuick\nimport QtQuick.Window\nWindow { width: 1280; height: 800; visible: true }",
@@ -109,10 +112,6 @@ Stage &stage()
             std::fprintf(stderr, "bench_sports_hub: %s\n", qPrintable(component.errorString()));
             std::exit(2);
         }
-        // the app's engine incubates on its window's frames (loading the root window gives it
-        // that window's controller): a window made from a component gives the engine none
-        if (!p->engine.incubationController())
-            p->engine.setIncubationController(p->window->incubationController());
         return p;
     }();
     return *s;
