@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -278,50 +277,9 @@ QFuture<bool> loadOffThread()
     return *load.answer;
 }
 
-namespace {
-
-struct Terminations {
-    std::mutex mutex;
-    std::condition_variable ended;
-    int running{0};
-    // a process that ends without finishLoading() still waits for its players
-    ~Terminations() { wait(); }
-    void wait()
-    {
-        std::unique_lock lock(mutex);
-        ended.wait(lock, [this] { return running == 0; });
-    }
-};
-
-Terminations &terminations()
-{
-    static Terminations all;
-    return all;
-}
-
-} // namespace
-
-void terminateOffThread(mpv_handle *handle, std::function<void()> done)
-{
-    Terminations &all = terminations();
-    {
-        std::lock_guard lock(all.mutex);
-        ++all.running;
-    }
-    std::thread([handle, done = std::move(done), &all] {
-        mpv_terminate_destroy(handle);
-        if (done)
-            done();
-        std::lock_guard lock(all.mutex);
-        --all.running;
-        all.ended.notify_all();
-    }).detach();
-}
-
 void finishLoading()
 {
     offThreadLoad().join();
-    terminations().wait();
 }
 
 bool warmedUp()

@@ -4,10 +4,7 @@
 
 #include <QFuture>
 
-#include <functional>
 #include <vector>
-
-struct mpv_handle;
 
 namespace tavoro::libmpv {
 
@@ -24,12 +21,8 @@ bool loaded();
 // whether it could be opened. One opening at a time: callers meanwhile share the one under way,
 // and once it has ended the answer is ready at once.
 QFuture<bool> loadOffThread();
-// Waits for an opening loadOffThread() began and for the players terminateOffThread() is
-// ending, so that their threads do not outlive the app.
+// Waits for an opening loadOffThread() began, so that its thread does not outlive the app.
 void finishLoading();
-// Ends a player (mpv_terminate_destroy, which waits for libmpv's own threads to wind down: a few
-// milliseconds, up to its time-outs) on a thread of its own, then calls done on that thread.
-void terminateOffThread(mpv_handle *handle, std::function<void()> done);
 // Opens libmpv on a thread of its own, so that the first playback does not wait for the dynamic
 // loader (a few hundred milliseconds of relocations for libmpv and its codec libraries), then
 // plays a built-in clip of a fraction of a second there without output, so that it does not pay

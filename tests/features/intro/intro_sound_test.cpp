@@ -13,11 +13,6 @@
 
 #include <dlfcn.h>
 
-#include <mpv/client.h>
-
-#include <atomic>
-#include <thread>
-
 using tavoro::IntroSound;
 using tavoro::testing::waitUntil;
 
@@ -246,21 +241,4 @@ TEST(LibmpvStagedLoad, EachLibraryIsOpenedAfterWhatItNeeds)
     }
     EXPECT_TRUE(tavoro::libmpv::load());
     EXPECT_TRUE(processMaps("libmpv"));
-}
-
-TEST(LibmpvTerminate, APlayerEndsOnAThreadOfItsOwnAndTheQuitWaitsForIt)
-{
-    ASSERT_TRUE(tavoro::libmpv::load());
-    mpv_handle *handle = mpv_create();
-    ASSERT_NE(handle, nullptr);
-    ASSERT_GE(mpv_initialize(handle), 0);
-    std::atomic<bool> ended{false};
-    std::thread::id endedOn;
-    tavoro::libmpv::terminateOffThread(handle, [&] {
-        endedOn = std::this_thread::get_id();
-        ended = true;
-    });
-    tavoro::libmpv::finishLoading();
-    EXPECT_TRUE(ended);
-    EXPECT_NE(endedOn, std::this_thread::get_id());
 }

@@ -1,16 +1,9 @@
 #include "mpv_core.h"
 
-#include "core/libmpv/libmpv_loader.h"
-
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
-#include <QCoreApplication>
 #include <QMetaObject>
-#include <QQuickWindow>
-#include <QRunnable>
-#include <QThread>
-#include <QTimer>
 
 namespace tavoro {
 
@@ -37,13 +30,8 @@ std::shared_ptr<MpvCore> MpvCore::create()
         return nullptr;
     std::shared_ptr<MpvCore> core(new MpvCore);
     core->m_handle = handle;
-    auto *notifier = new MpvCoreNotifier;
-    // the application holds it too: a core whose last reference goes once the event loop no
-    // longer runs (its end's report still queued at exit) leaves its deletion to the application
-    if (QCoreApplication *app = QCoreApplication::instance(); app && app->thread() == QThread::currentThread())
-        notifier->setParent(app);
-    core->m_notifier = notifier;
-    mpv_set_wakeup_callback(handle, mpvCoreWakeup, notifier);
+    core->m_notifier = new MpvCoreNotifier;
+    mpv_set_wakeup_callback(handle, mpvCoreWakeup, core->m_notifier);
     return core;
 }
 
@@ -58,11 +46,11 @@ MpvCore::~MpvCore()
     // under it would be undefined, so both are left alone in that (unexpected) case
     if (m_handle && !renderContextLeft) {
         mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-        libmpv::terminateOffThread(std::exchange(m_handle, nullptr), {});
+        mpv_terminate_destroy(m_handle);
+        m_handle = nullptr;
     }
     // the notifier may still have queued calls; let its own thread delete it
-    if (m_notifier)
-        m_notifier->deleteLater();
+    m_notifier->deleteLater();
 }
 
 bool MpvCore::destroyed() const
@@ -77,19 +65,13 @@ bool MpvCore::hasRenderContext() const
     return m_renderContext != nullptr;
 }
 
-bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx, const QQuickWindow *window)
+bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx)
 {
     bool created = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_shuttingDown || m_destroyed || !m_handle)
             return false;
-        // a kept render context belongs to its window's GL context: a view in another window
-        // waits for it to be freed there
-        if (m_kept && window != m_keepForWindow)
-            return false;
-        m_kept = false;
-        m_keepOnDetach = false;
         if (!m_renderContext) {
             mpv_opengl_init_params glInit{getProcAddress, getProcAddressCtx};
             const char *apiType = MPV_RENDER_API_TYPE_OPENGL;
@@ -117,68 +99,7 @@ void MpvCore::detachRenderer()
     std::lock_guard lock(m_mutex);
     if (m_renderers > 0)
         --m_renderers;
-    if (m_renderers > 0)
-        return;
-    if (m_renderContext && m_keepOnDetach && !m_shuttingDown) {
-        m_kept = true;
-        // no next view and no end in time: freed all the same
-        QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this(), n = m_notifier] {
-            QTimer::singleShot(kKeptRenderContextLimitMs, n, [weak] {
-                if (auto self = weak.lock())
-                    self->releaseKeptOnWindow();
-            });
-        }, Qt::QueuedConnection);
-        return;
-    }
-    freeRenderContextLocked();
-}
-
-void MpvCore::viewLeaving(QQuickWindow *window)
-{
-    if (!window)
-        return;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_shuttingDown)
-            return;
-        m_keepOnDetach = true;
-        if (m_keepFor == window)
-            return;
-        m_keepFor = window;
-        m_keepForWindow = window;
-    }
-    // the window's GL context going takes a kept render context with it
-    QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, m_notifier, [weak = weak_from_this()] {
-        if (auto self = weak.lock())
-            self->releaseKept();
-    }, Qt::DirectConnection);
-}
-
-bool MpvCore::renderContextKept() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_kept;
-}
-
-void MpvCore::releaseKeptOnWindow()
-{
-    QQuickWindow *window = nullptr;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_kept)
-            return;
-        window = m_keepFor;
-    }
-    if (!window)
-        return;
-    window->scheduleRenderJob(QRunnable::create([self = shared_from_this()] { self->releaseKept(); }), QQuickWindow::NoStage);
-    window->update();
-}
-
-void MpvCore::releaseKept()
-{
-    std::lock_guard lock(m_mutex);
-    if (m_kept && m_renderers == 0)
+    if (m_renderers == 0)
         freeRenderContextLocked();
 }
 
@@ -245,36 +166,27 @@ void MpvCore::freeRenderContextLocked()
         mpv_render_context_free(m_renderContext);
         m_renderContext = nullptr;
     }
-    m_kept = false;
     if (m_shuttingDown && !m_destroyed) {
         // finish on the GUI thread so the render thread never waits for libmpv to wind down
-        QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this()] {
-            if (auto self = weak.lock())
-                self->destroyHandle();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_notifier, [self = shared_from_this()] { self->destroyHandle(); },
+                                  Qt::QueuedConnection);
     }
 }
 
 void MpvCore::shutdown()
 {
     bool destroyNow = false;
-    bool kept = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_shuttingDown)
             return;
         m_shuttingDown = true;
         destroyNow = m_renderContext == nullptr;
-        kept = m_kept;
     }
-    if (destroyNow) {
+    if (destroyNow)
         destroyHandle();
-        return;
-    }
-    Q_EMIT m_notifier->releaseRequested();
-    // no view is left to answer for a kept one
-    if (kept)
-        releaseKeptOnWindow();
+    else
+        Q_EMIT m_notifier->releaseRequested();
 }
 
 void MpvCore::destroyHandle()
@@ -282,35 +194,15 @@ void MpvCore::destroyHandle()
     mpv_handle *handle = nullptr;
     {
         std::lock_guard lock(m_mutex);
-        if (m_destroying || m_renderContext)
+        if (m_destroyed || m_renderContext)
             return;
-        m_destroying = true;
-        handle = std::exchange(m_handle, nullptr);
-    }
-    if (!handle) {
-        handleGone();
-        return;
-    }
-    mpv_set_wakeup_callback(handle, nullptr, nullptr);
-    // libmpv's end waits for its playback thread, which may be in the middle of a read or a
-    // decode: not on this thread
-    // The queued report holds the core weakly: as the application winds down Qt deletes the
-    // calls still queued under its event lock, and a last reference dropped there would post the
-    // notifier's deletion under that same lock and wait forever. Whoever waits for the report
-    // holds the core.
-    libmpv::terminateOffThread(handle, [self = shared_from_this()] {
-        QMetaObject::invokeMethod(self->m_notifier, [weak = std::weak_ptr(self)] {
-            if (auto core = weak.lock())
-                core->handleGone();
-        }, Qt::QueuedConnection);
-    });
-}
-
-void MpvCore::handleGone()
-{
-    {
-        std::lock_guard lock(m_mutex);
         m_destroyed = true;
+        handle = m_handle;
+        m_handle = nullptr;
+    }
+    if (handle) {
+        mpv_set_wakeup_callback(handle, nullptr, nullptr);
+        mpv_terminate_destroy(handle);
     }
     Q_EMIT m_notifier->handleDestroyed();
 }

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QSize>
 
 #include <memory>
@@ -14,7 +13,6 @@
 
 struct mpv_handle;
 struct mpv_render_context;
-class QQuickWindow;
 
 namespace tavoro {
 
@@ -48,56 +46,34 @@ public:
     bool destroyed() const;
     bool hasRenderContext() const;
 
-    // Scene-graph thread with the GL context current; window is the renderer's.
-    bool attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx, const QQuickWindow *window);
-    // The last renderer's going frees the render context, unless its view left with viewLeaving().
+    // Scene-graph thread with the GL context current.
+    bool attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx);
     void detachRenderer();
     bool render(int fbo, int width, int height, bool flipY);
     // Frees the render context now (a view answering releaseRequested).
     void releaseRenderContext();
-
-    // GUI thread: a view in this window goes away. Should it be the last, its render context
-    // is kept when its renderer goes, and freed on the window's render thread once the player
-    // has stopped (at shutdown) or after kKeptRenderContextLimit without a next view: freed
-    // while the picture still plays, libmpv would wait up to its 200 ms frame time-out for a
-    // frame nobody draws, on the thread that renders the window (the UI thread on the basic loop).
-    void viewLeaving(QQuickWindow *window);
-    bool renderContextKept() const;
-    static constexpr int kKeptRenderContextLimitMs = 1000;
 
     // GUI thread: asks the drawing view for one frame of this size; probeFrame() answers.
     void requestProbeFrame(QSize size, int token);
     // Scene-graph thread: the pending request, taken once.
     std::optional<std::pair<QSize, int>> takeProbeRequest();
 
-    // GUI thread: destroys the handle (on a thread of its own) at once when no render context
-    // exists, otherwise asks the views to free it and destroys the handle right after;
-    // handleDestroyed() follows on the GUI thread either way, once the handle is gone.
+    // GUI thread: destroys the handle at once when no render context exists, otherwise asks the
+    // views to free it and destroys the handle right after; handleDestroyed() follows either way.
     void shutdown();
 
 private:
     MpvCore() = default;
     void freeRenderContextLocked();
     void destroyHandle();
-    void handleGone();
-    // GUI thread: frees a kept render context with the window's GL context current.
-    void releaseKeptOnWindow();
-    // Scene-graph thread: frees the render context if it is still kept and unused.
-    void releaseKept();
 
     mpv_handle *m_handle{nullptr};
-    QPointer<MpvCoreNotifier> m_notifier;
+    MpvCoreNotifier *m_notifier{nullptr};
     mutable std::mutex m_mutex;
     mpv_render_context *m_renderContext{nullptr};
     int m_renderers{0};
     std::optional<std::pair<QSize, int>> m_probeRequest;
-    // the window of the view that left last, and whether its render context is kept
-    QPointer<QQuickWindow> m_keepFor;
-    const QQuickWindow *m_keepForWindow{nullptr};
-    bool m_keepOnDetach{false};
-    bool m_kept{false};
     bool m_shuttingDown{false};
-    bool m_destroying{false};
     bool m_destroyed{false};
 };
 

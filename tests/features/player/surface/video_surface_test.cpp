@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QSet>
-#include <QSignalSpy>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -192,98 +191,6 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
         return !uniformlyBlack(grab) && distinctColours(grab) > 8;
     }, 10s));
     runTask(engine->dispose());
-}
-
-// The page goes before its player (a route other than the player's back): the view leaves its
-// window while the file plays. Freed then, the render context would wait for libmpv's frame
-// time-out on the thread that draws the window; it is kept until the player has stopped, then
-// freed before the handle, and the handle is ended off the UI thread.
-class ViewGoneFirst : public VideoSurfaceTest {
-protected:
-    void SetUp() override
-    {
-        VideoSurfaceTest::SetUp();
-        if (IsSkipped())
-            return;
-        auto path = TestMedia::instance().playClip();
-        ASSERT_TRUE(path);
-        window.resize(320, 240);
-        engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
-        view = placeSurface(window, *engine, VideoAspectMode::stretch);
-        window.show();
-        ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
-        runTask(engine->open(*path));
-        ASSERT_TRUE(waitUntil([&] { return !uniformlyBlack(window.grabWindow()); }, 10s));
-        core = engine->core();
-        view.reset();
-        ASSERT_TRUE(waitUntil([&] {
-            window.grabWindow();
-            return core->renderContextKept();
-        }, 5s));
-        EXPECT_TRUE(core->hasRenderContext());
-    }
-    void TearDown() override
-    {
-        engine.reset();
-        VideoSurfaceTest::TearDown();
-    }
-    QQuickWindow window;
-    std::unique_ptr<MpvPlaybackEngine> engine;
-    std::unique_ptr<QQuickItem> view;
-    std::shared_ptr<MpvCore> core;
-};
-
-TEST_F(ViewGoneFirst, ThePlayersEndFreesTheRenderContextBeforeTheHandle)
-{
-    QSignalSpy gone(core->notifier(), &MpvCoreNotifier::handleDestroyed);
-    runTask(engine->dispose());
-    EXPECT_FALSE(core->hasRenderContext());
-    EXPECT_FALSE(core->renderContextKept());
-    EXPECT_TRUE(core->destroyed());
-    EXPECT_EQ(gone.count(), 1);
-    // the window draws on without it
-    for (int i = 0; i < 3; ++i)
-        window.grabWindow();
-}
-
-TEST_F(ViewGoneFirst, AnEngineDeletedWithoutItsEndEndsThePlayerOffTheUiThread)
-{
-    QSignalSpy gone(core->notifier(), &MpvCoreNotifier::handleDestroyed);
-    engine.reset();
-    // this thread did not wait for the player's end
-    EXPECT_EQ(gone.count(), 0);
-    EXPECT_FALSE(core->destroyed());
-    ASSERT_TRUE(waitUntil([&] {
-        window.grabWindow();
-        return gone.count() == 1;
-    }, 10s));
-    EXPECT_TRUE(core->destroyed());
-    EXPECT_EQ(core->handle(), nullptr);
-    EXPECT_FALSE(core->hasRenderContext());
-}
-
-TEST_F(ViewGoneFirst, ANextViewTakesTheKeptRenderContextAndShowsThePicture)
-{
-    view = placeSurface(window, *engine, VideoAspectMode::stretch);
-    EXPECT_TRUE(waitUntil([&] {
-        const QImage grab = window.grabWindow();
-        return !uniformlyBlack(grab) && distinctColours(grab) > 8;
-    }, 10s));
-    EXPECT_FALSE(core->renderContextKept());
-    runTask(engine->dispose());
-    EXPECT_FALSE(core->hasRenderContext());
-    EXPECT_TRUE(core->destroyed());
-}
-
-TEST_F(ViewGoneFirst, WithNeitherANextViewNorTheEndTheRenderContextIsFreedInTime)
-{
-    EXPECT_TRUE(waitUntil([&] {
-        window.grabWindow();
-        return !core->hasRenderContext();
-    }, std::chrono::milliseconds(MpvCore::kKeptRenderContextLimitMs) + 5s));
-    EXPECT_FALSE(core->renderContextKept());
-    runTask(engine->dispose());
-    EXPECT_TRUE(core->destroyed());
 }
 
 namespace {
