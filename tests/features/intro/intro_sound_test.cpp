@@ -230,15 +230,19 @@ TEST(LibmpvStagedLoad, EachLibraryIsOpenedAfterWhatItNeeds)
     for (const char *name : names)
         openBefore.push_back(isOpen(name));
     // opened in this order, none brings in one named after it: each dlopen relocates one library
+    // (each stays open until libmpv holds it, as in the app: unloaded, what it made at its start
+    // would be left unreachable)
+    std::vector<void *> opened;
     for (size_t i = 0; i < names.size(); ++i) {
-        void *handle = dlopen(names[i], RTLD_NOW | RTLD_LOCAL);
+        if (void *handle = dlopen(names[i], RTLD_NOW | RTLD_LOCAL))
+            opened.push_back(handle);
         for (size_t j = i + 1; j < names.size(); ++j)
             EXPECT_TRUE(openBefore[j] || !isOpen(names[j])) << "opening " << names[i] << " opened " << names[j];
-        if (handle)
-            dlclose(handle);
         if (::testing::Test::HasFailure())
             break;
     }
     EXPECT_TRUE(tavoro::libmpv::load());
+    for (void *handle : opened)
+        dlclose(handle);
     EXPECT_TRUE(processMaps("libmpv"));
 }
