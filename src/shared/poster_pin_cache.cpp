@@ -128,7 +128,7 @@ void PinnedPoster::setUrl(const QString &url)
     m_url = url;
     Q_EMIT urlChanged();
     updatePinned();
-    updateShown();
+    updateShown(m_pinnedUrl);
 }
 
 void PinnedPoster::setPinKey(const QString &key)
@@ -140,7 +140,7 @@ void PinnedPoster::setPinKey(const QString &key)
     m_heldUrl.clear();
     Q_EMIT pinKeyChanged();
     updatePinned();
-    updateShown();
+    updateShown(m_pinnedUrl);
 }
 
 void PinnedPoster::updatePinned()
@@ -152,9 +152,9 @@ void PinnedPoster::updatePinned()
     Q_EMIT pinnedUrlChanged();
 }
 
-void PinnedPoster::updateShown()
+void PinnedPoster::updateShown(const QString &pinned)
 {
-    const QString shown = m_heldUrl.isEmpty() ? PosterPins::urlFor(m_pinKey, m_url) : m_heldUrl;
+    const QString shown = m_heldUrl.isEmpty() ? pinned : m_heldUrl;
     if (shown == m_shownUrl)
         return;
     m_shownUrl = shown;
@@ -180,7 +180,7 @@ void PinnedPoster::failed()
     // or URL changes, and the next view of the key tries the caller's URL
     if (m_heldUrl == failedUrl) {
         m_heldUrl.clear();
-        updateShown();
+        updateShown(PosterPins::urlFor(m_pinKey, m_url));
     }
     PosterPins::unpin(m_pinKey, failedUrl);
 }

@@ -106,7 +106,8 @@ Q_SIGNALS:
 
 private:
     void updatePinned();
-    void updateShown();
+    // pinned: the key's pinned URL as it stands now
+    void updateShown(const QString &pinned);
 
     QString m_url;
     QString m_pinKey;
