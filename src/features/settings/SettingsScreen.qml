@@ -12,7 +12,9 @@ Rectangle {
 
     property Router router
     property string category
-    readonly property bool wide: body.width >= 760
+    // the page's own width (the body's, which its anchors give it only once it is complete): read
+    // from the body, a page made wide first made and dropped the narrow strip and footer
+    readonly property bool wide: width >= 760
 
     objectName: "settingsScreen"
     color: Theme.background
@@ -89,47 +91,12 @@ Rectangle {
             width: 236
             height: parent.height
             Loader {
+                id: sidebarBody
                 objectName: "settingsSidebar"
                 anchors.fill: parent
                 asynchronous: !screen.rebuilt
                 visible: status === Loader.Ready
-                sourceComponent: Item {
-                    Flickable {
-                        id: sideList
-                        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: banner.top; bottomMargin: 12 }
-                        contentHeight: sideColumn.implicitHeight + 28
-                        clip: true
-                        boundsBehavior: Flickable.StopAtBounds
-                        Column {
-                            id: sideColumn
-                            y: 12
-                            width: sideList.width
-                            Repeater {
-                                model: screen.categories
-                                delegate: SettingsCategoryTile {
-                                    required property var modelData
-                                    objectName: "categoryTile-" + modelData.id
-                                    categoryId: modelData.id
-                                    title: modelData.title
-                                    icon: modelData.icon
-                                    active: screen.activeCategory === modelData.id
-                                    onSelected: screen.select(categoryId)
-                                }
-                            }
-                            SettingsVersionLine {
-                                width: sideColumn.width
-                                model: information
-                                router: page.router
-                            }
-                        }
-                    }
-                    PlatformsBanner {
-                        id: banner
-                        objectName: "platformsBanner"
-                        model: information
-                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
-                    }
-                }
+                onLoaded: item.router = Qt.binding(() => page.router)
             }
         }
         Rectangle {
@@ -229,17 +196,10 @@ Rectangle {
                     width: parent.width
                     asynchronous: !shown && !screen.rebuilt
                     visible: status !== Loader.Loading
-                    onLoaded: shown = true
-                    sourceComponent: {
-                        switch (screen.activeCategory) {
-                        case "subscription": return subscriptionPanel
-                        case "appearance": return appearancePanel
-                        case "playback": return playbackPanel
-                        case "catalog": return contentPanel
-                        case "information": return informationPanel
-                        case "storage": return storagePanel
-                        }
-                        return accountPanel
+                    onLoaded: {
+                        shown = true
+                        if (item && "router" in item)
+                            item.router = Qt.binding(() => page.router)
                     }
                 }
             }
@@ -270,10 +230,69 @@ Rectangle {
             }
         }
     }
-    Component { id: subscriptionPanel; SubscriptionPanel { router: page.router } }
-    Component { id: appearancePanel; AppearancePanel {} }
-    Component { id: playbackPanel; PlaybackPanel {} }
-    Component { id: contentPanel; ContentPanel { router: page.router } }
-    Component { id: informationPanel; InformationPanel { model: information } }
-    Component { id: storagePanel; StoragePanel { router: page.router } }
+    // A panel's types are read when it is first shown, and the sidebar's with the first panel, not
+    // with the page: named here, all seven panels' types were read with the page's own, in one
+    // stretch of its first open.
+    property var panelTypes: ({})
+    function panelUrl(category) {
+        switch (category) {
+        case "subscription": return Qt.resolvedUrl("SubscriptionPanel.qml")
+        case "appearance": return Qt.resolvedUrl("AppearancePanel.qml")
+        case "playback": return Qt.resolvedUrl("PlaybackPanel.qml")
+        case "catalog": return Qt.resolvedUrl("ContentPanel.qml")
+        case "information": return Qt.resolvedUrl("InformationPanel.qml")
+        case "storage": return Qt.resolvedUrl("StoragePanel.qml")
+        }
+        return ""
+    }
+    property string panelCategory
+    function showPanel() {
+        const category = screen.activeCategory
+        // the same category again (a new language retitles it): the panel stays as it is
+        if (category === panelCategory && (panel.source.toString() !== "" || panel.sourceComponent))
+            return
+        panelCategory = category
+        const url = panelUrl(category)
+        if (url === "") {
+            panel.sourceComponent = accountPanel
+            return
+        }
+        // read here at once, so the loader (between frames or not) finds them read
+        if (!panelTypes[url])
+            panelTypes[url] = Qt.createComponent(url, Component.PreferSynchronous, page)
+        if (category === "information")
+            panel.setSource(url, { model: information })
+        else if (category === "appearance" || category === "playback")
+            panel.setSource(url, {})
+        else
+            panel.setSource(url, { router: page.router })
+    }
+    Connections {
+        target: screen
+        function onActiveChanged() { if (page.panelAsked) page.showPanel() }
+    }
+    // the sidebar's and the first panel's types are read once the page has had its turn, unless
+    // the page stands in for one a new appearance rebuilt (they are made at once)
+    property bool panelAsked: false
+    Timer {
+        id: firstPanel
+        interval: 0
+        onTriggered: page.askPanel()
+    }
+    function askPanel() {
+        if (panelAsked)
+            return
+        panelAsked = true
+        const url = Qt.resolvedUrl("SettingsSidebar.qml")
+        if (!panelTypes[url])
+            panelTypes[url] = Qt.createComponent(url, Component.PreferSynchronous, page)
+        sidebarBody.setSource(url, { screen: screen, information: information, router: page.router })
+        showPanel()
+    }
+    Component.onCompleted: {
+        if (screen.rebuilt)
+            askPanel()
+        else
+            firstPanel.start()
+    }
 }
