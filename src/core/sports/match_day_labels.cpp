@@ -30,10 +30,16 @@ QString sportsSkeletonLabel(const DisplayContext &context, const char *skeleton,
     return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
 }
 
-QDateTime localMinus(const QDateTime &instant, std::chrono::seconds rollover)
+// the local date of the instant less the rollover: the local time's date after addSecs, which
+// moves the instant itself
+QDate localDateMinus(const QDateTime &instant, std::chrono::seconds rollover)
 {
-    return instant.toLocalTime().addSecs(-rollover.count());
+    return MatchDayCache::localDate(rollover.count() == 0 ? instant : instant.addSecs(-rollover.count()));
 }
+
+thread_local MatchDayCache *t_matchDayCache = nullptr;
+
+constexpr qint64 kHourMs = 3600 * 1000;
 
 QDateTime localNoonOf(const QDate &date)
 {
@@ -43,29 +49,68 @@ QDateTime localNoonOf(const QDate &date)
 
 } // namespace
 
+MatchDayCache::MatchDayCache()
+    : m_outer(t_matchDayCache)
+{
+    t_matchDayCache = this;
+}
+
+MatchDayCache::~MatchDayCache()
+{
+    t_matchDayCache = m_outer;
+}
+
+int MatchDayCache::offsetAt(qint64 hour)
+{
+    auto it = m_offsets.constFind(hour);
+    if (it == m_offsets.cend())
+        it = m_offsets.insert(hour, QDateTime::fromMSecsSinceEpoch(hour * kHourMs, Qt::LocalTime).offsetFromUtc());
+    return *it;
+}
+
+QDate MatchDayCache::localDate(const QDateTime &instant)
+{
+    MatchDayCache *cache = t_matchDayCache;
+    if (!cache || !instant.isValid())
+        return instant.toLocalTime().date();
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    const qint64 hour = ms >= 0 ? ms / kHourMs : -((-ms + kHourMs - 1) / kHourMs);
+    const int offset = cache->offsetAt(hour);
+    // an hour that holds a change of offset (its end differs from its start) is worked out exactly
+    if (cache->offsetAt(hour + 1) != offset)
+        return instant.toLocalTime().date();
+    return QDateTime::fromMSecsSinceEpoch(ms + qint64(offset) * 1000, Qt::UTC).date();
+}
+
+QDateTime localTimeAtItsOffset(const QDateTime &instant)
+{
+    const QDateTime local = instant.toLocalTime();
+    return local.isValid() ? local.toOffsetFromUtc(local.offsetFromUtc()) : local;
+}
+
 QDate matchDayKey(const QDateTime &instant, std::chrono::seconds rollover)
 {
-    return localMinus(instant, rollover).date();
+    return localDateMinus(instant, rollover);
 }
 
 QString matchDayLabel(const AppLocalizations &messages, const DisplayContext &context, const QDateTime &instant, const QDateTime &now,
                       std::chrono::seconds rollover)
 {
-    const QDateTime match = localMinus(instant, rollover);
-    const qint64 d = localMinus(now, rollover).date().daysTo(match.date());
+    const QDate match = localDateMinus(instant, rollover);
+    const qint64 d = localDateMinus(now, rollover).daysTo(match);
     if (d == 0)
         return messages.catchupDayToday();
     if (d == 1)
         return messages.sportsTomorrow();
     if (d >= 2 && d <= 6)
-        return sportsSkeletonLabel(context, "EEEE", localNoonOf(match.date()));
-    return sportsSkeletonLabel(context, "MMMEd", localNoonOf(match.date()));
+        return sportsSkeletonLabel(context, "EEEE", localNoonOf(match));
+    return sportsSkeletonLabel(context, "MMMEd", localNoonOf(match));
 }
 
 QString pastMatchDayLabel(const AppLocalizations &messages, const DisplayContext &context, const QDateTime &instant, const QDateTime &now)
 {
-    const QDate match = instant.toLocalTime().date();
-    const qint64 d = match.daysTo(now.toLocalTime().date());
+    const QDate match = MatchDayCache::localDate(instant);
+    const qint64 d = match.daysTo(MatchDayCache::localDate(now));
     if (d < 1)
         return messages.catchupDayToday();
     if (d == 1)
@@ -88,7 +133,8 @@ QString aheadDayLabel(const AppLocalizations &messages, const DisplayContext &co
 
 QString matchKickoffTime(const DisplayContext &context, const QDateTime &instant)
 {
-    return clockLabel(context, instant.toLocalTime());
+    // the clock label formats the instant in the zone itself
+    return clockLabel(context, instant);
 }
 
 QString matchKickoffLabel(const AppLocalizations &messages, const DisplayContext &context, const QDateTime &instant, const QDateTime &now)

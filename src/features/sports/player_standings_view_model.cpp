@@ -5,6 +5,7 @@
 #include "core/sports/cricket_hub.h"
 #include "core/sports/formula1_hub.h"
 #include "core/sports/league_hub.h"
+#include "core/sports/match_day_labels.h"
 #include "core/sports/sports_interests_notifier.h"
 #include "core/sports/sports_standings_column.h"
 #include "core/sports_data/formula1_cricket_cells.h"
@@ -155,7 +156,7 @@ QVariantMap PlayerStandingsViewModel::footballColumn(const QString &code) const
     if (!standings || standings->isEmpty())
         return {};
     const auto &clock = m_cells->read(sportsClockProvider);
-    const QDateTime now = clock.hasValue() ? clock.value() : fw::Clock::instance().now().toLocalTime();
+    const QDateTime now = clock.hasValue() ? clock.value() : localTimeAtItsOffset(fw::Clock::instance().now());
     const auto window = standingsValueOf(m_cells->read(sportsFixturesProvider));
     const QSet<QString> onAir = standingsClubsOnAir(window ? window->fixtures : QList<SportsFixture>{}, now);
     const AppLocalizations &texts = LanguageController::instance()->catalogue();

@@ -249,7 +249,7 @@ void SportsDiscoveryViewModel::rebuild()
                                                                                                  : std::nullopt))}});
 
     const auto &clock = m_cells->read(sportsClockProvider);
-    const QDateTime now = clock.hasValue() ? clock.value() : fw::Clock::instance().now().toLocalTime();
+    const QDateTime now = clock.hasValue() ? clock.value() : localTimeAtItsOffset(fw::Clock::instance().now());
     m_shown = sections.contains(LiveDiscoverySection::forYou) ? m_cells->read(sportsRecommendationsProvider) : QList<SportsRecommendation>{};
     m_recommendations.clear();
     const DisplayContext display = DisplayContext::system();

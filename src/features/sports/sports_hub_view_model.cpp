@@ -198,7 +198,7 @@ QString SportsHubViewModel::emblemUrl(const QString &competition, const QString 
 QDateTime SportsHubViewModel::clockNow() const
 {
     const auto &clock = m_cells->read(sportsClockProvider);
-    return clock.hasValue() ? clock.value() : fw::Clock::instance().now().toLocalTime();
+    return clock.hasValue() ? clock.value() : localTimeAtItsOffset(fw::Clock::instance().now());
 }
 
 void SportsHubViewModel::setEmpty(const QString &reason, const QString &title, const QString &message)

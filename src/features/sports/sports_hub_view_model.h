@@ -8,6 +8,7 @@
 #include "coalesced_rebuild.h"
 #include "framework/qml_container.h"
 
+#include "core/sports/match_day_labels.h"
 #include "core/sports/sports_hub.h"
 #include "core/sports/sports_hub_model.h"
 #include "core/sports/sports_interests.h"
@@ -221,8 +222,10 @@ private:
     QString m_programmeTitle;
     QString m_programmeNote;
     CoalescedRebuild m_rebuild{this, [this] {
-        if (cellsLive())
-            rebuild();
+        if (!cellsLive())
+            return;
+        const MatchDayCache days;
+        rebuild();
     }};
 };
 

@@ -2,6 +2,7 @@
 #include "l10n/app_localizations_lookup.h"
 #include "core/sports/feed_picker_subject.h"
 #include "core/sports/match_day_labels.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,58 @@ TEST_F(MatchDayLabels, FrenchFollowsTheFrenchLocale)
     EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(14, 23), now), fr->catchupDayToday());
     EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(16, 21), now), "dimanche");
     EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(21, 21), now), "ven. 21 mars");
+}
+
+// With the cache, a day is the one the C library's local time gives, in zones whose offset changes
+// on the hour, on the half hour, at odd minutes, or never, and across each change.
+TEST(MatchDayCache, GivesTheDaysOfTheLocalTimeAcrossEveryChangeOfOffset)
+{
+    const struct {
+        const char *rule;
+        QDateTime from;
+    } zones[] = {
+        {"GMT0BST,M3.5.0/1,M10.5.0", QDateTime(QDate(2025, 3, 29), QTime(12, 0), Qt::UTC)},
+        {"GMT0BST,M3.5.0/1,M10.5.0", QDateTime(QDate(2025, 10, 25), QTime(12, 0), Qt::UTC)},
+        {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", QDateTime(QDate(2025, 4, 5), QTime(0, 0), Qt::UTC)},
+        {"<+0545>-5:45", QDateTime(QDate(2025, 6, 1), QTime(0, 0), Qt::UTC)},
+        {"<ODD>11:20<ODS>10:05,M3.2.0/23:31,M11.1.0/0:43", QDateTime(QDate(2025, 3, 8), QTime(0, 0), Qt::UTC)},
+        {"<ODD>11:20<ODS>10:05,M3.2.0/23:31,M11.1.0/0:43", QDateTime(QDate(2025, 11, 1), QTime(0, 0), Qt::UTC)},
+    };
+    for (const auto &zone : zones) {
+        const tavoro::testing::ScopedZone local(zone.rule);
+        const MatchDayCache cache;
+        int changes = 0;
+        int previous = zone.from.toLocalTime().offsetFromUtc();
+        // three days, every 7 minutes and a second
+        for (qint64 s = 0; s < 3 * 24 * 3600; s += 7 * 60 + 1) {
+            const QDateTime instant = zone.from.addSecs(s);
+            const int offset = instant.toLocalTime().offsetFromUtc();
+            changes += offset != previous ? 1 : 0;
+            previous = offset;
+            ASSERT_EQ(MatchDayCache::localDate(instant), instant.toLocalTime().date()) << zone.rule << " " << instant.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(matchDayKey(instant, 8h), instant.toLocalTime().addSecs(-8 * 3600).date()) << zone.rule;
+            const QDateTime fixed = localTimeAtItsOffset(instant);
+            ASSERT_EQ(fixed.toMSecsSinceEpoch(), instant.toMSecsSinceEpoch());
+            ASSERT_EQ(fixed.date(), instant.toLocalTime().date());
+            ASSERT_EQ(fixed.time(), instant.toLocalTime().time()) << zone.rule;
+        }
+        EXPECT_EQ(changes, QByteArray(zone.rule).contains(',') ? 1 : 0) << zone.rule;
+    }
+}
+
+// A cache reads the zone it was made in: one made after the zone changed gives the new days.
+TEST(MatchDayCache, AFreshCacheReadsTheZoneAgain)
+{
+    const QDateTime late(QDate(2025, 6, 1), QTime(22, 30), Qt::UTC);
+    {
+        const tavoro::testing::ScopedZone local("<+02>-2");
+        const MatchDayCache cache;
+        EXPECT_EQ(MatchDayCache::localDate(late), QDate(2025, 6, 2));
+    }
+    const tavoro::testing::ScopedZone local("<-02>2");
+    const MatchDayCache cache;
+    EXPECT_EQ(MatchDayCache::localDate(late), QDate(2025, 6, 1));
+    EXPECT_EQ(MatchDayCache::localDate(QDateTime()), QDate());
 }
 
 } // namespace
