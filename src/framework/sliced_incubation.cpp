@@ -12,10 +12,13 @@ SlicedIncubationController::SlicedIncubationController(QObject *parent)
 
 void SlicedIncubationController::incubatingObjectCountChanged(int count)
 {
-    if (count > 0 && !m_timer.isActive())
+    if (count > 0 && !m_timer.isActive()) {
         m_timer.start(kPauseMs, Qt::PreciseTimer, this);
-    else if (count == 0)
+        m_sinceTurn.start();
+        m_letGo = false;
+    } else if (count == 0) {
         m_timer.stop();
+    }
 }
 
 void SlicedIncubationController::timerEvent(QTimerEvent *event)
@@ -24,7 +27,15 @@ void SlicedIncubationController::timerEvent(QTimerEvent *event)
         QObject::timerEvent(event);
         return;
     }
+    // let go once at most in a row, so the building always goes on
+    if (!m_letGo && m_sinceTurn.nsecsElapsed() > qint64(kAwayMs) * 1000000) {
+        m_letGo = true;
+        m_sinceTurn.start();
+        return;
+    }
+    m_letGo = false;
     incubateFor(kSliceMs);
+    m_sinceTurn.start();
     if (incubatingObjectCount() == 0)
         m_timer.stop();
 }

@@ -32,6 +32,8 @@ MediaCardMenuRegion {
     // the setting that shows year and rating on catalogue cards
     property bool showYearRating: true
     property bool tvLayout: false
+    // its view scrolls under a still pointer (GlassCard.hoverPaused)
+    property bool hoverPaused: false
 
     readonly property bool compact: compactHeight > 0
     readonly property bool showsSecondLine: (showYearRating || live) && subtitle.length > 0
@@ -60,6 +62,7 @@ MediaCardMenuRegion {
         hoverScale: 1.045
         tappable: root.tappable && !root.tvLayout
         tvLayout: root.tvLayout
+        hoverPaused: root.hoverPaused
         onTapped: root.tapped()
         onHoverEntered: root.hoverEntered()
         onHoverExited: root.hoverExited()

@@ -67,8 +67,11 @@ Item {
         }
     }
 
+    // off while paused: Qt walks every card with a live hover handler at each frame the pointer
+    // rests in the window, and a scrolling view has a frame for each step
     HoverHandler {
         id: hover
+        enabled: !card.hoverPaused
         cursorShape: card.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
     TapHandler {

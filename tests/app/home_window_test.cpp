@@ -23,12 +23,16 @@
 #include "test_support.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +370,103 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     ASSERT_TRUE(waitUntil([&] { return router->path() == u"/"; }, 5s));
     QTest::qWait(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A still pointer over the page as it scrolls under it: the cards passing under the pointer stay
+// at rest (none lifts or lights the shell for a frame or two); once the page has stopped, the
+// card under the pointer is pointed at.
+TEST_F(HomeWindow, CardsPassingUnderAStillPointerStayAtRestUntilThePageStops)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    ASSERT_NE(waitForItem(QStringLiteral("homeScreen")), nullptr);
+    QQuickItem *page = item(QStringLiteral("homePage"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return railKeys().size() >= 3; }, 120s)) << railKeys().join(u' ').toStdString();
+    // every rail within reach made, the hero settled
+    QTest::qWait(120 * (int(railKeys().size()) + 1) + 600);
+    ASSERT_TRUE(waitUntil([&] { return firstNamedLike(page, QStringLiteral("homeCard_")) != nullptr; }, 20s));
+
+    // the frame each card lifts under the pointer
+    const auto glassOf = [](QQuickItem *card) {
+        QQuickItem *found = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (found)
+                    return;
+                if (child->metaObject()->indexOfProperty("hoverScale") >= 0)
+                    found = child;
+                else
+                    walk(child);
+            }
+        };
+        walk(card);
+        return found;
+    };
+    const auto cards = [&] {
+        QList<QQuickItem *> out;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->objectName().startsWith(u"homeCard_"))
+                    out << child;
+                else
+                    walk(child);
+            }
+        };
+        walk(page);
+        return out;
+    };
+    const auto pointedAt = [&] {
+        QStringList out;
+        for (QQuickItem *card : cards())
+            if (QQuickItem *glass = glassOf(card); glass && glass->property("hovered").toBool())
+                out << card->objectName();
+        return out;
+    };
+    // the first rail's second card (the first may be a closing card)
+    QQuickItem *rail = firstNamedLike(page, QStringLiteral("homeRail_"));
+    ASSERT_NE(rail, nullptr);
+    QList<QQuickItem *> railCards;
+    for (QQuickItem *card : cards())
+        if (rail->isAncestorOf(card) && glassOf(card))
+            railCards << card;
+    ASSERT_FALSE(railCards.isEmpty());
+    QQuickItem *aimed = railCards.value(1, railCards.first());
+    // near its top: the first rail starts low in the window, under the hero
+    const QPoint at = aimed->mapToScene(QPointF(aimed->width() / 2, 30)).toPoint();
+    ASSERT_TRUE(QRect(QPoint(0, 0), window->size()).contains(at)) << at.x() << "," << at.y();
+    QTest::mouseMove(window, at);
+    ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; }, 5s))
+        << "the card under the pointer is pointed at: " << pointedAt().join(u", ").toStdString();
+
+    const auto range = [&] { return page->property("contentHeight").toReal() - page->height(); };
+    ASSERT_TRUE(waitUntil([&] { return range() > 400; }, 30s)) << "the page is too short to scroll under the pointer: " << range();
+    QElapsedTimer sinceMove;
+    int steps = 0;
+    QStringList lifted;
+    // 24 steps, more on a slow machine until enough were checked, down the page and back
+    for (int i = 1; i <= 24 || (steps <= 12 && i <= 96); ++i) {
+        const qreal down = std::fmod(20.0 * i, 2 * range());
+        page->setProperty("contentY", down <= range() ? down : 2 * range() - down);
+        sinceMove.start();
+        QTest::qWait(20);
+        // a slow machine may leave the page still for longer than a moment between two steps
+        if (sinceMove.elapsed() > 100)
+            continue;
+        ++steps;
+        lifted << pointedAt();
+    }
+    ASSERT_GT(steps, 12) << "steps checked while the page scrolled";
+    EXPECT_EQ(lifted.join(u", ").toStdString(), "") << "cards pointed at while the page scrolled under a still pointer";
+
+    ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; }, 5s)) << "once the page rests, the card under the pointer is pointed at";
+    QQuickItem *under = nullptr;
+    for (QQuickItem *card : cards())
+        if (card->objectName() == pointedAt().value(0))
+            under = card;
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under->mapRectToScene(QRectF(0, 0, under->width(), under->height())).contains(at)) << under->objectName().toStdString();
 }
 
 TEST_F(HomeWindow, RailsEndWithTheirSeeMoreAndManageCards)

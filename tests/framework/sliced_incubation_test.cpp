@@ -7,8 +7,10 @@
 #include <QQmlEngine>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,19 @@ constexpr const char *kLargeLoader =
     "    sourceComponent: Item { property alias made: cells.count\n"
     "      Repeater { id: cells; model: 3000\n"
     "        Item { required property int index; width: index % 50; height: width * 2\n"
+    "          Item { width: parent.height; height: parent.width } } } } } }\n";
+
+// The same, counting the cells made so far.
+constexpr const char *kCountedLoader =
+    "import QtQuick\n"
+    "Item { id: root\n"
+    "  property alias loader: loader\n"
+    "  property int made: 0\n"
+    "  Loader { id: loader; asynchronous: true\n"
+    "    sourceComponent: Item {\n"
+    "      Repeater { model: 3000\n"
+    "        Item { required property int index; width: index % 50; height: width * 2\n"
+    "          Component.onCompleted: root.made++\n"
     "          Item { width: parent.height; height: parent.width } } } } } }\n";
 
 // Runs the loop until done() or 20 s; each turn counted in turns.
@@ -85,4 +100,34 @@ TEST(SlicedIncubation, AnEngineGoneMidwayLeavesNothingToRun)
     engine.reset();
     runUntil([&] { return turns > 50; }, turns);
     SUCCEED();
+}
+
+// The loop was away longer than a slice (a frame drawn): what came due meanwhile runs before
+// anything more is built, not a slice later; then the building goes on.
+TEST(SlicedIncubation, AfterALongStretchWhatCameDueRunsBeforeMoreIsBuilt)
+{
+    QQmlEngine engine;
+    useSlicedIncubation(engine);
+    QQmlComponent component(&engine);
+    component.setData(kCountedLoader, QUrl(QStringLiteral("qrc:/sliced-incubation/Counted.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << qPrintable(component.errorString());
+    const auto made = [&] { return root->property("made").toInt(); };
+    int turns = 0;
+    ASSERT_TRUE(runUntil([&] { return made() > 0; }, turns)) << "nothing was made";
+
+    for (int round = 0; round < 3 && made() < 2500; ++round) {
+        int before = -1;
+        int whenDue = -1;
+        QTimer::singleShot(0, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(12));
+            before = made();
+            QTimer::singleShot(0, [&] { whenDue = made(); });
+        });
+        ASSERT_TRUE(runUntil([&] { return whenDue >= 0; }, turns));
+        EXPECT_EQ(whenDue, before) << "a slice was built between the long stretch and what came due in it (round " << round << ")";
+    }
+    auto *loader = root->property("loader").value<QObject *>();
+    ASSERT_TRUE(runUntil([&] { return loader->property("status").toInt() == 1; }, turns)); // Loader.Ready
+    EXPECT_EQ(made(), 3000);
 }

@@ -24,6 +24,8 @@ Item {
     property real posterHeight: 320
     property bool removable: false
     property bool keyboardCurrent: false
+    // the page or its rail scrolls under a still pointer
+    property bool hoverPaused: false
 
     signal open()
     signal remove()
@@ -92,6 +94,7 @@ Item {
         // a show is pinned by its series id, so its poster never changes under a drawn card
         target: card.kind === "series" ? ({ kind: "series", id: 0, seriesId: card.cardId, name: card.title, poster: card.posterUrl })
                                        : ({ kind: card.kind === "history" ? "movie" : card.kind, id: card.cardId, name: card.title, poster: card.posterUrl })
+        hoverPaused: card.hoverPaused
         hasRemove: card.removable
         removeLabel: L10n.tr("removeFromContinueWatching")
         onTapped: card.open()

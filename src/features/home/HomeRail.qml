@@ -12,6 +12,8 @@ FocusScope {
     property bool loading: false
     property string shape: "catalog"
     property var cards: null
+    // the page scrolls under a still pointer: the cards passing under it stay at rest
+    property bool pageScrolling: false
 
     signal openCard(var model, int row)
     signal removeCard(int row)
@@ -24,6 +26,11 @@ FocusScope {
     width: parent ? parent.width : 0
     implicitHeight: 32 + (loading && (!cards || cards.count === 0) ? 60 : row.implicitHeight)
     activeFocusOnTab: !loading
+
+    ScrollRest {
+        id: railRest
+        view: row.list
+    }
 
     RailLoadingBar {
         visible: rail.loading && (!rail.cards || rail.cards.count === 0)
@@ -54,6 +61,7 @@ FocusScope {
             posterHeight: rail.posterHeight
             removable: rail.railKey === "continueWatching"
             keyboardCurrent: rail.activeFocus && ListView.isCurrentItem
+            hoverPaused: rail.pageScrolling || railRest.scrolling
             onOpen: rail.openCard(rail.cards, index)
             onRemove: rail.removeCard(index)
         }

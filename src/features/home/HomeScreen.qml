@@ -122,6 +122,11 @@ FocusScope {
         }
     }
 
+    ScrollRest {
+        id: pageRest
+        view: page
+    }
+
     Flickable {
         id: page
         objectName: "homePage"
@@ -209,6 +214,7 @@ FocusScope {
                             loading: railLoader.loading
                             shape: railLoader.shape
                             cards: railLoader.cards
+                            pageScrolling: pageRest.scrolling
                             onOpenCard: function(model, row) { screen.openCard(model, row) }
                             onRemoveCard: function(row) { screen.vm.removeContinueWatching(row) }
                             Keys.onUpPressed: screen.focusRowAt(railLoader.index - 1)
