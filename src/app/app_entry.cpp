@@ -86,6 +86,8 @@ namespace {
 constexpr int kBootstrapWithoutFrame = 5000;
 // How long a closing session waits for the account sync's uploads before its store closes.
 constexpr int kUploadsAtCloseWait = 3000;
+// How long a closing app lets the players' ends under way finish (each gives up within 5 s).
+constexpr std::chrono::milliseconds kPlayerEndsAtCloseLimit{5000};
 
 // The closing views start uploads (the player's last watch position) whose end writes to the
 // store (the sync mark, a failed one's dirty mark): they finish while it is still open.
@@ -419,6 +421,10 @@ RunningApp::RunningApp(std::unique_ptr<AppSession> session)
 
 void closeWindows(QQmlApplicationEngine &engine)
 {
+    // A player closed just before: its end (stopping the file, freeing its picture on the
+    // window's render thread, ending libmpv's handle on a thread of its own) finishes in the
+    // event loop while the windows still draw.
+    libmpv::waitForEnds(kPlayerEndsAtCloseLimit);
     // The windows stop drawing and what their render threads sent is delivered while the engine
     // is whole; then they go, and with them what they handed to deleteLater (a view's pooled
     // delegates, a loader's last page, the view models on them).

@@ -14,41 +14,12 @@
 #include "framework/http_network_exchange.h"
 #include "framework/worker_pool.h"
 #include "case_names.h"
+#include "gl_driver_kept.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVORO_LEAK_CHECKED 1
-#endif
-#endif
-
-#ifdef TAVORO_LEAK_CHECKED
-#include <cstring>
-#include <dlfcn.h>
-#include <link.h>
-
-namespace {
-
-// Mesa's GL driver is unloaded while the application closes its display, and the pointers to its
-// own allocations go with it, so the leak checker would count them (with no name to suppress
-// them by). Kept loaded to the end, they are seen as still in use.
-void keepGlDriverLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
-} // namespace
-#endif
 
 // A program whose process must be made ready as an executable's is, before its application
 // object, defines this (the journeys: as TavoroTV's); others get nothing done.
@@ -126,8 +97,6 @@ int main(int argc, char **argv)
         if (tavoro::fw::httpExchangesRunningHere() == 0)
             break;
     }
-#ifdef TAVORO_LEAK_CHECKED
-    keepGlDriverLoaded();
-#endif
+    tavoro::testing::keepGlDriverLoaded();
     return rc;
 }

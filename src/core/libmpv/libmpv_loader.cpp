@@ -2,8 +2,11 @@
 
 #include "libmpv_dependencies.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QPromise>
+#include <QTimer>
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -12,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -277,9 +281,76 @@ QFuture<bool> loadOffThread()
     return *load.answer;
 }
 
+namespace {
+
+struct Terminations {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running{0};
+    // a process that ends without finishLoading() still waits for its players
+    ~Terminations() { wait(); }
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [this] { return running == 0; });
+    }
+};
+
+Terminations &terminations()
+{
+    static Terminations all;
+    return all;
+}
+
+std::atomic<int> g_endsUnderWay{0};
+
+} // namespace
+
+QFuture<void> endOffThread(mpv_handle *handle)
+{
+    Terminations &all = terminations();
+    {
+        std::lock_guard lock(all.mutex);
+        ++all.running;
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> ended = promise->future();
+    std::thread([handle, promise, &all] {
+        mpv_terminate_destroy(handle);
+        promise->finish();
+        std::lock_guard lock(all.mutex);
+        --all.running;
+        all.ended.notify_all();
+    }).detach();
+    return ended;
+}
+
+EndUnderWay::EndUnderWay()
+{
+    ++g_endsUnderWay;
+}
+
+EndUnderWay::~EndUnderWay()
+{
+    --g_endsUnderWay;
+}
+
+bool waitForEnds(std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    while (g_endsUnderWay.load() > 0 && !deadline.hasExpired()) {
+        // the wait below returns at the latest with this timer
+        QTimer::singleShot(5, QCoreApplication::instance(), [] {});
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return g_endsUnderWay.load() == 0;
+}
+
 void finishLoading()
 {
     offThreadLoad().join();
+    terminations().wait();
 }
 
 bool warmedUp()

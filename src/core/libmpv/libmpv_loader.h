@@ -4,7 +4,10 @@
 
 #include <QFuture>
 
+#include <chrono>
 #include <vector>
+
+struct mpv_handle;
 
 namespace tavoro::libmpv {
 
@@ -21,8 +24,24 @@ bool loaded();
 // whether it could be opened. One opening at a time: callers meanwhile share the one under way,
 // and once it has ended the answer is ready at once.
 QFuture<bool> loadOffThread();
-// Waits for an opening loadOffThread() began, so that its thread does not outlive the app.
+// Waits for an opening loadOffThread() began and for the players endOffThread() is ending, so
+// that their threads do not outlive the app.
 void finishLoading();
+// Ends a player (mpv_terminate_destroy, which waits for libmpv's own threads to wind down: a few
+// milliseconds, up to its time-outs) on a thread of its own; the future finishes once it has.
+QFuture<void> endOffThread(mpv_handle *handle);
+
+// Held while a player is being ended, from its first step to its last: the app's close lets
+// every end under way finish in the event loop before the windows and the state go.
+class EndUnderWay {
+public:
+    EndUnderWay();
+    ~EndUnderWay();
+    EndUnderWay(const EndUnderWay &) = delete;
+    EndUnderWay &operator=(const EndUnderWay &) = delete;
+};
+// Runs the event loop until no end is under way or the limit has passed; whether none is left.
+bool waitForEnds(std::chrono::milliseconds limit);
 // Opens libmpv on a thread of its own, so that the first playback does not wait for the dynamic
 // loader (a few hundred milliseconds of relocations for libmpv and its codec libraries), then
 // plays a built-in clip of a fraction of a second there without output, so that it does not pay

@@ -2,6 +2,7 @@
 
 #include "framework/caught.h"
 
+#include "core/libmpv/libmpv_loader.h"
 #include "core/platform/playback_capability.h"
 #include "core/prefs/playback_preferences.h"
 #include "core/storage/local_storage_provider.h"
@@ -88,6 +89,7 @@ QCoro::Task<> PlaybackEngineStarter::dispose(PlaybackEngine *engine)
     if (!engine || engine->property(kReleasing).toBool())
         co_return;
     engine->setProperty(kReleasing, true);
+    const libmpv::EndUnderWay underWay;
     QPointer<PlaybackEngine> guard(engine);
     try {
         co_await withinTime(engine->dispose(), kDisposeLimit);

@@ -2,6 +2,7 @@
 
 #include "framework/caught.h"
 
+#include "core/libmpv/libmpv_loader.h"
 #include "core/offline/offline_download_slots.h"
 #include "core/platform/playback_capability.h"
 #include "core/prefs/appearance_preferences.h"
@@ -172,6 +173,8 @@ QCoro::Task<> PlayerNotifier::releaseEngines(fw::SharedTask<void> previous, Play
                                              fw::SharedTask<void> seekLanding)
 {
     auto self = retainSelf();
+    // the app's close waits for the last progress write and the engine's end
+    const libmpv::EndUnderWay underWay;
     try {
         if (previous.isValid())
             co_await previous;

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <mpv/client.h>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +248,25 @@ TEST(LibmpvStagedLoad, EachLibraryIsOpenedAfterWhatItNeeds)
     for (void *handle : opened)
         dlclose(handle);
     EXPECT_TRUE(processMaps("libmpv"));
+}
+
+TEST(LibmpvEnd, APlayerEndedOffThreadIsGoneWhenTheAppFinishesLoading)
+{
+    ASSERT_TRUE(tavoro::libmpv::load());
+    mpv_handle *handle = mpv_create();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_GE(mpv_initialize(handle), 0);
+    QFuture<void> ended = tavoro::libmpv::endOffThread(handle);
+    tavoro::libmpv::finishLoading();
+    EXPECT_TRUE(ended.isFinished());
+}
+
+TEST(LibmpvEnd, TheCloseWaitsInTheEventLoopForEndsUnderWayAndNoLonger)
+{
+    auto end = std::make_unique<tavoro::libmpv::EndUnderWay>();
+    QTimer::singleShot(50, [&] { end.reset(); });
+    EXPECT_TRUE(tavoro::libmpv::waitForEnds(std::chrono::seconds(10)));
+    EXPECT_EQ(end, nullptr);
+    const tavoro::libmpv::EndUnderWay stuck;
+    EXPECT_FALSE(tavoro::libmpv::waitForEnds(std::chrono::milliseconds(50)));
 }

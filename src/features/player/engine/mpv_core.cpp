@@ -1,9 +1,16 @@
 #include "mpv_core.h"
 
+#include "core/libmpv/libmpv_loader.h"
+
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
+#include <QFutureWatcher>
 #include <QMetaObject>
+#include <QQuickWindow>
+#include <QRunnable>
+#include <QThread>
+#include <QTimer>
 
 namespace tavoro {
 
@@ -65,14 +72,24 @@ bool MpvCore::hasRenderContext() const
     return m_renderContext != nullptr;
 }
 
-bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx)
+bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx, const QQuickWindow *window)
 {
     bool created = false;
+    bool otherWindow = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_shuttingDown || m_destroyed || !m_handle)
             return false;
-        if (!m_renderContext) {
+        m_keepOnDetach = false;
+        if (m_kept && window != m_keepForWindow) {
+            // a kept render context belongs to its window's GL context: freed there first
+            m_keptReleaseWanted = true;
+            otherWindow = true;
+        } else if (m_kept) {
+            m_kept = false;
+            m_keptReleaseWanted = false;
+        }
+        if (!otherWindow && !m_renderContext) {
             mpv_opengl_init_params glInit{getProcAddress, getProcAddressCtx};
             const char *apiType = MPV_RENDER_API_TYPE_OPENGL;
             mpv_render_param params[] = {
@@ -87,7 +104,15 @@ bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddress
             mpv_render_context_set_update_callback(m_renderContext, mpvCoreRenderUpdate, m_notifier);
             created = true;
         }
-        ++m_renderers;
+        if (!otherWindow)
+            ++m_renderers;
+    }
+    if (otherWindow) {
+        QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->requestKeptRelease();
+        }, Qt::QueuedConnection);
+        return false;
     }
     if (created)
         QMetaObject::invokeMethod(m_notifier, [n = m_notifier] { Q_EMIT n->renderContextReady(); }, Qt::QueuedConnection);
@@ -96,11 +121,102 @@ bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddress
 
 void MpvCore::detachRenderer()
 {
+    bool endHandle = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_renderers > 0)
+            --m_renderers;
+        if (m_renderers > 0)
+            return;
+        if (m_renderContext && m_keepOnDetach && !m_shuttingDown) {
+            m_keepOnDetach = false;
+            m_kept = true;
+            const int kept = ++m_keptCount;
+            // no end and no next view in time: freed all the same
+            QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this(), n = m_notifier, kept] {
+                QTimer::singleShot(kKeptRenderContextLimitMs, n, [weak, kept] {
+                    auto self = weak.lock();
+                    if (self && self->keptCount() == kept)
+                        self->requestKeptRelease();
+                });
+            }, Qt::QueuedConnection);
+            return;
+        }
+        endHandle = freeRenderContextLocked();
+    }
+    renderContextFreed(endHandle);
+}
+
+void MpvCore::viewLeaving(QQuickWindow *window)
+{
+    if (!window)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_shuttingDown || !m_renderContext)
+            return;
+        m_keepOnDetach = true;
+        if (m_keepFor == window)
+            return;
+        m_keepFor = window;
+        m_keepForWindow = window;
+    }
+    // The window's GL context going takes a kept render context with it; a kept one whose
+    // release waits (its window was not shown then) goes at the window's next frame.
+    QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, m_notifier, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->releaseKept(true);
+    }, Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::beforeSynchronizing, m_notifier, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->releaseKept(false);
+    }, Qt::DirectConnection);
+}
+
+bool MpvCore::renderContextKept() const
+{
     std::lock_guard lock(m_mutex);
-    if (m_renderers > 0)
-        --m_renderers;
-    if (m_renderers == 0)
-        freeRenderContextLocked();
+    return m_kept;
+}
+
+int MpvCore::keptCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_keptCount;
+}
+
+void MpvCore::requestKeptRelease()
+{
+    QQuickWindow *window = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_kept)
+            return;
+        m_keptReleaseWanted = true;
+        window = m_keepFor;
+    }
+    // without its window the kept context went with the window's GL context
+    if (!window)
+        return;
+    if (window->isExposed()) {
+        window->scheduleRenderJob(QRunnable::create([weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->releaseKept(false);
+        }), QQuickWindow::NoStage);
+    }
+    window->update();
+}
+
+void MpvCore::releaseKept(bool windowGoing)
+{
+    bool endHandle = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_kept || m_renderers > 0 || (!windowGoing && !m_keptReleaseWanted))
+            return;
+        endHandle = freeRenderContextLocked();
+    }
+    renderContextFreed(endHandle);
 }
 
 bool MpvCore::render(int fbo, int width, int height, bool flipY)
@@ -144,11 +260,15 @@ std::optional<std::pair<QSize, int>> MpvCore::takeProbeRequest()
 
 void MpvCore::releaseRenderContext()
 {
-    std::lock_guard lock(m_mutex);
-    freeRenderContextLocked();
+    bool endHandle = false;
+    {
+        std::lock_guard lock(m_mutex);
+        endHandle = freeRenderContextLocked();
+    }
+    renderContextFreed(endHandle);
 }
 
-void MpvCore::freeRenderContextLocked()
+bool MpvCore::freeRenderContextLocked()
 {
     if (m_renderContext) {
         // A frame handed to a view that no longer draws keeps the video output waiting (up to
@@ -166,43 +286,97 @@ void MpvCore::freeRenderContextLocked()
         mpv_render_context_free(m_renderContext);
         m_renderContext = nullptr;
     }
-    if (m_shuttingDown && !m_destroyed) {
-        // finish on the GUI thread so the render thread never waits for libmpv to wind down
-        QMetaObject::invokeMethod(m_notifier, [self = shared_from_this()] { self->destroyHandle(); },
-                                  Qt::QueuedConnection);
-    }
+    m_kept = false;
+    m_keptReleaseWanted = false;
+    return m_shuttingDown && !m_destroying;
 }
 
-void MpvCore::shutdown()
+void MpvCore::renderContextFreed(bool endHandle)
+{
+    if (!endHandle)
+        return;
+    if (QThread::currentThread() == m_notifier->thread()) {
+        destroyHandle();
+        return;
+    }
+    // finish on the GUI thread so the render thread never waits for libmpv to wind down
+    QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->destroyHandle();
+    }, Qt::QueuedConnection);
+}
+
+void MpvCore::shutdown(End end)
 {
     bool destroyNow = false;
+    bool kept = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_shuttingDown)
             return;
         m_shuttingDown = true;
+        m_end = end;
         destroyNow = m_renderContext == nullptr;
+        kept = m_kept;
+        if (!destroyNow) {
+            m_endingSelf = shared_from_this();
+            m_endUnderWay = std::make_unique<libmpv::EndUnderWay>();
+        }
     }
-    if (destroyNow)
+    if (destroyNow) {
         destroyHandle();
-    else
-        Q_EMIT m_notifier->releaseRequested();
+        return;
+    }
+    Q_EMIT m_notifier->releaseRequested();
+    // no view is left to answer for a kept one
+    if (kept)
+        requestKeptRelease();
 }
 
 void MpvCore::destroyHandle()
 {
+    // whoever dropped the core while its render context went let it live until here
+    std::shared_ptr<MpvCore> keep;
     mpv_handle *handle = nullptr;
+    End end = End::here;
     {
         std::lock_guard lock(m_mutex);
-        if (m_destroyed || m_renderContext)
+        if (m_destroying || m_renderContext)
             return;
-        m_destroyed = true;
-        handle = m_handle;
-        m_handle = nullptr;
+        m_destroying = true;
+        handle = std::exchange(m_handle, nullptr);
+        end = m_end;
+        keep = std::move(m_endingSelf);
     }
-    if (handle) {
-        mpv_set_wakeup_callback(handle, nullptr, nullptr);
+    if (!handle) {
+        handleGone();
+        return;
+    }
+    mpv_set_wakeup_callback(handle, nullptr, nullptr);
+    if (end == End::here) {
         mpv_terminate_destroy(handle);
+        handleGone();
+        return;
+    }
+    // libmpv's end waits for its playback thread, which may be in the middle of a read or a
+    // decode: not on this thread. The report holds the core weakly (whoever waits for it holds
+    // the core).
+    auto *watcher = new QFutureWatcher<void>(m_notifier);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, m_notifier, [weak = weak_from_this(), watcher] {
+        watcher->deleteLater();
+        if (auto self = weak.lock())
+            self->handleGone();
+    });
+    watcher->setFuture(libmpv::endOffThread(handle));
+}
+
+void MpvCore::handleGone()
+{
+    std::unique_ptr<libmpv::EndUnderWay> ended;
+    {
+        std::lock_guard lock(m_mutex);
+        m_destroyed = true;
+        ended = std::move(m_endUnderWay);
     }
     Q_EMIT m_notifier->handleDestroyed();
 }

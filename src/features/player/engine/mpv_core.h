@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 
 #include <memory>
@@ -13,8 +14,13 @@
 
 struct mpv_handle;
 struct mpv_render_context;
+class QQuickWindow;
 
 namespace tavoro {
+
+namespace libmpv {
+class EndUnderWay;
+}
 
 // Lives on the GUI thread; libmpv's callbacks reach the GUI thread through its queued signals.
 class MpvCoreNotifier : public QObject {
@@ -46,8 +52,9 @@ public:
     bool destroyed() const;
     bool hasRenderContext() const;
 
-    // Scene-graph thread with the GL context current.
-    bool attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx);
+    // Scene-graph thread with the GL context current. A render context kept for the player's
+    // end is taken up by a view of the same window; a view of another one waits for it to go.
+    bool attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx, const QQuickWindow *window);
     void detachRenderer();
     bool render(int fbo, int width, int height, bool flipY);
     // Frees the render context now (a view answering releaseRequested).
@@ -58,14 +65,36 @@ public:
     // Scene-graph thread: the pending request, taken once.
     std::optional<std::pair<QSize, int>> takeProbeRequest();
 
+    // GUI thread: a view leaves this window while the player may still play. Freed then, the
+    // render context would turn video off and wait for the video output, which may itself wait
+    // (up to 200 ms) for a frame no view draws, on the thread that draws the window (the UI
+    // thread on the basic render loop). It is kept for the player's end, which stops the file
+    // first; without an end or a next view it is freed after kKeptRenderContextLimitMs.
+    void viewLeaving(QQuickWindow *window);
+    bool renderContextKept() const;
+    static constexpr int kKeptRenderContextLimitMs = 1000;
+
+    // Where the handle is ended: on the calling thread, or on a thread of its own for a caller
+    // that waits in the event loop for handleDestroyed().
+    enum class End { here, offThread };
     // GUI thread: destroys the handle at once when no render context exists, otherwise asks the
-    // views to free it and destroys the handle right after; handleDestroyed() follows either way.
-    void shutdown();
+    // views to free it and destroys the handle right after; handleDestroyed() follows either way
+    // (on the GUI thread, once the handle is gone).
+    void shutdown(End end = End::here);
 
 private:
     MpvCore() = default;
-    void freeRenderContextLocked();
+    // true when the render context went and the handle is now to be ended
+    bool freeRenderContextLocked();
+    void renderContextFreed(bool endHandle);
     void destroyHandle();
+    void handleGone();
+    // Scene-graph thread of the kept context's window: frees it once its release is wanted, or
+    // at once when the window's GL context goes.
+    void releaseKept(bool windowGoing);
+    // GUI thread: the kept context is to be freed at its window's next chance.
+    void requestKeptRelease();
+    int keptCount() const;
 
     mpv_handle *m_handle{nullptr};
     MpvCoreNotifier *m_notifier{nullptr};
@@ -73,7 +102,23 @@ private:
     mpv_render_context *m_renderContext{nullptr};
     int m_renderers{0};
     std::optional<std::pair<QSize, int>> m_probeRequest;
+    // the window a leaving view drew in (GUI thread), and the same for comparisons on the
+    // scene-graph thread
+    QPointer<QQuickWindow> m_keepFor;
+    const QQuickWindow *m_keepForWindow{nullptr};
+    bool m_keepOnDetach{false};
+    bool m_kept{false};
+    bool m_keptReleaseWanted{false};
+    int m_keptCount{0};
+    // From a shutdown that has to wait for the render context until the handle's end has begun,
+    // the core holds itself: the calls queued meanwhile hold it weakly, as a queued call must
+    // never end the core (at the exit Qt deletes the calls still queued under its own lock,
+    // where the notifier's deleteLater would wait on it). The app's close waits for the end.
+    std::shared_ptr<MpvCore> m_endingSelf;
+    std::unique_ptr<libmpv::EndUnderWay> m_endUnderWay;
+    End m_end{End::here};
     bool m_shuttingDown{false};
+    bool m_destroying{false};
     bool m_destroyed{false};
 };
 

@@ -10,6 +10,7 @@
 #include "mpv_properties.h"
 #include "mpv_stall_resume_policy.h"
 #include "mpv_video_item.h"
+#include "core/libmpv/libmpv_loader.h"
 #include "core/platform/sound_outputs.h"
 
 #include <mpv/client.h>
@@ -508,6 +509,7 @@ QCoro::Task<> MpvPlaybackEngine::dispose()
 {
     if (m_disposed)
         co_return;
+    const libmpv::EndUnderWay underWay;
     m_disposed = true;
     Q_EMIT disposed();
     m_soundOutputTimer->stop();
@@ -530,7 +532,7 @@ QCoro::Task<> MpvPlaybackEngine::dispose()
     // from here on only the core is used: the engine may be deleted while this waits
     if (handle && core->hasRenderContext())
         co_await unloadBeforeRelease(core, handle);
-    core->shutdown();
+    core->shutdown(MpvCore::End::offThread);
     if (!core->destroyed())
         // not qCoro's wait: a report posted as its limit passes would resume this frame after it is gone
         co_await fw::nextSignal(notifier, &MpvCoreNotifier::handleDestroyed, kDisposeWait);

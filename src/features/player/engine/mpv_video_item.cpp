@@ -49,7 +49,7 @@ public:
         if (!m_core)
             return;
         if (!m_attached)
-            m_attached = m_core->attachRenderer(mpvVideoItemGetProcAddress, nullptr);
+            m_attached = m_core->attachRenderer(mpvVideoItemGetProcAddress, nullptr, m_window);
         QOpenGLFramebufferObject *fbo = framebufferObject();
         if (m_attached && fbo)
             m_core->render(int(fbo->handle()), fbo->width(), fbo->height(), false);
@@ -102,7 +102,24 @@ MpvVideoItem::MpvVideoItem(std::shared_ptr<MpvCore> core, QQuickItem *parent)
     }
 }
 
-MpvVideoItem::~MpvVideoItem() = default;
+MpvVideoItem::~MpvVideoItem()
+{
+    // deleted while still shown: its renderer goes at the window's next sync
+    if (m_core && window())
+        m_core->viewLeaving(window());
+}
+
+void MpvVideoItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemSceneChange) {
+        // leaving its window (a page that goes unparents its items first): the renderer goes
+        // at the window's next sync, while the player may still play
+        if (m_core && m_shownIn && value.window != m_shownIn)
+            m_core->viewLeaving(m_shownIn);
+        m_shownIn = value.window;
+    }
+    QQuickFramebufferObject::itemChange(change, value);
+}
 
 QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const
 {

@@ -2,7 +2,9 @@
 // render API on the scene-graph thread. It only draws; the engine owns the player.
 #pragma once
 
+#include <QPointer>
 #include <QQuickFramebufferObject>
+#include <QQuickWindow>
 
 #include <memory>
 
@@ -20,10 +22,14 @@ public:
     Renderer *createRenderer() const override;
     std::shared_ptr<MpvCore> core() const { return m_core; }
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 private:
     void releaseRenderContext();
 
     std::shared_ptr<MpvCore> m_core;
+    QPointer<QQuickWindow> m_shownIn;
 };
 
 } // namespace tavoro

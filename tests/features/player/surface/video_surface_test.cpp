@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QSet>
+#include <QSignalSpy>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -192,6 +193,120 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
     }, 10s));
     runTask(engine->dispose());
 }
+
+// The page goes before its player (a route other than the player's back): the view leaves its
+// window while the file plays. Freed then, the render context would wait for libmpv's frame
+// time-out on the thread that draws the window; it is kept until the player has stopped.
+class ViewGoneFirst : public VideoSurfaceTest {
+protected:
+    void SetUp() override
+    {
+        VideoSurfaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        auto path = TestMedia::instance().playClip();
+        ASSERT_TRUE(path);
+        window = std::make_unique<QQuickWindow>();
+        window->resize(320, 240);
+        engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
+        view = placeSurface(*window, *engine, VideoAspectMode::stretch);
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
+        runTask(engine->open(*path));
+        ASSERT_TRUE(waitUntil([&] { return !uniformlyBlack(window->grabWindow()); }, 10s));
+        core = engine->core();
+        view.reset();
+        ASSERT_TRUE(waitUntil([&] {
+            window->grabWindow();
+            return core->renderContextKept();
+        }, 5s));
+        EXPECT_TRUE(core->hasRenderContext());
+    }
+    void TearDown() override
+    {
+        engine.reset();
+        view.reset();
+        window.reset();
+        VideoSurfaceTest::TearDown();
+    }
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<MpvPlaybackEngine> engine;
+    std::unique_ptr<QQuickItem> view;
+    std::shared_ptr<MpvCore> core;
+};
+
+TEST_F(ViewGoneFirst, ThePlayersEndFreesTheRenderContextThenEndsTheHandleOffThisThread)
+{
+    QSignalSpy gone(core->notifier(), &MpvCoreNotifier::handleDestroyed);
+    bool ended = false;
+    auto end = [](MpvPlaybackEngine &e, bool &done) -> QCoro::Task<> {
+        co_await e.dispose();
+        done = true;
+    }(*engine, ended);
+    // the context goes first, then the handle is handed to the thread that ends it
+    EXPECT_TRUE(waitUntil([&] { return !core->hasRenderContext() && core->handle() == nullptr; }, 5s));
+    EXPECT_FALSE(core->renderContextKept());
+    ASSERT_TRUE(waitUntil([&] { return ended; }, 10s));
+    EXPECT_TRUE(core->destroyed());
+    EXPECT_EQ(gone.count(), 1);
+    // the window draws on without it
+    for (int i = 0; i < 3; ++i)
+        window->grabWindow();
+}
+
+TEST_F(ViewGoneFirst, AnEngineDeletedWithoutItsEndFreesTheKeptContextAndTheHandle)
+{
+    engine.reset();
+    ASSERT_TRUE(waitUntil([&] {
+        window->grabWindow();
+        return core->destroyed();
+    }, 10s));
+    EXPECT_EQ(core->handle(), nullptr);
+    EXPECT_FALSE(core->hasRenderContext());
+}
+
+TEST_F(ViewGoneFirst, ANextViewTakesTheKeptRenderContextAndShowsThePicture)
+{
+    view = placeSurface(*window, *engine, VideoAspectMode::stretch);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage grab = window->grabWindow();
+        return !uniformlyBlack(grab) && distinctColours(grab) > 8;
+    }, 10s));
+    EXPECT_FALSE(core->renderContextKept());
+    EXPECT_TRUE(core->hasRenderContext());
+    runTask(engine->dispose());
+    EXPECT_FALSE(core->hasRenderContext());
+    EXPECT_TRUE(core->destroyed());
+}
+
+TEST_F(ViewGoneFirst, WithNeitherANextViewNorTheEndTheRenderContextIsFreedInTime)
+{
+    EXPECT_TRUE(waitUntil([&] {
+        window->grabWindow();
+        return !core->hasRenderContext();
+    }, std::chrono::milliseconds(MpvCore::kKeptRenderContextLimitMs) + 5s));
+    EXPECT_FALSE(core->renderContextKept());
+    runTask(engine->dispose());
+    EXPECT_TRUE(core->destroyed());
+}
+
+// A window that is not shown cannot run the release: the context goes with the window.
+TEST_F(ViewGoneFirst, AnEndWhileTheWindowIsHiddenFinishesWhenTheWindowGoes)
+{
+    window->hide();
+    bool ended = false;
+    auto end = [](MpvPlaybackEngine &e, bool &done) -> QCoro::Task<> {
+        co_await e.dispose();
+        done = true;
+    }(*engine, ended);
+    waitUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(core->hasRenderContext());
+    window.reset();
+    EXPECT_FALSE(core->hasRenderContext());
+    ASSERT_TRUE(waitUntil([&] { return ended; }, 10s));
+    EXPECT_TRUE(core->destroyed());
+}
+
 
 namespace {
 
