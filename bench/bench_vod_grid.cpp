@@ -89,7 +89,7 @@ Window {
     }
     TilePool {
         id: keptTiles
-        carried: ["index", "tileId", "title", "posterUrl", "subtitle"]
+        carried: ["index", "posterUrl", "subtitle", "title", "tileId"]
         tile: LibraryGridTile {
             tiles: benchWindow.askArtwork && benchWindow.tiles ? benchWindow.tiles : null
             tileWidth: benchWindow.tileWidth

@@ -15,24 +15,27 @@ Item {
     property bool squircle: true
     property Component placeholder: AppArtworkFallback {}
 
-    property bool rendered: false
+    // a picture has been on screen since the URL was last empty
+    readonly property alias rendered: pins.imageRendered
     // the pinned URL of the key (or the caller's), before what this view has shown
     readonly property alias pinnedUrl: pins.pinnedUrl
     readonly property alias shownUrl: pins.shownUrl
-    readonly property bool ready: image.status === Image.Ready
+    readonly property alias ready: pins.imageReady
 
     signal failed(string error)
 
-    // the URLs are kept in C++: a grid binds its cells to other rows a screen at a time, and each
-    // string a script makes counts towards the next garbage collection
+    // the URLs and the image's states are kept in C++: a grid binds its cells to other rows a
+    // screen at a time, and each string or call a script makes counts towards the next garbage
+    // collection
     PinnedPoster {
         id: pins
-        onUrlChanged: if (!hasUrl) root.rendered = false
+        image: image
+        onImageError: function(error) { root.failed(error) }
     }
 
     Loader {
         anchors.fill: parent
-        active: !root.ready && (!root.rendered || !pins.showing || image.status === Image.Error)
+        active: !root.ready && (!root.rendered || !pins.showing || pins.imageFailed)
         sourceComponent: root.placeholder
     }
     Image {
@@ -46,18 +49,6 @@ Item {
         sourceSize.width: root.decodeWidth > 0 ? root.decodeWidth : undefined
         source: pins.source
         Accessible.ignored: true
-        onStatusChanged: {
-            if (status === Image.Ready) {
-                pins.rendered()
-                // the card may be gone by then (a rail that was rebuilt)
-                Qt.callLater(function() { if (root) root.rendered = true })
-            } else if (status === Image.Error) {
-                pins.failed()
-                // the card may be gone by then too
-                const why = image.errorString || ""
-                Qt.callLater(function() { if (root) root.failed(why) })
-            }
-        }
     }
     ShapeImage {
         anchors.fill: parent

@@ -166,15 +166,19 @@ MediaCardMenuRegion {
             }
         }
 
-        Column {
+        // the title and the second line placed by hand: a grid rebinds a screen of cards at a
+        // time, and a Column or Row would place them again in the next frame's polish
+        Item {
             id: texts
             anchors.top: posterRing.bottom
             width: parent.width
+            implicitHeight: titleBlock.height + secondBlock.height
 
             Item {
+                id: titleBlock
                 width: parent.width
-                implicitHeight: (root.compact ? titleCompact.implicitHeight : titleLine.implicitHeight)
-                                + (root.compact ? (root.tvLayout ? 5 : 6) + 2 : (root.tvLayout ? 6 + 2 : 10 + 4))
+                height: (root.compact ? titleCompact.implicitHeight : titleLine.implicitHeight)
+                        + (root.compact ? (root.tvLayout ? 5 : 6) + 2 : (root.tvLayout ? 6 + 2 : 10 + 4))
                 Loader {
                     id: titleLine
                     active: !root.compact
@@ -191,6 +195,7 @@ MediaCardMenuRegion {
                     y: root.tvLayout ? 5 : 6
                     width: parent.width - 16
                     text: root.title
+                    textFormat: Text.PlainText
                     font: Theme.inter(root.compactTitleSize > 0 ? root.compactTitleSize : (root.tvLayout ? 10.5 : 11), Font.Medium)
                     lineHeightMode: Text.ProportionalHeight
                     lineHeight: 1.2
@@ -201,21 +206,28 @@ MediaCardMenuRegion {
                 }
             }
             Item {
+                id: secondBlock
                 visible: root.showsSecondLine
+                y: titleBlock.height
                 width: parent.width
-                implicitHeight: visible ? second.implicitHeight + (root.compact ? (root.tvLayout ? 5 : 6) : (root.tvLayout ? 5 : 10)) : 0
-                Row {
+                height: visible ? second.height + (root.compact ? (root.tvLayout ? 5 : 6) : (root.tvLayout ? 5 : 10)) : 0
+                // the live dot, then the line, from the reading side (the anchors mirror)
+                Item {
                     id: second
                     x: 8
                     width: parent.width - 16
-                    spacing: 5
+                    height: Math.max(secondLine.height, root.live ? 6 : 0)
                     Rectangle {
                         visible: root.live
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
                         width: 6; height: 6; radius: 3
                         color: Theme.liveDot
-                        anchors.verticalCenter: parent.verticalCenter
                     }
                     Loader {
+                        id: secondLine
+                        anchors.left: parent.left
+                        anchors.leftMargin: root.live ? 11 : 0
                         width: parent.width - (root.live ? 11 : 0)
                         sourceComponent: root.live ? liveSecond : plainSecond
                     }
@@ -246,6 +258,7 @@ MediaCardMenuRegion {
         id: plainSecond
         Text {
             text: root.subtitle
+            textFormat: Text.PlainText
             font: Theme.inter(root.compact ? (root.compactSubtitleSize > 0 ? root.compactSubtitleSize : (root.tvLayout ? 8.5 : 9)) : (root.tvLayout ? 8.5 : 10))
             color: Theme.textDim
             elide: Text.ElideRight

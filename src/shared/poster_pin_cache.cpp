@@ -2,6 +2,8 @@
 
 #include "core/models/display_labels.h"
 
+#include <QMetaProperty>
+
 namespace tavoro {
 
 QString posterPinKey(const QString &kind, qint64 id)
@@ -126,6 +128,8 @@ void PinnedPoster::setUrl(const QString &url)
     if (m_url == url)
         return;
     m_url = url;
+    if (url.isEmpty())
+        setImageRendered(false);
     Q_EMIT urlChanged();
     updatePinned();
     updateShown(m_pinnedUrl);
@@ -183,6 +187,47 @@ void PinnedPoster::failed()
         updateShown(PosterPins::urlFor(m_pinKey, m_url));
     }
     PosterPins::unpin(m_pinKey, failedUrl);
+}
+
+void PinnedPoster::setImage(QObject *image)
+{
+    if (m_image == image)
+        return;
+    disconnect(m_imageStatusConnection);
+    m_image = image;
+    if (image) {
+        const QMetaObject *type = image->metaObject();
+        const QMetaProperty status = type->property(type->indexOfProperty("status"));
+        if (status.hasNotifySignal())
+            m_imageStatusConnection = connect(image, status.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("imageStatusChange()")));
+    }
+    Q_EMIT imageChanged();
+    imageStatusChange();
+}
+
+void PinnedPoster::imageStatusChange()
+{
+    const int status = m_image ? m_image->property("status").toInt() : 0;
+    if (status == m_imageStatus)
+        return;
+    m_imageStatus = status;
+    Q_EMIT imageStatusChanged();
+    if (status == kImageReady) {
+        rendered();
+        QMetaObject::invokeMethod(this, [this] { setImageRendered(true); }, Qt::QueuedConnection);
+    } else if (status == kImageError) {
+        failed();
+        const QString why = m_image->property("errorString").toString();
+        QMetaObject::invokeMethod(this, [this, why] { Q_EMIT imageError(why); }, Qt::QueuedConnection);
+    }
+}
+
+void PinnedPoster::setImageRendered(bool rendered)
+{
+    if (m_imageRendered == rendered)
+        return;
+    m_imageRendered = rendered;
+    Q_EMIT imageRenderedChanged();
 }
 
 } // namespace tavoro

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QString>
 #include <QUrl>
@@ -66,7 +67,8 @@ public:
 // What one poster view shows, worked out in C++ so a grid's cells make no script strings as
 // they are bound to other rows: the URL it has shown while its pin key stays the same, else the
 // pinned URL of the key (or the caller's), and the poster source's address of it. A view tells
-// it when the image rendered (the URL is pinned) or failed (a pinned URL is released).
+// it when the image rendered (the URL is pinned) or failed (a pinned URL is released), or hands
+// it the image to watch, so no script runs as each picture comes.
 class PinnedPoster : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -79,6 +81,13 @@ class PinnedPoster : public QObject {
     Q_PROPERTY(bool showing READ showing NOTIFY shownChanged)
     // "image://poster/<the shown URL, encoded>", empty while nothing is shown
     Q_PROPERTY(QUrl source READ source NOTIFY shownChanged)
+    // the Image showing the source: as its status changes the URL is pinned or released
+    Q_PROPERTY(QObject *image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(bool imageReady READ imageReady NOTIFY imageStatusChanged)
+    Q_PROPERTY(bool imageFailed READ imageFailed NOTIFY imageStatusChanged)
+    // a picture of the image has been on screen since the URL was last empty (set a turn after it
+    // was ready, once it has been drawn)
+    Q_PROPERTY(bool imageRendered READ imageRendered NOTIFY imageRenderedChanged)
 
 public:
     explicit PinnedPoster(QObject *parent = nullptr) : QObject(parent) {}
@@ -92,6 +101,11 @@ public:
     QString shownUrl() const { return m_shownUrl; }
     bool showing() const { return !m_shownUrl.isEmpty(); }
     QUrl source() const { return m_source; }
+    QObject *image() const { return m_image; }
+    void setImage(QObject *image);
+    bool imageReady() const { return m_imageStatus == kImageReady; }
+    bool imageFailed() const { return m_imageStatus == kImageError; }
+    bool imageRendered() const { return m_imageRendered; }
 
     // The shown URL rendered: it stays on this view and is pinned to the key.
     Q_INVOKABLE void rendered();
@@ -103,8 +117,21 @@ Q_SIGNALS:
     void pinKeyChanged();
     void pinnedUrlChanged();
     void shownChanged();
+    void imageChanged();
+    void imageStatusChanged();
+    void imageRenderedChanged();
+    // the watched image failed (told a turn later: the view may be gone by then)
+    void imageError(const QString &error);
+
+private Q_SLOTS:
+    void imageStatusChange();
 
 private:
+    // QQuickImageBase::Status
+    static constexpr int kImageReady = 1;
+    static constexpr int kImageError = 3;
+    void setImageRendered(bool rendered);
+
     void updatePinned();
     // pinned: the key's pinned URL as it stands now
     void updateShown(const QString &pinned);
@@ -115,6 +142,10 @@ private:
     QString m_pinnedUrl;
     QString m_shownUrl;
     QUrl m_source;
+    QPointer<QObject> m_image;
+    QMetaObject::Connection m_imageStatusConnection;
+    int m_imageStatus{0};
+    bool m_imageRendered{false};
 };
 
 // The poster source's address of a web URL, encoded as encodeURIComponent does.

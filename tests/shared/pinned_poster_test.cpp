@@ -6,6 +6,7 @@
 
 #include <QJSEngine>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,60 @@ TEST_F(PinnedPosterTest, AFailedPinnedUrlIsReleasedAndTheCallersIsTriedByTheNext
     EXPECT_EQ(cache().pinned(QStringLiteral("vod:1")), kTmdb);
 }
 
+// An image's status as Qt Quick's Image gives it (Null, Ready, Loading, Error).
+class FakeImage : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString errorString READ errorString CONSTANT)
+
+public:
+    int status() const { return m_status; }
+    QString errorString() const { return QStringLiteral("host not found"); }
+    void setStatus(int status)
+    {
+        m_status = status;
+        Q_EMIT statusChanged();
+    }
+
+Q_SIGNALS:
+    void statusChanged();
+
+private:
+    int m_status{0};
+};
+
+TEST_F(PinnedPosterTest, AWatchedImageThatComesIsPinnedAndOneThatFailsIsReleased)
+{
+    constexpr int kLoading = 2, kReady = 1, kError = 3;
+    FakeImage image;
+    PinnedPoster view;
+    view.setImage(&image);
+    view.setPinKey(QStringLiteral("vod:1"));
+    view.setUrl(kPanelA);
+    QSignalSpy errors(&view, &PinnedPoster::imageError);
+
+    image.setStatus(kLoading);
+    EXPECT_FALSE(view.imageReady());
+    image.setStatus(kReady);
+    EXPECT_TRUE(view.imageReady());
+    EXPECT_EQ(cache().pinned(QStringLiteral("vod:1")), kPanelA);
+    // drawn by the next turn of the loop
+    EXPECT_FALSE(view.imageRendered());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.imageRendered(); }, 1000));
+    view.setUrl(QString());
+    EXPECT_FALSE(view.imageRendered());
+
+    view.setUrl(kPanelA);
+    image.setStatus(kLoading);
+    image.setStatus(kError);
+    EXPECT_TRUE(view.imageFailed());
+    EXPECT_FALSE(cache().pinned(QStringLiteral("vod:1")).has_value());
+    // told a turn later, with the image's reason
+    EXPECT_EQ(errors.count(), 0);
+    ASSERT_TRUE(errors.wait(1000));
+    EXPECT_EQ(errors.first().value(0).toString(), QStringLiteral("host not found"));
+}
+
 TEST(PosterImageSource, EncodesAsTheScriptsEncodeUriComponent)
 {
     QJSEngine engine;
@@ -126,3 +181,5 @@ TEST(MediaCardArtworkKey, FollowsTheTarget)
 }
 
 } // namespace
+
+#include "pinned_poster_test.moc"

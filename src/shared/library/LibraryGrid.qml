@@ -35,7 +35,7 @@ FocusScope {
 
     // the tiles' download badges and saved posters, following the profile's downloads
     LibraryDownloadBadges {
-        id: downloads
+        id: downloadBadges
         kind: root.look.cardKind === "series" ? "series" : "movie"
     }
 
@@ -145,7 +145,8 @@ FocusScope {
         }
     }
 
-    // the tile twelve places before the end asks for the next page, after this frame
+    // the tile twelve places before the end (the tiles' watched row) asks for the next page,
+    // after this frame
     function askMoreNearEnd(row) {
         if (row !== Math.max(0, grid.count - 12))
             return
@@ -156,7 +157,9 @@ FocusScope {
     TilePool {
         id: keptTiles
         tile: gridTile
-        carried: ["index", "tileId", "title", "posterUrl", "subtitle"]
+        // written in this order: the poster's address before the id, so a tile changing rows asks
+        // for the new row's poster once, not first for its old address under the new key
+        carried: ["index", "posterUrl", "subtitle", "title", "tileId"]
     }
     // what two screens hold (the view makes a page's tiles before it lets the last page's go),
     // made one an idle pass before a list comes: its first frame then only hands them out
@@ -174,7 +177,8 @@ FocusScope {
             cardKind: root.look.cardKind || ""
             settleMs: root.look.settleMs || 0
             keyboardCurrent: cell !== null && grid.activeFocus && !root.headerCurrent && grid.currentIndex === index
-            badge: downloads.byId[String(tileId)]
+            downloads: downloadBadges
+            watchedRow: Math.max(0, grid.count - 12)
             onTapped: function(row) { root.openTile(root.tiles, row) }
             onShown: function(row) { root.askMoreNearEnd(row) }
         }

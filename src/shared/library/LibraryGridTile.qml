@@ -4,7 +4,8 @@ import TavoroTV.Library
 
 // A kept tile of a library grid (TilePool), showing the row of the cell that holds it: the card,
 // the keyboard's ring, and the artwork lookup asked once the tile has stayed on screen the kind's
-// wait and dropped when it leaves before the answer.
+// wait and dropped when it leaves before the answer (LibraryTileVisit: no script runs as the
+// tile changes rows).
 Item {
     id: tile
 
@@ -16,8 +17,12 @@ Item {
     property string cardKind
     property int settleMs: 0
     property bool keyboardCurrent: false
+    // the grid's download badges
+    property LibraryDownloadBadges downloads: null
+    // the row whose coming on screen is told (shown)
+    property int watchedRow: -1
     // the tile's download: {progress, poster}, or undefined
-    property var badge
+    readonly property var badge: visit.badge
 
     // the row, written by the cell that holds the tile (TilePool) and kept while none does
     property int index: -1
@@ -28,22 +33,23 @@ Item {
     readonly property bool onScreen: cell !== null && !cell.pooled
 
     signal tapped(int row)
-    // the tile came on screen for a row
+    // the tile came on screen for the watched row
     signal shown(int row)
 
     width: cell ? cell.width : 0
     height: cell ? cell.height : 0
 
-    onOnScreenChanged: {
-        if (onScreen) {
-            settle.restart()
-            tile.shown(tile.index)
-        } else {
-            settle.stop()
-            // a list put in the model's place meanwhile has another title at the row
-            if (tiles && Number(tiles.idAt(tile.index)) === Number(tile.tileId))
-                tiles.releaseArtwork(tile.index)
-        }
+    LibraryTileVisit {
+        id: visit
+        tiles: tile.tiles
+        row: tile.index
+        tileId: tile.tileId
+        settleMs: tile.settleMs
+        downloads: tile.downloads
+        watchedRow: tile.watchedRow
+        // the row and id are bound above, so they are the new ones when the tile comes
+        onScreen: tile.onScreen
+        onWatchedRowShown: function(row) { tile.shown(row) }
     }
 
     ContentCard {
@@ -78,11 +84,5 @@ Item {
             border.width: 2
             border.color: Theme.accent
         }
-    }
-    // the lookup waits until the tile has stayed on screen a moment (the kind's wait)
-    Timer {
-        id: settle
-        interval: Math.max(1, tile.settleMs)
-        onTriggered: if (tile.tiles) tile.tiles.requestArtwork(tile.index)
     }
 }
