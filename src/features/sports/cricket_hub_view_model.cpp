@@ -34,7 +34,7 @@ void CricketHubViewModel::followCells()
     follow(sportsRemindersProvider);
     follow(sportsReminderToOpenProvider);
     keep(m_cells->listen(sportsRemindersFollowProvider(SportKind::cricket), [](bool) {}));
-    rebuild();
+    rebuildNow();
 }
 
 std::optional<CricketStandings> CricketHubViewModel::standingsOf(const QString &code)

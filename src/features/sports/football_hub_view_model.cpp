@@ -37,7 +37,7 @@ void FootballHubViewModel::followCells()
     follow(sportsReminderToOpenProvider);
     keep(m_cells->listen(sportsRemindersFollowProvider(SportKind::football), [](bool) {}));
     keep(m_cells->listen(sportsGuideWarmupProvider, [](const auto &) {}));
-    rebuild();
+    rebuildNow();
 }
 
 std::optional<SportsStandings> FootballHubViewModel::standingsOf(const QString &code)

@@ -39,7 +39,7 @@ void Formula1HubViewModel::followCells()
     follow(sportsReminderToOpenProvider);
     // a session that moves takes its reminder along
     keep(m_cells->listen(sportsRemindersFollowProvider(SportKind::formula1), [](bool) {}));
-    rebuild();
+    rebuildNow();
 }
 
 void Formula1HubViewModel::rebuild()

@@ -93,7 +93,7 @@ void LeagueHubViewModel::start()
         follow(leaguePastMatchesProvider(m_sport));
         follow(leagueReplaysProvider(m_sport));
     }
-    rebuild();
+    rebuildNow();
 }
 
 void LeagueHubViewModel::rebuild()

@@ -228,6 +228,8 @@ void SportsDiscoveryViewModel::rebuildLater()
 
 void SportsDiscoveryViewModel::rebuild()
 {
+    // the days of its matches are read through one cache
+    const MatchDayCache days;
     // the profile's live page may hide either section
     const QList<LiveDiscoverySection> sections = m_cells->read(liveDiscoverySectionLayoutProvider).visible();
     m_sports.clear();

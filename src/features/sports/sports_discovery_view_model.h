@@ -8,7 +8,6 @@
 #include "coalesced_rebuild.h"
 #include "framework/qml_container.h"
 
-#include "core/sports/match_day_labels.h"
 #include "core/sports/sports_recommendations.h"
 #include "core/sports/sports_replays.h"
 #include "framework/cells.h"
@@ -115,10 +114,8 @@ private:
     // a view that outlived its cells (still queued for deletion when its session closed) reads
     // nothing more
     CoalescedRebuild m_rebuild{this, [this] {
-        if (!std::any_of(m_subscriptions.begin(), m_subscriptions.end(), [](const fw::Subscription &s) { return s.isActive(); }))
-            return;
-        const MatchDayCache days;
-        rebuild();
+        if (std::any_of(m_subscriptions.begin(), m_subscriptions.end(), [](const fw::Subscription &s) { return s.isActive(); }))
+            rebuild();
     }};
 };
 

@@ -466,19 +466,19 @@ void SportsHubViewModel::selectLeague(const QString &key)
     m_selectedLeague = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
     m_selectedDay.reset();
     m_storedCarousel = 0;
-    rebuild();
+    rebuildNow();
 }
 
 void SportsHubViewModel::selectDay(int day)
 {
     m_selectedDay = SportsHubDay(std::clamp(day, 0, 3));
-    rebuild();
+    rebuildNow();
 }
 
 void SportsHubViewModel::selectCarousel(int index)
 {
     m_storedCarousel = index;
-    rebuild();
+    rebuildNow();
 }
 
 void SportsHubViewModel::openMatch(const QString &fixtureId)

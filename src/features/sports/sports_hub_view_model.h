@@ -143,6 +143,12 @@ protected:
     };
 
     virtual void rebuild() {}
+    // every build goes through here: the days of its matches are read through one cache
+    void rebuildNow()
+    {
+        const MatchDayCache days;
+        rebuild();
+    }
     // The app's own emblem of a competition when it has one, else the backend's.
     static QString emblemUrl(const QString &competition, const QString &backendEmblem = QString());
     // A rebuild after the current turn, once however many cells change meanwhile.
@@ -222,10 +228,8 @@ private:
     QString m_programmeTitle;
     QString m_programmeNote;
     CoalescedRebuild m_rebuild{this, [this] {
-        if (!cellsLive())
-            return;
-        const MatchDayCache days;
-        rebuild();
+        if (cellsLive())
+            rebuildNow();
     }};
 };
 
