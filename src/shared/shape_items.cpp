@@ -440,6 +440,41 @@ QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 ShapeShadow::ShapeShadow(QQuickItem *parent) : ShapeItemBase(parent)
 {
     connect(this, &ShapeShadow::appearanceChanged, this, &QQuickItem::update);
+    connect(this, &ShapeShadow::appearanceChanged, this, &ShapeShadow::coreColorChanged);
+    connect(this, &ShapeItemBase::shapeChanged, this, &ShapeShadow::coreColorChanged);
+    connect(this, &QQuickItem::widthChanged, this, &ShapeShadow::coreColorChanged);
+    connect(this, &QQuickItem::heightChanged, this, &ShapeShadow::coreColorChanged);
+}
+
+ShapeShadow::Blurred ShapeShadow::blurred() const
+{
+    Blurred b;
+    b.rect = boundingRect().translated(m_offsetX, m_offsetY).adjusted(-m_spread, -m_spread, m_spread, m_spread);
+    b.radii = radii();
+    for (qreal *c : {&b.radii.topLeft, &b.radii.topRight, &b.radii.bottomRight, &b.radii.bottomLeft})
+        *c = std::max(0.0, *c + m_spread);
+    // a blur radius is about 1/sqrt(3) of a sigma plus a half, as box shadows define it
+    b.sigma = m_blur > 0 ? m_blur * 0.57735 + 0.5 : 0.0;
+    // rings deeper inside than the tightest rounded corner fold over themselves and
+    // draw streaks out of the corners
+    // (corner points move further than the offset, and a squircle bends tighter than a
+    // circle of its radius: half the radius keeps every ring unfolded)
+    constexpr qreal bend = 0.5;
+    qreal tightest = std::min(b.rect.width(), b.rect.height()) / 2 - 0.5;
+    for (const qreal corner : {b.radii.topLeft, b.radii.topRight, b.radii.bottomRight, b.radii.bottomLeft})
+        if (corner > 0)
+            tightest = std::min(tightest, corner * bend);
+    b.inset = b.sigma > 0 ? std::min(3 * b.sigma, tightest) : 0.0;
+    return b;
+}
+
+QColor ShapeShadow::coreColor() const
+{
+    const Blurred b = blurred();
+    QColor out = m_color;
+    if (b.sigma > 0)
+        out.setAlphaF(m_color.alphaF() * blurredEdgeCoverage(-b.inset, b.sigma));
+    return out;
 }
 
 void ShapeShadow::setColor(const QColor &c)
@@ -544,30 +579,16 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     }
     ColoredTriangles tris;
     if (m_color.alpha() > 0 && width() > 0 && height() > 0) {
-        const QRectF rect = boundingRect().translated(m_offsetX, m_offsetY).adjusted(-m_spread, -m_spread, m_spread,
-                                                                                    m_spread);
-        CornerRadii r = radii();
-        for (qreal *c : {&r.topLeft, &r.topRight, &r.bottomRight, &r.bottomLeft})
-            *c = std::max(0.0, *c + m_spread);
+        const Blurred b = blurred();
         // a soft edge hides the corner's facets: half the segments do
-        const QList<QPointF> outline = shapeOutline(rect, r, cornerStyle(), std::max(4, segmentsFor(largestOf(r)) / 2));
-        // a blur radius is about 1/sqrt(3) of a sigma plus a half, as box shadows define it
-        const qreal sigma = m_blur > 0 ? m_blur * 0.57735 + 0.5 : 0.0;
+        const QList<QPointF> outline = shapeOutline(b.rect, b.radii, cornerStyle(), std::max(4, segmentsFor(largestOf(b.radii)) / 2));
+        const qreal sigma = b.sigma;
         const QColor c = m_color;
         if (sigma <= 0) {
             tris.fan(outline, [c](QPointF) { return c; });
         } else {
             const qreal reach = 3 * sigma;
-            // rings deeper inside than the tightest rounded corner fold over themselves and
-            // draw streaks out of the corners
-            // (corner points move further than the offset, and a squircle bends tighter than a
-            // circle of its radius: half the radius keeps every ring unfolded)
-            constexpr qreal bend = 0.5;
-            qreal tightest = std::min(rect.width(), rect.height()) / 2 - 0.5;
-            for (const qreal corner : {r.topLeft, r.topRight, r.bottomRight, r.bottomLeft})
-                if (corner > 0)
-                    tightest = std::min(tightest, corner * bend);
-            const qreal inset = std::min(reach, tightest);
+            const qreal inset = b.inset;
             constexpr int steps = 6;
             QList<QPointF> previous = offsetOutline(outline, -inset);
             auto colorAt = [c](qreal coverage) {
@@ -575,7 +596,7 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 out.setAlphaF(c.alphaF() * coverage);
                 return out;
             };
-            const QColor core = colorAt(blurredEdgeCoverage(-inset, sigma));
+            const QColor core = coreColor();
             tris.fan(previous, [core](QPointF) { return core; });
             qreal previousD = -inset;
             for (int i = 1; i <= steps; ++i) {

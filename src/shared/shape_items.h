@@ -145,9 +145,16 @@ class ShapeShadow : public ShapeItemBase {
     Q_PROPERTY(qreal offsetX READ offsetX WRITE setOffsetX NOTIFY appearanceChanged)
     Q_PROPERTY(qreal offsetY READ offsetY WRITE setOffsetY NOTIFY appearanceChanged)
     Q_PROPERTY(qreal spread READ spread WRITE setSpread NOTIFY appearanceChanged)
+    // the plain colour the shadow has deeper inside its outline than its soft edge reaches (a
+    // surface over it can be drawn there composed with it, without the shadow's triangles)
+    Q_PROPERTY(QColor coreColor READ coreColor NOTIFY coreColorChanged)
+    // how deep inside its outline (moved and spread) that plain core begins
+    Q_PROPERTY(qreal coreInset READ coreInset NOTIFY coreColorChanged)
 
 public:
     explicit ShapeShadow(QQuickItem *parent = nullptr);
+    QColor coreColor() const;
+    qreal coreInset() const { return blurred().inset; }
 
     QColor color() const { return m_color; }
     void setColor(const QColor &c);
@@ -162,11 +169,22 @@ public:
 
 Q_SIGNALS:
     void appearanceChanged();
+    void coreColorChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
+    // the outline's rectangle and corners once moved and spread, the blur's sigma (0: none), and
+    // how deep inside the outline the soft edge begins
+    struct Blurred {
+        QRectF rect;
+        CornerRadii radii;
+        qreal sigma;
+        qreal inset;
+    };
+    Blurred blurred() const;
+
     QColor m_color{Qt::transparent};
     qreal m_blur{0};
     qreal m_offsetX{0};

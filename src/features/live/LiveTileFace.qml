@@ -26,6 +26,32 @@ Item {
     // tile tints with its colours
     property bool mask: false
     readonly property color hairlineColor: keyboardCurrent ? Theme.accent : hasTint ? Theme.withAlpha(tint, 0.4) : Theme.monoOverlay(0.1)
+    readonly property color glassColor: Theme.withAlpha(Theme.isLight ? Theme.surface : Theme.background, 0.46)
+    // the halo's gradient down the tile: [position, alpha] of its colour
+    readonly property var haloStops: [[0.0, 0.62], [0.48, 0.24], [1.0, 0]]
+    // the shadow's plain colour deeper inside than its soft edge, while drawn (set by the drawn
+    // surfaces); with the glass, the colours composed where nothing else lies, a corner's radius
+    // inside the tile (bottom first)
+    property color shadowCore: "transparent"
+    // how deep inside its outline the shadow's plain colour begins, -1 without a shadow
+    property real shadowCoreInset: -1
+    readonly property real shadowOffsetY: 3
+    // the rect (in the face) where the glass, the shadow under it and the halo over it are plain
+    // colours down the tile: its corners lie within the glass's rounded corners and the shadow's
+    // plain core (on a corner's diagonal, a pixel short of its radius)
+    readonly property rect plainCore: {
+        const r = Theme.borderRadius
+        const glassReach = Math.max(0, r - 1) / Math.SQRT2
+        let left = r - glassReach, top = r - glassReach, bottom = height - r + glassReach
+        if (shadowCoreInset >= 0) {
+            const reach = Math.max(0, r - shadowCoreInset - 1) / Math.SQRT2
+            left = Math.max(left, r - reach)
+            top = Math.max(top, r + shadowOffsetY - reach)
+            bottom = Math.min(bottom, height - r + shadowOffsetY + reach)
+        }
+        return Qt.rect(left, top, Math.max(0, width - 2 * left), Math.max(0, bottom - top))
+    }
+    readonly property var coreLayers: [shadowCore, glassColor]
     readonly property real captionY: caption.y
     readonly property real captionHeight: caption.height
     // at rest in a grid: the item under all of the grid's tiles that the surfaces are drawn in,
@@ -88,13 +114,13 @@ Item {
                 visible: face.shadow && VisualEffects.cardShadows
                 radius: Theme.borderRadius
                 color: Theme.scrim(0.12)
-                offsetY: 3
+                offsetY: face.shadowOffsetY
                 blur: 8
             }
             Rectangle {
                 anchors.fill: parent
                 radius: Theme.borderRadius
-                color: Theme.withAlpha(Theme.isLight ? Theme.surface : Theme.background, 0.46)
+                color: face.glassColor
             }
             // the halo in the logo's colour, brighter while active
             Rectangle {
@@ -104,9 +130,9 @@ Item {
                 opacity: face.haloOpacity
                 Behavior on opacity { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
                 gradient: Gradient {
-                    GradientStop { position: 0.0; color: Theme.withAlpha(face.tint, 0.62) }
-                    GradientStop { position: 0.48; color: Theme.withAlpha(face.tint, 0.24) }
-                    GradientStop { position: 1.0; color: Theme.withAlpha(face.tint, 0) }
+                    GradientStop { position: face.haloStops[0][0]; color: Theme.withAlpha(face.tint, face.haloStops[0][1]) }
+                    GradientStop { position: face.haloStops[1][0]; color: Theme.withAlpha(face.tint, face.haloStops[1][1]) }
+                    GradientStop { position: face.haloStops[2][0]; color: Theme.withAlpha(face.tint, face.haloStops[2][1]) }
                 }
             }
             Item {
@@ -175,7 +201,10 @@ Item {
             Binding { target: face; property: "settled"; value: artwork.scale === 1 }
             Binding { target: face; property: "steady"; value: artwork.scale === 1 && halo.opacity === face.haloOpacity && !artwork.loading }
             // as GlassCard draws it for a raised card at rest
+            Binding { target: face; property: "shadowCore"; value: shadow.visible ? shadow.coreColor : "transparent" }
+            Binding { target: face; property: "shadowCoreInset"; value: shadow.visible ? shadow.coreInset : -1 }
             ShapeShadow {
+                id: shadow
                 objectName: "tileShadow"
                 parent: surfaceRoot.home
                 z: 0
@@ -187,7 +216,7 @@ Item {
                 visible: surfaceRoot.drawn && face.glassDrawn && face.shadow && VisualEffects.cardShadows
                 radius: Theme.borderRadius
                 color: Theme.scrim(0.12)
-                offsetY: 3
+                offsetY: face.shadowOffsetY
                 blur: 8
             }
             Rectangle {
@@ -201,7 +230,7 @@ Item {
                 scale: surfaceRoot.grow
                 visible: surfaceRoot.drawn && face.glassDrawn
                 radius: Theme.borderRadius
-                color: Theme.withAlpha(Theme.isLight ? Theme.surface : Theme.background, 0.46)
+                color: face.glassColor
             }
             // the halo in the logo's colour, brighter while active
             Rectangle {
@@ -220,9 +249,9 @@ Item {
                 opacity: face.haloOpacity
                 Behavior on opacity { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
                 gradient: Gradient {
-                    GradientStop { position: 0.0; color: Theme.withAlpha(halo.glow, 0.62) }
-                    GradientStop { position: 0.48; color: Theme.withAlpha(halo.glow, 0.24) }
-                    GradientStop { position: 1.0; color: Theme.withAlpha(halo.glow, 0) }
+                    GradientStop { position: face.haloStops[0][0]; color: Theme.withAlpha(halo.glow, face.haloStops[0][1]) }
+                    GradientStop { position: face.haloStops[1][0]; color: Theme.withAlpha(halo.glow, face.haloStops[1][1]) }
+                    GradientStop { position: face.haloStops[2][0]; color: Theme.withAlpha(halo.glow, face.haloStops[2][1]) }
                 }
             }
             Item {
@@ -317,6 +346,14 @@ Item {
                         overlay: visible ? face.gridPictures.logoHalo : null
                         overlayRect: Qt.rect(reachSide - 2, reachTop - 2, Math.ceil(face.width + 4), Math.ceil(face.height + 4))
                         overlayTint: Qt.rgba(face.tint.r, face.tint.g, face.tint.b, face.tint.a * halo.opacity)
+                        // where the glass, the shadow under it and the halo over it are plain
+                        // colours down the tile: filled so, not sampled
+                        readonly property var base: face.gridPictures ? face.gridPictures.logoBaseCore : null
+                        core: base !== null ? Qt.rect(reachSide + base.plainCore.x, reachTop + base.plainCore.y, base.plainCore.width, base.plainCore.height)
+                                            : Qt.rect(0, 0, 0, 0)
+                        coreLayers: base !== null ? base.coreLayers : []
+                        coreOverlay: base !== null ? base.haloStops.map(function(stop) {
+                            return Qt.point(reachTop + stop[0] * face.height, stop[1]) }) : []
                     }
                     LiveTilePicture {
                         objectName: "tileCaptionPicture"

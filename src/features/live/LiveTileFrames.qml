@@ -30,6 +30,8 @@ Item {
     property bool logos: false
     readonly property Item logoBase: logoPictures.item ? logoPictures.item.base : null
     readonly property Item logoHalo: logoPictures.item ? logoPictures.item.halo : null
+    // the face the base picture is drawn from: its colours where the picture is plain
+    readonly property Item logoBaseCore: logoPictures.item ? logoPictures.item.base.face : null
     readonly property Item logoHairline: logoPictures.item ? logoPictures.item.hairline : null
     // by LiveTileFace.captionKind
     readonly property var logoCaptions: logoPictures.item ? logoPictures.item.captions : [null, null, null, null]

@@ -4,12 +4,13 @@
 
 #include <QSGDynamicTexture>
 #include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
 #include <QSGTextureMaterial>
 #include <QSGTextureProvider>
 #include <QMatrix4x4>
 #include <QSGMaterialShader>
 
-#include <cstring>
+#include <vector>
 
 #include <algorithm>
 #include <utility>
@@ -218,12 +219,114 @@ QSGMaterialShader *OverMaterial::createShader(QSGRendererInterface::RenderMode) 
     return new OverShader;
 }
 
+// The rect less the core (a rect inside it): the bands above and below it across the whole
+// width, and those to either side of it; all of the rect without a core.
+QList<QRectF> aroundCore(const QRectF &rect, const QRectF &core)
+{
+    if (core.isEmpty() || !rect.contains(core))
+        return {rect};
+    QList<QRectF> out;
+    const auto add = [&](qreal l, qreal t, qreal r, qreal b) {
+        if (r > l && b > t)
+            out.append(QRectF(QPointF(l, t), QPointF(r, b)));
+    };
+    add(rect.left(), rect.top(), rect.right(), core.top());
+    add(rect.left(), core.bottom(), rect.right(), rect.bottom());
+    add(rect.left(), core.top(), core.left(), core.bottom());
+    add(core.right(), core.top(), rect.right(), core.bottom());
+    return out;
+}
+
+// premultiplied, 0..1
+struct Premultiplied {
+    float r = 0, g = 0, b = 0, a = 0;
+    static Premultiplied of(const QColor &c, float alpha = 1.f)
+    {
+        const float a = float(c.alphaF()) * alpha;
+        return {float(c.redF()) * a, float(c.greenF()) * a, float(c.blueF()) * a, a};
+    }
+    // this over what is beneath
+    Premultiplied over(const Premultiplied &beneath) const
+    {
+        const float k = 1.f - a;
+        return {r + beneath.r * k, g + beneath.g * k, b + beneath.b * k, a + beneath.a * k};
+    }
+};
+
+// The core's plain colours: a strip down it with a row of two points at its top and bottom and
+// at each of the overlay's points between, which the fill runs straight between as the
+// overlay's alpha does.
+class CoreNode final : public QSGGeometryNode {
+public:
+    CoreNode() : m_geometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&m_geometry);
+        setMaterial(&m_material);
+    }
+    void place(const QRectF &core, const Premultiplied &under, const QColor &tint, const QList<QPointF> &overlay)
+    {
+        QList<qreal> rows{core.top()};
+        for (const QPointF &p : overlay)
+            if (p.x() > core.top() && p.x() < core.bottom())
+                rows.append(p.x());
+        rows.append(core.bottom());
+        const auto alphaAt = [&](qreal y) -> float {
+            if (overlay.isEmpty())
+                return 0.f;
+            if (y <= overlay.first().x())
+                return float(overlay.first().y());
+            for (qsizetype i = 1; i < overlay.size(); ++i) {
+                const QPointF a = overlay[i - 1], b = overlay[i];
+                if (y <= b.x())
+                    return float(b.x() > a.x() ? a.y() + (b.y() - a.y()) * (y - a.x()) / (b.x() - a.x()) : b.y());
+            }
+            return float(overlay.last().y());
+        };
+        m_vertices.resize(std::size_t(rows.size() - 1) * 6);
+        QSGGeometry::ColoredPoint2D *v = m_vertices.data();
+        const auto put = [&](QSGGeometry::ColoredPoint2D &out, qreal x, qreal y) {
+            const Premultiplied c = Premultiplied::of(tint, alphaAt(y)).over(under);
+            const auto byte = [](float f) { return static_cast<uchar>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+            out.set(float(x), float(y), byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        };
+        int i = 0;
+        for (qsizetype k = 1; k < rows.size(); ++k) {
+            const qreal t = rows[k - 1], b = rows[k];
+            // two triangles: top left, bottom left, top right; top right, bottom left, bottom right
+            put(v[i++], core.left(), t);
+            put(v[i++], core.left(), b);
+            put(v[i++], core.right(), t);
+            put(v[i++], core.right(), t);
+            put(v[i++], core.left(), b);
+            put(v[i++], core.right(), b);
+        }
+        show(m_shown);
+    }
+    // drawn only with the pictures around it
+    void show(bool shown)
+    {
+        m_shown = shown;
+        m_geometry.allocate(shown ? int(m_vertices.size()) : 0);
+        if (shown)
+            std::copy(m_vertices.begin(), m_vertices.end(), m_geometry.vertexDataAsColoredPoint2D());
+        m_geometry.markVertexDataDirty();
+        markDirty(DirtyGeometry);
+    }
+
+private:
+    QSGGeometry m_geometry;
+    QSGVertexColorMaterial m_material;
+    std::vector<QSGGeometry::ColoredPoint2D> m_vertices;
+    bool m_shown = true;
+};
+
 class OverPictureNode final : public QSGGeometryNode {
 public:
-    OverPictureNode() : m_geometry(overAttributes(), 4)
+    OverPictureNode() : m_geometry(overAttributes(), 0)
     {
         setFlag(UsePreprocess);
-        m_geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
         setGeometry(&m_geometry);
         setMaterial(&m_material);
     }
@@ -232,6 +335,8 @@ public:
     QRectF rect;
     QRectF overRect;
     QColor tint;
+    // drawn by the child (CoreNode), none when empty
+    QRectF core;
 
     // false: a texture is missing, and nothing is drawn
     bool update()
@@ -240,14 +345,14 @@ public:
         QSGTexture *o = over ? over->texture() : nullptr;
         m_material.under = u;
         m_material.over = o;
-        auto *v = static_cast<OverVertex *>(m_geometry.vertexData());
-        if (!u || !o) {
-            std::memset(v, 0, sizeof(OverVertex) * 4);
-        } else {
+        const QList<QRectF> pieces = aroundCore(rect, core);
+        m_geometry.allocate(u && o ? int(pieces.size()) * 6 : 0);
+        if (u && o) {
             u->setFiltering(QSGTexture::Linear);
             o->setFiltering(QSGTexture::Linear);
             const QRectF us = u->normalizedTextureSubRect(), os = o->normalizedTextureSubRect();
             const float a = float(tint.alphaF());
+            auto *v = static_cast<OverVertex *>(m_geometry.vertexData());
             const auto put = [&](OverVertex &out, QPointF p) {
                 out.x = float(p.x());
                 out.y = float(p.y());
@@ -260,14 +365,15 @@ public:
                 out.b = static_cast<unsigned char>(tint.blueF() * a * 255.f + 0.5f);
                 out.a = static_cast<unsigned char>(a * 255.f + 0.5f);
             };
-            // a textured rect's strip: top left, bottom left, top right, bottom right
-            put(v[0], rect.topLeft());
-            put(v[1], rect.bottomLeft());
-            put(v[2], rect.topRight());
-            put(v[3], rect.bottomRight());
+            int i = 0;
+            for (const QRectF &p : pieces)
+                for (const QPointF corner : {p.topLeft(), p.bottomLeft(), p.topRight(), p.topRight(), p.bottomLeft(), p.bottomRight()})
+                    put(v[i++], corner);
         }
         m_geometry.markVertexDataDirty();
         markDirty(DirtyMaterial | DirtyGeometry);
+        if (auto *coreNode = static_cast<CoreNode *>(firstChild()))
+            coreNode->show(u && o);
         return u && o;
     }
     void preprocess() override
@@ -333,7 +439,26 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->rect = boundingRect();
         node->overRect = m_overlayRect.isEmpty() ? boundingRect() : m_overlayRect;
         node->tint = m_overlayTint;
+        node->core = boundingRect().contains(m_core) ? m_core : QRectF();
         node->update();
+        auto *core = static_cast<CoreNode *>(node->firstChild());
+        if (node->core.isEmpty()) {
+            delete core;
+        } else {
+            if (!core) {
+                core = new CoreNode;
+                node->appendChildNode(core);
+            }
+            Premultiplied under;
+            for (const QVariant &layer : m_coreLayers)
+                under = Premultiplied::of(layer.value<QColor>()).over(under);
+            QList<QPointF> overlay;
+            for (const QVariant &point : m_coreOverlay)
+                overlay.append(point.toPointF());
+            std::sort(overlay.begin(), overlay.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+            core->place(node->core, under, m_overlayTint, overlay);
+            core->show(provider->texture() && overProvider->texture());
+        }
         return node;
     }
     const bool tinted = m_tint.isValid();
@@ -368,6 +493,21 @@ void LiveTilePicture::setOverlayRect(const QRectF &rect)
 void LiveTilePicture::setOverlayTint(const QColor &tint)
 {
     assign(m_overlayTint, tint, &LiveTilePicture::overlayChanged);
+}
+
+void LiveTilePicture::setCore(const QRectF &rect)
+{
+    assign(m_core, rect, &LiveTilePicture::overlayChanged);
+}
+
+void LiveTilePicture::setCoreLayers(const QVariantList &colors)
+{
+    assign(m_coreLayers, colors, &LiveTilePicture::overlayChanged);
+}
+
+void LiveTilePicture::setCoreOverlay(const QVariantList &points)
+{
+    assign(m_coreOverlay, points, &LiveTilePicture::overlayChanged);
 }
 
 } // namespace tavoro

@@ -9,6 +9,7 @@
 #include <QColor>
 
 #include <QPointer>
+#include <QVariantList>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -31,6 +32,14 @@ class LiveTilePicture : public QQuickItem {
     Q_PROPERTY(QQuickItem *overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
     Q_PROPERTY(QRectF overlayRect READ overlayRect WRITE setOverlayRect NOTIFY overlayChanged)
     Q_PROPERTY(QColor overlayTint READ overlayTint WRITE setOverlayTint NOTIFY overlayChanged)
+    // with an overlay: a rectangle (in the item's space) where the picture is one plain colour,
+    // coreLayers' colours composed bottom to top, and the overlay white with the alpha coreOverlay
+    // gives along its height ([Qt.point(y, alpha), ...] by y, straight between). It is filled
+    // from those colours, and the pictures are drawn only around it: a software renderer samples
+    // two textures for a pixel several times slower than it fills one with a colour
+    Q_PROPERTY(QRectF core READ core WRITE setCore NOTIFY overlayChanged)
+    Q_PROPERTY(QVariantList coreLayers READ coreLayers WRITE setCoreLayers NOTIFY overlayChanged)
+    Q_PROPERTY(QVariantList coreOverlay READ coreOverlay WRITE setCoreOverlay NOTIFY overlayChanged)
 
 public:
     explicit LiveTilePicture(QQuickItem *parent = nullptr);
@@ -49,6 +58,12 @@ public:
     void setOverlayRect(const QRectF &rect);
     QColor overlayTint() const { return m_overlayTint; }
     void setOverlayTint(const QColor &tint);
+    QRectF core() const { return m_core; }
+    void setCore(const QRectF &rect);
+    QVariantList coreLayers() const { return m_coreLayers; }
+    void setCoreLayers(const QVariantList &colors);
+    QVariantList coreOverlay() const { return m_coreOverlay; }
+    void setCoreOverlay(const QVariantList &points);
 
 Q_SIGNALS:
     void sourceChanged();
@@ -78,6 +93,9 @@ private:
     QPointer<QQuickItem> m_overlay;
     QRectF m_overlayRect;
     QColor m_overlayTint{Qt::white};
+    QRectF m_core;
+    QVariantList m_coreLayers;
+    QVariantList m_coreOverlay;
     SourceTextureWatch m_textureWatch;
     SourceTextureWatch m_overlayWatch;
 };
