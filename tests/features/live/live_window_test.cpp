@@ -551,8 +551,10 @@ TEST_F(LiveWindow, ASearchFromAScrolledViewShowsItsMatchesFromTheTop)
         // the sort header is gone while searching, from the first frame that shows the matches:
         // the first match sits where the header began
         ASSERT_TRUE(waitUntil([&] { return placeOf(QString::fromLatin1(viewName), match).has_value(); }, 10s));
+        // update(), not requestUpdate(): a request alone draws but never swaps a frame when
+        // nothing else asked for one (the basic loop), so the wait could see no frame at all
         QSignalSpy drawn(view->window(), &QQuickWindow::frameSwapped);
-        view->window()->requestUpdate();
+        view->window()->update();
         ASSERT_TRUE(drawn.wait(5000));
         EXPECT_EQ(headerHeight(), 0.0);
         EXPECT_EQ(*placeOf(QString::fromLatin1(viewName), match), top - QPointF(0, sortHeader));
@@ -560,7 +562,7 @@ TEST_F(LiveWindow, ASearchFromAScrolledViewShowsItsMatchesFromTheTop)
         view->setProperty("contentY", view->property("originY").toReal() + 200);
         search(QString());
         ASSERT_TRUE(waitUntil([&] { return placeOf(QString::fromLatin1(viewName), first).has_value(); }, 10s));
-        view->window()->requestUpdate();
+        view->window()->update();
         ASSERT_TRUE(drawn.wait(5000));
         EXPECT_EQ(*placeOf(QString::fromLatin1(viewName), first), top);
     }
