@@ -551,19 +551,25 @@ TEST_F(LiveWindow, ASearchFromAScrolledViewShowsItsMatchesFromTheTop)
         // the sort header is gone while searching, from the first frame that shows the matches:
         // the first match sits where the header began
         ASSERT_TRUE(waitUntil([&] { return placeOf(QString::fromLatin1(viewName), match).has_value(); }, 10s));
-        // update(), not requestUpdate(): a request alone draws but never swaps a frame when
-        // nothing else asked for one (the basic loop), so the wait could see no frame at all
+        // a frame drawn after the change, asked for again while none comes: on a busy machine
+        // one request was seen to bring no frame within seconds
         QSignalSpy drawn(view->window(), &QQuickWindow::frameSwapped);
-        view->window()->update();
-        ASSERT_TRUE(drawn.wait(5000));
+        const auto aFrameDrawn = [&] {
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                view->window()->update();
+                if (drawn.wait(1000))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(aFrameDrawn());
         EXPECT_EQ(headerHeight(), 0.0);
         EXPECT_EQ(*placeOf(QString::fromLatin1(viewName), match), top - QPointF(0, sortHeader));
 
         view->setProperty("contentY", view->property("originY").toReal() + 200);
         search(QString());
         ASSERT_TRUE(waitUntil([&] { return placeOf(QString::fromLatin1(viewName), first).has_value(); }, 10s));
-        view->window()->update();
-        ASSERT_TRUE(drawn.wait(5000));
+        ASSERT_TRUE(aFrameDrawn());
         EXPECT_EQ(*placeOf(QString::fromLatin1(viewName), first), top);
     }
 }
