@@ -12,9 +12,30 @@ QtObject {
     // set by each move and cleared by the timer: a timer's restart stops and starts it, and a
     // binding to its running would flip every card twice a frame while the view scrolls
     property bool moving: false
+    property double lastMove: 0
+    readonly property int restAfter: 150
     readonly property Timer pause: Timer {
-        interval: 150
-        onTriggered: rest.moving = false
+        interval: rest.restAfter
+        onTriggered: {
+            // a timer keeps the animation clock, which runs ahead of the wall clock when frames
+            // come late: the view rests once the time has really passed
+            const left = rest.lastMove + rest.restAfter - Date.now()
+            if (left > 1) {
+                interval = left
+                restart()
+                return
+            }
+            rest.moving = false
+            // Qt tells handlers what is under a still pointer only in a frame with a change in
+            // it: the card under the pointer learns it at once, not at the pointer's next move
+            rest.marker.update()
+        }
+    }
+    readonly property Rectangle marker: Rectangle {
+        parent: rest.view
+        visible: false
+        width: 0
+        height: 0
     }
     readonly property Connections moves: Connections {
         target: rest.view
@@ -23,6 +44,8 @@ QtObject {
     }
     function moved() {
         rest.moving = true
+        rest.lastMove = Date.now()
+        rest.pause.interval = rest.restAfter
         rest.pause.restart()
     }
 }

@@ -442,17 +442,28 @@ TEST_F(HomeWindow, CardsPassingUnderAStillPointerStayAtRestUntilThePageStops)
 
     const auto range = [&] { return page->property("contentHeight").toReal() - page->height(); };
     ASSERT_TRUE(waitUntil([&] { return range() > 400; }, 30s)) << "the page is too short to scroll under the pointer: " << range();
-    QElapsedTimer sinceMove;
+    // when the page was last seen to move: the page rests a moment after its last move, and a
+    // slow machine may leave it still that long between two steps (its moves are animated)
+    QElapsedTimer sinceChange;
+    sinceChange.start();
+    const qreal startY = page->property("contentY").toReal();
+    qreal lastY = startY;
     int steps = 0;
     QStringList lifted;
     // 24 steps, more on a slow machine until enough were checked, down the page and back
     for (int i = 1; i <= 24 || (steps <= 12 && i <= 96); ++i) {
         const qreal down = std::fmod(20.0 * i, 2 * range());
         page->setProperty("contentY", down <= range() ? down : 2 * range() - down);
-        sinceMove.start();
-        QTest::qWait(20);
-        // a slow machine may leave the page still for longer than a moment between two steps
-        if (sinceMove.elapsed() > 100)
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20) {
+            QTest::qWait(2);
+            if (const qreal y = page->property("contentY").toReal(); y != lastY) {
+                lastY = y;
+                sinceChange.start();
+            }
+        }
+        if (sinceChange.elapsed() > 100)
             continue;
         ++steps;
         lifted << pointedAt();
@@ -460,6 +471,9 @@ TEST_F(HomeWindow, CardsPassingUnderAStillPointerStayAtRestUntilThePageStops)
     ASSERT_GT(steps, 12) << "steps checked while the page scrolled";
     EXPECT_EQ(lifted.join(u", ").toStdString(), "") << "cards pointed at while the page scrolled under a still pointer";
 
+    // back where the aimed card was under the pointer: a step may have left a gap between rails
+    // under it
+    page->setProperty("contentY", startY);
     ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; }, 5s)) << "once the page rests, the card under the pointer is pointed at";
     QQuickItem *under = nullptr;
     for (QQuickItem *card : cards())
