@@ -424,14 +424,17 @@ TEST_F(HomeWindow, CardsPassingUnderAStillPointerStayAtRestUntilThePageStops)
                 out << card->objectName();
         return out;
     };
-    // the first rail's second card (the first may be a closing card)
-    QQuickItem *rail = firstNamedLike(page, QStringLiteral("homeRail_"));
-    ASSERT_NE(rail, nullptr);
+    // the first rail's second card (the first may be a closing card), once that rail has cards:
+    // another rail's may come first
     QList<QQuickItem *> railCards;
-    for (QQuickItem *card : cards())
-        if (rail->isAncestorOf(card) && glassOf(card))
-            railCards << card;
-    ASSERT_FALSE(railCards.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        railCards.clear();
+        QQuickItem *rail = firstNamedLike(page, QStringLiteral("homeRail_"));
+        for (QQuickItem *card : rail ? cards() : QList<QQuickItem *>())
+            if (rail->isAncestorOf(card) && glassOf(card))
+                railCards << card;
+        return !railCards.isEmpty();
+    }, 20s)) << "the first rail's cards";
     QQuickItem *aimed = railCards.value(1, railCards.first());
     // near its top: the first rail starts low in the window, under the hero
     const QPoint at = aimed->mapToScene(QPointF(aimed->width() / 2, 30)).toPoint();
