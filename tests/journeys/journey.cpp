@@ -173,16 +173,18 @@ bool DemoStack::stopPanel()
 {
     const int panelPort = port(QStringLiteral("panel"));
     const pid_t pid = readFile(QDir(m_dir.path()).filePath(QStringLiteral("demo/panel.pid"))).trimmed().toInt();
-    if (pid <= 0 || panelPort <= 0)
-        return false;
-    ::kill(pid, SIGTERM);
-    return testing::waitUntil([&] {
+    const auto answers = [&](int waitMs) {
         QTcpSocket probe;
         probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(panelPort));
-        const bool open = probe.waitForConnected(200);
+        const bool open = probe.waitForConnected(waitMs);
         probe.abort();
-        return !open;
-    }, 10s);
+        return open;
+    };
+    // a panel that ended already left its number free for another program
+    if (pid <= 0 || panelPort <= 0 || !answers(5000))
+        return false;
+    ::kill(pid, SIGTERM);
+    return testing::waitUntil([&] { return !answers(200); }, 10s);
 }
 
 // ---- the journey

@@ -160,4 +160,39 @@ for f in "$work"/fresh-media/*.ts "$work"/fresh-media/*.mp4 "$work"/fresh-media/
   ffprobe -v error "$f" || fail "$f was left half made"
 done
 pgrep -f "ffmpeg.*$work/fresh-media" >/dev/null && fail "ffmpeg runs on after its fake ended"
+
+# 5: a fake that ended before the stack (a test stops the panel) is left alone at the stack's end:
+# its number may belong to another program by then. In a process-number space of its own the
+# number is given to another program on purpose.
+cat >"$work/reused.sh" <<'REUSED'
+set -eu
+src=$1 build=$2 work=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+DEMO_TEST_RUN=5 DEMO_TEST_MODE=wait "$src/scripts/run-demo" "$build" >"$work/run5.log" 2>&1 &
+demo=$!
+for _ in $(seq 1 300); do [ -f "$work/out/ready.5" ] && break; sleep 0.1; done
+[ -f "$work/out/ready.5" ] || { cat "$work/run5.log"; fail "fifth run did not start"; }
+panel=$(cat "$build/demo/panel.pid")
+kill -TERM "$panel"
+for _ in $(seq 1 50); do kill -0 "$panel" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$panel" 2>/dev/null && fail "the panel did not end"
+other=
+for _ in 1 2 3 4 5; do
+  echo $((panel - 1)) >/proc/sys/kernel/ns_last_pid
+  sleep 60 &
+  [ $! = "$panel" ] && { other=$!; break; }
+  kill $!
+done
+[ -n "$other" ] || fail "could not give the panel's number to another program"
+kill -TERM "$demo"
+wait "$demo" || true
+kill -0 "$other" 2>/dev/null || fail "the stack's end stopped another program that had the stopped panel's number"
+kill "$other"
+REUSED
+if unshare --user --map-root-user --pid --fork --mount --mount-proc true 2>/dev/null; then
+  unshare --user --map-root-user --pid --fork --mount --mount-proc bash "$work/reused.sh" "$src" "$build" "$work" \
+    || fail "fifth run"
+else
+  echo "note: no private process-number space here, the stopped panel's number is not checked"
+fi
 echo "ok"

@@ -52,7 +52,7 @@ public:
         QByteArray line;
         while (!line.endsWith('\n')) {
             if (!m_process.waitForReadyRead(60000))
-                throw std::runtime_error("sync agent did not answer " + command.value("cmd").toString().toStdString());
+                throw std::runtime_error("sync agent did not answer " + command.value("cmd").toString().toStdString() + how());
             line += m_process.readLine();
             while (m_process.canReadLine() && !line.endsWith('\n'))
                 line += m_process.readLine();
@@ -73,6 +73,14 @@ public:
     }
 
 private:
+    // How the process went, when it did: a signal from outside leaves nothing on its error channel.
+    std::string how()
+    {
+        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(1000))
+            return " (it still runs)";
+        return m_process.exitStatus() == QProcess::CrashExit ? " (it ended by signal " + std::to_string(m_process.exitCode()) + ")"
+                                                             : " (it ended with code " + std::to_string(m_process.exitCode()) + ")";
+    }
     static QStringList toList(const QJsonArray &a)
     {
         QStringList out;
