@@ -593,11 +593,11 @@ Window {
 
     Component {
         id: tvToastComp
-        Item {
-            id: toastHost
-            width: 260; height: 100
-            Component.onCompleted: Qt.callLater(function() { TvToast.show(toastHost, L10n.tr("noEpisodesAvailable")) })
-            Component.onDestruction: TvToast.dismiss()
+        // the television layout's card, through the one toast queue as the pages show it
+        ToastHost {
+            width: 360; height: 160
+            Component.onCompleted: Qt.callLater(function() { Toasts.showText(L10n.tr("noEpisodesAvailable"), "card") })
+            Component.onDestruction: Toasts.dismiss()
         }
     }
 
