@@ -201,7 +201,14 @@ CornerRadii ShapeItemBase::radii() const
 
 int ShapeItemBase::segmentsFor(qreal largestRadius) const
 {
-    return std::clamp(int(std::ceil(largestRadius / 2.0)), 4, 24);
+    const int bySize = std::clamp(int(std::ceil(largestRadius / 2.0)), 4, 24);
+    // a circular arc needs only as many as keep each chord within an eighth of a pixel of it, as
+    // the small corners' are: one for every two pixels of radius gave a large one far more
+    constexpr qreal kSag = 0.125;
+    if (m_squircle || largestRadius <= kSag)
+        return bySize;
+    const int bySag = int(std::ceil(M_PI_4 / std::acos(1.0 - kSag / largestRadius)));
+    return std::clamp(std::min(bySize, bySag), 4, 24);
 }
 
 void ShapeItemBase::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -421,7 +428,9 @@ QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             const QList<QPointF> innerEdge = offsetOutline(line, -std::max(0.5, w - 0.5) - 1.0);
             if (w >= 1) {
                 tris.ring(outerBody, outerEdge, solid, clear);
-                tris.ring(innerBody, outerBody, solid, solid);
+                // one pixel wide: the two ramps meet and the body between them has no width
+                if (w > 1)
+                    tris.ring(innerBody, outerBody, solid, solid);
                 tris.ring(innerBody, innerEdge, solid, clear);
             } else {
                 const QList<QPointF> mid = offsetOutline(line, -0.5);
