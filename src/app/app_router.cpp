@@ -54,6 +54,7 @@ fw::RouteDef routeDef(const FeatureRoute &route, fw::ProviderContainer *cells)
 {
     fw::RouteDef def;
     def.path = route.path;
+    def.keepsShellBelow = route.keepsShellBelow;
     if (route.state == FeatureRoute::Page::built) {
         def.page = modulePage(route.page);
         if (route.arguments && cells) {

@@ -262,7 +262,13 @@ void Router::applyGo(const Resolution &resolution)
     }
     m_lastError.clear();
     if (resolution.branch < 0) {
-        setRoot(reuseKeys(m_pages->entries(), resolution.chain));
+        const int shellIndex = shellRootIndex();
+        if (!resolution.keepsShellBelow || shellIndex < 0) {
+            setRoot(reuseKeys(m_pages->entries(), resolution.chain));
+            return;
+        }
+        const QList<RouterEntry> &entries = m_pages->entries();
+        setRoot(entries.mid(0, shellIndex + 1) + reuseKeys(entries.mid(shellIndex + 1), resolution.chain));
         return;
     }
     RouterEntry shell;

@@ -3,7 +3,8 @@
 // QML only shows its models (RouterView.qml); dialogs go through the app's one dialog host.
 //
 // go(location)     replaces the stack with the location's pages (a shell location keeps the
-//                  shell and its other branches; the target branch's stack is rebuilt).
+//                  shell and its other branches; the target branch's stack is rebuilt; a
+//                  full-screen route that keepsShellBelow goes over the shell, as a push).
 // push(location)   adds the location's page on top: over the current branch when it is a shell
 //                  location and the shell is on top, over the root stack otherwise.
 // replace(location) puts the location's page in place of the page on top; a page of the same

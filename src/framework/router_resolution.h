@@ -10,6 +10,7 @@ struct Router::Resolution {
     QVariant extra;
     QList<RouterEntry> chain; // pages from the outermost parent to the matched route
     int branch = -1;          // shell branch of the match, -1 for a full-screen route
+    bool keepsShellBelow = false; // the matched full-screen route's own
     QString error;
 };
 

@@ -49,6 +49,10 @@ Router::Resolution Router::resolve(const Location &target, const QVariant &extra
     QList<RouterEntry> chain;
     if (matchRoutes(m_table.routes, QString(), result.location, 0, chain, result.extra)) {
         result.chain = chain;
+        for (const RouteDef &route : m_table.routes) {
+            if (route.path == chain.first().pattern)
+                result.keepsShellBelow = route.keepsShellBelow;
+        }
         return result;
     }
     for (int branch = 0; branch < m_table.shell.branches.size(); ++branch) {

@@ -35,6 +35,9 @@ struct RouteDef {
     // Empty: every path value and query value is handed over under its own name.
     RouteArguments arguments;
     QList<RouteDef> children;
+    // A full-screen route that go() lays over the shell when the shell is in the root stack, as
+    // push() does, instead of ending it: leaving finds the shell and its branches as they were.
+    bool keepsShellBelow = false;
 };
 
 // The navigation shell: a frame page (it gets the router and shows the branch container) and

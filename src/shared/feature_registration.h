@@ -38,6 +38,8 @@ struct FeatureRoute {
     int branch{-1};
     // None: every path and query value under its own name.
     FeatureRouteArguments arguments;
+    // A full-screen route gone to over the shell keeps the shell under it (fw::RouteDef's).
+    bool keepsShellBelow{false};
 };
 
 // A layer over every route (a family's dialog layer, a transition), above the pages; toasts go

@@ -347,6 +347,51 @@ TEST(Router, FullScreenPushKeepsTheShellAndGoReplacesIt)
     EXPECT_NE(router.pages()->top()->key, shellKey);
 }
 
+// The app's player route: however it is reached, the shell it covers stays.
+TEST(Router, GoToARouteThatKeepsTheShellBelowLaysItOverTheShell)
+{
+    RouteTable table = routerTestTable();
+    for (RouteDef &route : table.routes)
+        route.keepsShellBelow = route.path.startsWith(QStringLiteral("/player/"));
+    Router router(std::move(table));
+    router.go(QStringLiteral("/live/category/4"));
+    router.switchBranch(3);
+    router.push(QStringLiteral("/settings"));
+    const int shellKey = router.pages()->entries().first().key;
+    const QList<int> liveKeys = stackKeys(router.branchStack(1));
+    QSignalSpy closed(&router, &Router::pageClosed);
+
+    router.go(QStringLiteral("/player/live/9?title=News"));
+    EXPECT_EQ(router.path(), QStringLiteral("/player/live/9"));
+    EXPECT_EQ(stackLocations(router.pages()).size(), 2);
+    EXPECT_EQ(router.pages()->entries().first().key, shellKey);
+    EXPECT_EQ(closed.count(), 1); // the settings page only
+    EXPECT_EQ(router.currentBranch(), 3);
+    EXPECT_EQ(stackKeys(router.branchStack(1)), liveKeys);
+
+    // another player location replaces the player, still over the shell
+    router.go(QStringLiteral("/player/movie/5"));
+    EXPECT_EQ(stackLocations(router.pages()).size(), 2);
+    EXPECT_EQ(router.pages()->entries().first().key, shellKey);
+
+    // back lands on the branch it covered, a go on the branch asked for, the shell whole both ways
+    EXPECT_TRUE(router.pop());
+    EXPECT_EQ(router.path(), QStringLiteral("/series"));
+    EXPECT_EQ(router.pages()->top()->key, shellKey);
+    router.go(QStringLiteral("/player/live/9"));
+    router.go(QStringLiteral("/live"));
+    EXPECT_EQ(router.pages()->top()->key, shellKey);
+    EXPECT_EQ(stackKeys(router.branchStack(1)), liveKeys.mid(0, 1));
+    EXPECT_EQ(builtBranches(router), QList<bool>({false, true, false, true}));
+
+    // with no shell there is nothing to keep; another full-screen route still ends the shell
+    router.go(QStringLiteral("/profiles"));
+    router.go(QStringLiteral("/player/live/9"));
+    EXPECT_EQ(stackLocations(router.pages()), QStringList({QStringLiteral("/player/live/9")}));
+    EXPECT_EQ(router.currentBranch(), -1);
+    EXPECT_FALSE(router.canPop());
+}
+
 TEST(Router, PushOfShellLocationWhileShellIsCoveredLandsOnIt)
 {
     Router router(routerTestTable());

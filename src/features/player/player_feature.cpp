@@ -15,6 +15,8 @@ FeatureRegistration playerFeature()
     player.arguments = [](const fw::RouteMatch &match, fw::ProviderContainer &cells) {
         return playerRouteArguments(match, getDefaultLiveStreamExt(*cells.read(localStorageProvider))).toPageProperties();
     };
+    // however the player is reached, the screens it covers stay built for the way back
+    player.keepsShellBelow = true;
     f.routes = {player};
     return f;
 }
