@@ -363,6 +363,11 @@ QRectF Journey::box(QQuickItem *item) const
 void Journey::click(QQuickItem *target, QPointF at)
 {
     ASSERT_NE(target, nullptr) << screen();
+    // an item a row or a flow has just been given stands at its start until the row is laid out
+    // for the next frame, which on a busy machine may come after the wait for a still window: the
+    // click would land on the row's first item (a new profile's circle opened the first profile)
+    if (QQuickItem *row = target->parentItem())
+        row->ensurePolished();
     const QPointF point = target->mapToScene(QPointF(target->width() * at.x(), target->height() * at.y()));
     QTest::mouseMove(window, point.toPoint());
     QTest::mouseClick(window, Qt::LeftButton, {}, point.toPoint());
