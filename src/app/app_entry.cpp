@@ -406,6 +406,8 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
                 window->releaseResources();
                 // the render thread has freed them when this returns; glibc would keep the room
                 fw::releaseFreedMemorySoon();
+                // the shell has settled: the faces the later pages use are opened in short slices
+                warmUpThemeFonts();
             },
             window);
         QObject::connect(&bootstrap, &AppBootstrap::introFinishedChanged, release, &EntryGraphicsRelease::introChanged);

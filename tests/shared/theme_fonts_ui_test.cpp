@@ -1,7 +1,9 @@
 #include "shared/app_theme.h"
 #include "shared/theme_fonts.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainterPath>
@@ -11,6 +13,8 @@
 #include <QResource>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,4 +73,33 @@ TEST(ThemeFonts, TheIconFontDrawsItsLigatures)
     ASSERT_EQ(runs.size(), 1);
     ASSERT_EQ(runs.front().glyphIndexes().size(), 1);
     EXPECT_FALSE(runs.front().rawFont().pathForGlyph(runs.front().glyphIndexes().front()).isEmpty());
+}
+
+// The faces are opened for the UI thread a few at a time between turns of the event loop, each
+// once, and a second call starts nothing again.
+TEST(ThemeFonts, TheWarmUpLaysOutEveryFaceInShortTurnsOfTheLoop)
+{
+    ASSERT_TRUE(tavoro::registerThemeFonts());
+    tavoro::warmUpThemeFonts();
+    EXPECT_EQ(tavoro::themeFontsWarmed(), 0);
+    const int faces = tavoro::themeFontsToWarm();
+    ASSERT_GT(faces, 40);
+    int turns = 0;
+    int largestStep = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int last = 0; tavoro::themeFontsWarmed() < faces && clock.elapsed() < 20000;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const int now = tavoro::themeFontsWarmed();
+        if (now != last)
+            ++turns;
+        largestStep = std::max(largestStep, now - last);
+        last = now;
+    }
+    EXPECT_EQ(tavoro::themeFontsWarmed(), faces);
+    EXPECT_GT(turns, 3);
+    EXPECT_LT(largestStep, faces / 2);
+    tavoro::warmUpThemeFonts();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(tavoro::themeFontsWarmed(), faces);
 }
