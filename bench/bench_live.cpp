@@ -892,6 +892,9 @@ void BM_LiveSmoothScroll(benchmark::State &state)
     b.select(QStringLiteral("big"), kBig);
     b.vm->setProperty("viewMode", Mode == 0 ? QStringLiteral("logos") : QStringLiteral("guide"));
     b.frameWith(kBig);
+    // scrolled from a screen at rest, as a viewer scrolls it: what the screen makes after its
+    // first frame (the tiles' handles, the tiles a scroll takes) is not the first step's work
+    b.settle();
     measureScroll(state, b, Mode == 0 ? QStringLiteral("live grid 20k") : QStringLiteral("live guide 20k"));
 }
 BENCHMARK(BM_LiveSmoothScroll<0>)->Name("BM_LiveGridSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -149,6 +149,7 @@ Item {
     int made() const { return grid() ? grid()->property("tilesMade").toInt() : 0; }
     int rows() const { return grid() ? grid()->property("count").toInt() : 0; }
     int firstScreen() const { return grid() ? grid()->property("firstScreenTiles").toInt() : 0; }
+    int scrolledScreen() const { return grid() ? grid()->property("scrolledScreenTiles").toInt() : 0; }
     // the cells on screen with their tile, and those whose tile shows another channel's name
     struct Shown {
         int tiles = 0;
@@ -194,8 +195,9 @@ Item {
         }
         return out;
     }
-    // Waits for the category's rows on screen; then every tile made is on a cell, showing its
-    // channel, and the first screen is full or the category is.
+    // Waits for the category's rows on screen; then every tile shown is on a cell, showing its
+    // channel, and the first screen is full or the category is. The grid then makes the tiles a
+    // scrolled screen holds, and no more.
     void expectListed(const Listing &category, const char *when)
     {
         ASSERT_TRUE(waitUntil([&] { return rows() == category.channels && shown().tiles > 0; })) << when;
@@ -203,7 +205,11 @@ Item {
         const Shown s = shown();
         EXPECT_EQ(s.wrong.join(u", ").toStdString(), "") << when;
         EXPECT_EQ(s.tiles, std::min(category.channels, firstScreen())) << when;
-        EXPECT_EQ(made(), s.tiles) << when << ": no tile is made that the first screen does not show";
+        const int ahead = std::min(category.channels, scrolledScreen());
+        EXPECT_GE(ahead, s.tiles) << when;
+        ASSERT_TRUE(waitUntil([&] { return made() >= ahead; })) << when << ": the tiles a scroll takes are made ahead";
+        harness->settle();
+        EXPECT_EQ(made(), ahead) << when << ": no tile is made that a scrolled screen does not show";
     }
 
     static constexpr Listing kCategories[] = {{"slow-big", 300}, {"slow-small", 3}, {"fast", 40}, {"slow-other", 60}, {"fast-logos", 200, true}};
