@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import TavoroTV.Shared
 
 // A tooltip shown after a short rest of the pointer, when there is a text. The tip itself is
 // made the first time it is wanted: lists and grids carry one in every delegate, and most are
@@ -20,15 +18,17 @@ Item {
     onWantedChanged: if (wanted) tipMade = true
     Component.onCompleted: if (wanted) tipMade = true
 
+    // the tip's type too is read only then: with the style's tooltip under it, reading it was a
+    // long stretch of the first open of every page that has a tip
     Loader {
         anchors.fill: parent
-        active: root.tipMade
-        sourceComponent: AppToolTip {
-            parent: root
-            delay: root.delay
-            text: root.text
+        source: root.tipMade ? Qt.resolvedUrl("AppToolTip.qml") : ""
+        onLoaded: {
+            item.parent = root
+            item.delay = Qt.binding(() => root.delay)
+            item.text = Qt.binding(() => root.text)
             // bound once made, so the delay runs from the first rest as well
-            Component.onCompleted: visible = Qt.binding(() => root.wanted)
+            item.visible = Qt.binding(() => root.wanted)
         }
     }
 }

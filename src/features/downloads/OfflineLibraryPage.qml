@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls as C
 import TavoroTV.Framework
 import TavoroTV.L10n
 import TavoroTV.OfflineLibrary
@@ -154,33 +153,22 @@ Rectangle {
         font.pixelSize: Theme.fontSizeSubtitle
     }
 
-    ListView {
-        id: list
-        objectName: "offlineList"
+    // The rows are made between frames, a few at a time, once their types are read in a turn
+    // after the page's first frame: read and made with the page, they held the UI thread for
+    // most of a first open. The list shows once it is whole, so a row still being made takes no
+    // click or key.
+    TypesInTurns {
+        sources: ["OfflineLibraryList.qml"]
+        onReadCountChanged: if (readCount === 1) body.setSource("OfflineLibraryList.qml", { page: page })
+    }
+    Loader {
+        id: body
         anchors.top: bar.bottom
         anchors.topMargin: 8
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 32, 760)
-        clip: true
-        spacing: 4
-        bottomMargin: 24
-        model: page.vm.rows
-        // a row scrolled out is given to the next one coming in rather than made again
-        reuseItems: true
-        keyNavigationEnabled: true
-        activeFocusOnTab: true
-        boundsBehavior: Flickable.StopAtBounds
-        C.ScrollBar.vertical: C.ScrollBar {}
-        delegate: OfflineLibraryRowView {
-            width: list.width
-            selecting: page.vm.selecting
-            current: ListView.isCurrentItem && list.activeFocus
-            onActivated: page.vm.activate(rowId)
-            onLongPressed: page.vm.longPress(rowId)
-            onCancelRequested: page.vm.cancelTransfer(rowId)
-        }
-        Keys.onReturnPressed: if (currentItem) page.vm.activate(currentItem.rowId)
-        Keys.onSpacePressed: if (currentItem) page.vm.activate(currentItem.rowId)
+        asynchronous: true
+        visible: status === Loader.Ready
     }
 }

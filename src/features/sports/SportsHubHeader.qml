@@ -124,7 +124,7 @@ Item {
             holdUp: true
             onActivated: {
                 menuLoader.active = true
-                menuLoader.item.menu.openFor(pill)
+                menuLoader.item.openFor(pill)
             }
             PillSurface {
                 anchors.fill: parent
@@ -322,21 +322,19 @@ Item {
         }
     }
 
-    // made when it first opens: its rows, glyphs and blur cost the hub's first frame otherwise
+    // made when it first opens, and its type read then (the style's popup under it): its rows,
+    // glyphs and blur cost the hub's first frame otherwise
     Loader {
         id: menuLoader
         active: false
-        sourceComponent: Item {
-            property alias menu: menu
-            SportsHubMenu {
-                id: menu
-                entries: header.sports
-                iconSize: header.iconSize
-                onChosen: function(entry) {
-                    if (entry && entry.sport !== header.sport && entry.route.length > 0)
-                        header.sportChosen(entry.route)
-                }
-            }
+        source: active ? Qt.resolvedUrl("SportsHubMenu.qml") : ""
+        onLoaded: {
+            item.entries = Qt.binding(() => header.sports)
+            item.iconSize = Qt.binding(() => header.iconSize)
+            item.chosen.connect(function(entry) {
+                if (entry && entry.sport !== header.sport && entry.route.length > 0)
+                    header.sportChosen(entry.route)
+            })
         }
     }
 }

@@ -35,6 +35,15 @@ FocusScope {
     readonly property bool hasTable: vm ? vm.hasTable && (vm.table.groups || []).some(g => (g.rows || []).length > 0) : false
     readonly property bool tableBeside: hasTable && width >= 1100
     readonly property bool wide: tableBeside
+    // the header's height (its top padding and row of controls) while it is being made
+    readonly property real headerHeight: 24 + 44
+    // where the programme stands in the window, for its lines to be made with it
+    readonly property real programmeViewTop: content.contentY - header.height - (bandSpacer.visible ? bandSpacer.height : 0)
+                                             - (band.visible ? band.height : 0) - programme.y
+    readonly property real programmeViewBottom: content.height > 0 ? programmeViewTop + content.height : -1
+    // every part shown is made: until then an arrow is not let out of the hub
+    readonly property bool partsMade: header.status === Loader.Ready && programme.status === Loader.Ready
+                                      && (!band.visible || carouselSlot.status === Loader.Ready)
     // the chosen league's name, empty for all of them
     readonly property string tintLeague: {
         const leagues = vm ? vm.leagues : []
@@ -92,7 +101,8 @@ FocusScope {
             TvFocus.ensureVisible(page.Window.activeFocusItem)
             return
         }
-        event.accepted = TvFocus.moveFocus(content, event.key)
+        // with a part still being made, an arrow with nowhere to go stays on the page
+        event.accepted = TvFocus.moveFocus(content, event.key) || !page.partsMade
         if (event.accepted)
             TvFocus.ensureVisible(page.Window.activeFocusItem)
     }
@@ -113,35 +123,29 @@ FocusScope {
         anchors.fill: parent
         color: Theme.background
     }
-    SportsFabricBackground {
-        id: fabric
-        objectName: "sportsFabric"
-        anchors.fill: parent
-        tint: page.tint
-    }
-
-    component ArrowButton: SportsHubFocusable {
-        id: arrow
-        property bool enabledStep: true
-        property bool next: true
-        width: 44 * page.heroScale
-        height: width
-        actionable: enabledStep
-        opacity: enabledStep ? 1 : 0.3
-        Behavior on opacity { NumberAnimation { duration: Theme.durationHubStep } }
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: Theme.monoOverlay(arrow.enabledStep && arrow.hovered ? 0.14 : 0.07)
-            border.width: 1
-            border.color: Theme.monoOverlay(0.12)
+    // The page's parts are made between frames once it is up, each shown when whole (a half-made
+    // part takes no click or key): made with the page, they and their first frame held the UI
+    // thread for several frames of a first open. The header, the featured matches and the
+    // programme have files of their own, whose types are read one a turn after the first frame
+    // (read with the page's own, they were most of its first open), each made once read.
+    TypesInTurns {
+        id: partTypes
+        sources: ["SportsHubHeader.qml", "SportsHubCarousel.qml", "SportsHubProgramme.qml"]
+        onReadCountChanged: {
+            if (readCount === 1)
+                header.setSource("SportsHubHeader.qml", { vm: page.vm, sport: page.sport, sportTitle: page.sportTitle })
+            else if (readCount === 2)
+                carouselSlot.setSource("SportsHubCarousel.qml", { page: page, band: band })
+            else if (readCount === 3)
+                programme.setSource("SportsHubProgramme.qml", { page: page })
         }
-        MaterialIcon {
-            anchors.centerIn: parent
-            // the chevrons point the way the cards go, which turns with the layout
-            name: (arrow.next !== arrow.LayoutMirroring.enabled) ? "chevron_right" : "chevron_left"
-            size: arrow.width / 2
-            color: Theme.text
+    }
+    Loader {
+        anchors.fill: parent
+        asynchronous: true
+        sourceComponent: SportsFabricBackground {
+            objectName: "sportsFabric"
+            tint: page.tint
         }
     }
 
@@ -158,15 +162,19 @@ FocusScope {
             id: column
             width: content.width
 
-            SportsHubHeader {
+            // the header's place is kept while it is made, so nothing below moves when it comes
+            Loader {
                 id: header
                 width: parent.width
-                vm: page.vm
-                sport: page.sport
-                sportTitle: page.sportTitle
-                onBackRequested: page.goBack()
-                onHelpRequested: page.openHelp()
-                onSportChosen: function(route) { if (page.router) page.router.replace(route) }
+                height: item ? item.height : page.headerHeight
+                asynchronous: true
+                visible: status === Loader.Ready
+                onLoaded: {
+                    item.sportTitle = Qt.binding(() => page.sportTitle)
+                    item.backRequested.connect(page.goBack)
+                    item.helpRequested.connect(page.openHelp)
+                    item.sportChosen.connect(function(route) { if (page.router) page.router.replace(route) })
+                }
             }
 
             // ---- the featured matches
@@ -182,63 +190,11 @@ FocusScope {
                 visible: !page.empty && page.featured.length > 0
                 width: parent.width
                 height: page.bandHeight
-                Column {
-                    id: carousel
-                    readonly property real fit: Math.min(1, (band.width - 56) / Math.max(1, implicitWidth),
-                                                         band.height / Math.max(1, implicitHeight))
+                Loader {
+                    id: carouselSlot
                     anchors.centerIn: parent
-                    scale: fit
-                    spacing: 22 * page.heroScale
-                    Row {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 28 * page.heroScale
-                        ArrowButton {
-                            id: previous
-                            objectName: "sportsCarouselPrevious"
-                            visible: page.featured.length > 1
-                            anchors.verticalCenter: parent.verticalCenter
-                            next: false
-                            enabledStep: page.carouselIndex > 0
-                            onActivated: page.vm.selectCarousel(page.carouselIndex - 1)
-                        }
-                        SportsHubHero {
-                            id: hero
-                            objectName: "sportsHero"
-                            anchors.verticalCenter: parent.verticalCenter
-                            feature: page.featured[page.carouselIndex] || ({})
-                            heroScale: page.heroScale
-                            onOpenRequested: page.openFeatured()
-                        }
-                        ArrowButton {
-                            id: following
-                            objectName: "sportsCarouselNext"
-                            visible: page.featured.length > 1
-                            anchors.verticalCenter: parent.verticalCenter
-                            next: true
-                            enabledStep: page.carouselIndex < page.featured.length - 1
-                            onActivated: page.vm.selectCarousel(page.carouselIndex + 1)
-                        }
-                    }
-                    // where the carousel stands; no taps, no focus
-                    Row {
-                        objectName: "sportsCarouselDots"
-                        visible: page.featured.length > 1
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 6 * page.heroScale
-                        Repeater {
-                            model: page.featured.length
-                            delegate: Rectangle {
-                                required property int index
-                                readonly property bool current: index === page.carouselIndex
-                                width: (current ? 18 : 5) * page.heroScale
-                                height: 5 * page.heroScale
-                                radius: 3 * page.heroScale
-                                color: current ? Theme.text : Theme.monoOverlay(0.32)
-                                Behavior on width { NumberAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic } }
-                                Behavior on color { ColorAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic } }
-                            }
-                        }
-                    }
+                    asynchronous: true
+                    visible: status === Loader.Ready
                 }
             }
 
@@ -251,8 +207,8 @@ FocusScope {
                 columns: page.tableBeside ? 2 : 1
                 columnSpacing: 20 * page.contentScale
                 rowSpacing: 16
-                // made between frames once the page is up: the day's lines are most of the
-                // page, and made with it they held the UI thread for several frames
+                // the day's lines are most of the page: made with it they held the UI thread
+                // for several frames
                 Loader {
                     id: programme
                     objectName: "sportsProgrammeSlot"
@@ -260,37 +216,25 @@ FocusScope {
                          : page.hasTable ? body.limit : Math.min(body.limit, 860 * page.contentScale)
                     asynchronous: true
                     function enter() { return item !== null && item.enter() }
-                    sourceComponent: SportsHubProgrammeCard {
-                        spec: SportsHubSpecs.line(page.contentScale)
-                        days: page.vm.days
-                        lines: page.vm.lines
-                        sections: page.vm.daySections
-                        sectioned: page.vm.sections
-                        refining: page.vm.refining
-                        pending: page.vm.pending
-                        programmeTitle: page.vm.programmeTitle
-                        programmeNote: page.vm.programmeNote
-                        // where the column puts the programme, known before its first layout, so the
-                        // lines in the window are made with it and not in its first frame
-                        viewTop: content.contentY - header.height - (bandSpacer.visible ? bandSpacer.height : 0)
-                                 - (band.visible ? band.height : 0) - programme.y
-                        viewBottom: content.height > 0 ? viewTop + content.height : -1
-                        onDayChosen: function(day) { page.vm.selectDay(day) }
-                        onLineOpened: function(id) { page.vm.openMatch(id) }
-                        onReminderToggled: function(id) { page.vm.toggleReminder(id) }
-                    }
                 }
-                // standings, made only for a hub that has them
-                Loader {
+                // standings, made only for a hub that has them; their place in the grid is kept
+                // while they are made, so the programme beside them stays where it is
+                Item {
                     id: tableCard
                     visible: page.hasTable
-                    active: page.hasTable
                     width: page.tableBeside ? 420 * page.contentScale : body.limit
-                    height: item ? item.implicitHeight : 0
-                    sourceComponent: SportsHubTableCard {
-                        table: page.vm.table
-                        contentScale: page.contentScale
-                        onFullRequested: page.openTable()
+                    height: tableBody.item ? tableBody.item.implicitHeight : 0
+                    Loader {
+                        id: tableBody
+                        anchors.fill: parent
+                        visible: status === Loader.Ready
+                        active: page.hasTable
+                        asynchronous: true
+                        sourceComponent: SportsHubTableCard {
+                            table: page.vm.table
+                            contentScale: page.contentScale
+                            onFullRequested: page.openTable()
+                        }
                     }
                 }
             }
