@@ -109,8 +109,10 @@ Stage &stage()
         // the app's engine builds what is made between frames in short slices of its own
         tavoro::fw::useSlicedIncubation(p->engine);
         p->engine.addImportPath(QStringLiteral("qrc:/"));
+        // the window has Qt's controls loaded before any page opens, as the app's window has for
+        // its dialog and toast hosts: no page of the app is the first to load them
         QQmlComponent component(&p->engine);
-        component.setData("import QtQuick\nimport QtQuick.Window\nWindow { width: 1280; height: 800; visible: true }",
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Window\nWindow { width: 1280; height: 800; visible: true }",
                           QUrl(QStringLiteral("qrc:/bench/OfflineWindow.qml")));
         p->window = qobject_cast<QQuickWindow *>(component.create());
         if (!p->window || !QTest::qWaitForWindowExposed(p->window)) {
@@ -138,7 +140,7 @@ QQuickItem *createIn(Stage &s, const QByteArray &qml, const QVariantMap &propert
 }
 
 // Opened (its first frames once the rows are in), scrolled and paged; open() makes the page
-// and names its list.
+// and names its list where it has one yet.
 void drivePage(benchmark::State &state, const QString &subject, const std::function<QQuickItem *(QQuickItem *&list)> &open)
 {
     Stage &s = stage();
@@ -149,6 +151,9 @@ void drivePage(benchmark::State &state, const QString &subject, const std::funct
             if (i == 0)
                 page = open(list);
         });
+        // the page's list is made between its first frames
+        if (!list)
+            list = page->findChild<QQuickItem *>(QStringLiteral("offlineList"));
         if (!list || list->property("count").toInt() == 0) {
             state.SkipWithError("the list has no rows");
             return;
