@@ -56,6 +56,21 @@ void TilePool::makeSpare()
         m_free.emplace_back(tile);
 }
 
+bool TilePool::dressSpare(const QString &property, const QVariant &value)
+{
+    const QByteArray name = property.toUtf8();
+    for (const QPointer<QQuickItem> &tile : m_free) {
+        if (!tile)
+            continue;
+        const QVariant held = tile->property(name.constData());
+        if (held.isValid() && held.toString().isEmpty() && held != value) {
+            tile->setProperty(name.constData(), value);
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::vector<TilePool::Carried> &TilePool::carriedOf(TileCell *cell, QQuickItem *tile)
 {
     const QMetaObject *cellType = cell->metaObject();

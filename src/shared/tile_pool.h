@@ -41,6 +41,9 @@ public:
 
     // one more spare tile, made ahead of the cells that will take it
     Q_INVOKABLE void makeSpare();
+    // one spare tile whose property is empty takes the value, so that what the tile makes for
+    // such a value is made before a cell takes it; false when no spare is left to take it
+    Q_INVOKABLE bool dressSpare(const QString &property, const QVariant &value);
 
     // the tile for a cell that comes: a spare one, or a new one when none is left
     QQuickItem *take(TileCell *cell);

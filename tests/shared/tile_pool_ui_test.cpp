@@ -1,6 +1,7 @@
 // TilePool and TileCell: the cells a grid makes take kept tiles, the tiles show their cell's row
 // as it changes, and a cell that leaves gives its tile back still showing its last row.
 #include "shared_ui_fixture.h"
+#include "shared/tile_pool.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -112,6 +113,47 @@ TEST_F(TilePoolUi, CellsShowTheirRowsThroughKeptTilesAndGiveThemBackAsTheyLeave)
         EXPECT_EQ(tile->property("word").toString(), index == 1 ? QStringLiteral("changed") : QStringLiteral("row %1").arg(index));
     }
     EXPECT_EQ(spare + tilesOnCells(view).size(), pool->property("made").toInt()) << "every tile is on a cell or spare";
+}
+
+// A spare tile dressed ahead takes the value only where it holds none: one a call, the tiles on
+// cells and the spare ones holding a value of their own untouched, and a cell that takes a dressed
+// tile shows its own row.
+TEST_F(TilePoolUi, ASpareTileIsDressedOnlyWhereItHoldsNothing)
+{
+    load(kPoolQml);
+    QObject *root = harness.root();
+    auto *view = root->property("view").value<QQuickItem *>();
+    auto *pool = qobject_cast<TilePool *>(root->property("pool").value<QQuickItem *>());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(pool, nullptr);
+    for (int i = 0; i < 3; ++i)
+        pool->makeSpare();
+    const auto spares = [&] {
+        QList<QQuickItem *> out;
+        for (QQuickItem *tile : pool->childItems())
+            if (tile->objectName() == u"tile")
+                out << tile;
+        return out;
+    };
+    ASSERT_EQ(spares().size(), 3);
+    spares().at(1)->setProperty("word", QStringLiteral("its own"));
+
+    EXPECT_TRUE(pool->dressSpare(QStringLiteral("word"), QStringLiteral("ahead")));
+    EXPECT_TRUE(pool->dressSpare(QStringLiteral("word"), QStringLiteral("ahead")));
+    EXPECT_FALSE(pool->dressSpare(QStringLiteral("word"), QStringLiteral("ahead"))) << "every spare holds a word";
+    EXPECT_FALSE(pool->dressSpare(QStringLiteral("none such"), QStringLiteral("ahead")));
+    QStringList words;
+    for (QQuickItem *tile : spares())
+        words << tile->property("word").toString();
+    EXPECT_EQ(words, (QStringList{"ahead", "its own", "ahead"}));
+    for (QQuickItem *tile : tilesOnCells(view))
+        EXPECT_EQ(tile->property("word").toString(), tile->parentItem()->property("word").toString());
+
+    // the next cells take the dressed tiles and show their rows
+    view->setProperty("contentY", 300.0);
+    harness.settle();
+    for (QQuickItem *tile : tilesOnCells(view))
+        EXPECT_EQ(tile->property("word").toString(), tile->parentItem()->property("word").toString());
 }
 
 } // namespace

@@ -189,6 +189,21 @@ FocusScope {
         running: firstFrame.open && view.count > 0 && !root.vm.loading && keptTiles.made < root.scrolledScreenTiles
         onMakeOne: keptTiles.makeSpare()
     }
+    // a tile first handed a channel with a logo makes its layered surfaces and its logo then: the
+    // spare tiles a scroll takes, made for channels without one or left by them, held the GUI
+    // thread a few ms each in the step that showed them. Once the grid shows a logo, they take it ahead.
+    readonly property string spareLogo: firstFrame.open && view.count > 0 && !root.vm.loading
+                                        ? String(root.vm.channels.valueAt(0, "logo") || "") : ""
+    property bool sparesDressed: false
+    onSpareLogoChanged: sparesDressed = false
+    Connections {
+        target: keptTiles
+        function onMadeChanged() { root.sparesDressed = false }
+    }
+    SpareTileMaker {
+        running: root.spareLogo.length > 0 && !root.sparesDressed
+        onMakeOne: if (!keptTiles.dressSpare("logo", root.spareLogo)) root.sparesDressed = true
+    }
     TilePool {
         id: keptTiles
         tile: gridTile
