@@ -15,21 +15,37 @@ void TileCell::setPool(TilePool *pool)
 {
     if (m_pool == pool)
         return;
+    const bool had = m_tile;
     giveBack();
+    m_asked = false;
     m_pool = pool;
-    if (m_pool && isComponentComplete())
-        m_tile = m_pool->take(this);
+    if (isComponentComplete())
+        askForTile();
     Q_EMIT poolChanged();
-    Q_EMIT tileChanged();
+    if (had)
+        Q_EMIT tileChanged();
 }
 
 void TileCell::componentComplete()
 {
     QQuickItem::componentComplete();
-    if (m_pool && !m_tile) {
-        m_tile = m_pool->take(this);
+    askForTile();
+}
+
+void TileCell::askForTile()
+{
+    if (!m_pool || m_tile || m_asked || !parentItem())
+        return;
+    m_asked = true;
+    m_pool->ask(this);
+}
+
+void TileCell::receive(QQuickItem *tile)
+{
+    m_asked = false;
+    m_tile = tile;
+    if (m_tile)
         Q_EMIT tileChanged();
-    }
 }
 
 void TileCell::carry()
@@ -40,6 +56,7 @@ void TileCell::carry()
 
 void TileCell::giveBack()
 {
+    m_asked = false;
     if (!m_tile)
         return;
     QQuickItem *tile = m_tile;
@@ -63,6 +80,8 @@ void TileCell::itemChange(ItemChange change, const ItemChangeData &value)
     // a view that parks its cells outside the window takes them from their parent first
     if (change == ItemParentHasChanged && value.item == nullptr)
         giveBack();
+    else if (change == ItemParentHasChanged && isComponentComplete())
+        askForTile();
     QQuickItem::itemChange(change, value);
 }
 

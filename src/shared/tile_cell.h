@@ -1,7 +1,8 @@
 // A cell of a grid that keeps its tiles: the holder a view makes for one row, which carries one
-// of the grid's kept tiles. It takes its tile from its pool (TilePool) as it completes and gives
-// it back as the view takes it out of the scene, before its children leave the window, so the
-// tile goes back to the spare ones with its nodes and pictures kept.
+// of the grid's kept tiles. It asks its pool (TilePool) for its tile as it completes, which
+// hands one over at once or once the view's move is over, and gives it back as the view takes it
+// out of the scene, before its children leave the window, so the tile goes back with its nodes
+// and pictures kept.
 #pragma once
 
 #include <QPointer>
@@ -41,9 +42,13 @@ private Q_SLOTS:
 
 private:
     void giveBack();
+    void askForTile();
+    void receive(QQuickItem *tile);
 
     QPointer<TilePool> m_pool;
     QPointer<QQuickItem> m_tile;
+    // waiting for the pool to hand one over
+    bool m_asked{false};
     friend class TilePool;
 };
 

@@ -96,9 +96,78 @@ const std::vector<TilePool::Carried> &TilePool::carriedOf(TileCell *cell, QQuick
     return m_places;
 }
 
+QQuickItem *TilePool::parking()
+{
+    if (!m_parking && parentItem()) {
+        m_parking = new QQuickItem(parentItem());
+        m_parking->setParent(this);
+        // no size and clipping: the pointer's deliveries stop at it; no opacity: never drawn
+        m_parking->setClip(true);
+        m_parking->setOpacity(0);
+    }
+    return m_parking;
+}
+
+void TilePool::ask(TileCell *cell)
+{
+    // a tile given back is there to take; with none on a cell (a list's first screen) no cell
+    // will give one back: both at once
+    if (!m_parked.empty() || m_held == 0) {
+        cell->receive(take(cell));
+        return;
+    }
+    m_asking.emplace_back(cell);
+    handOutSoon();
+}
+
+void TilePool::handOutSoon()
+{
+    // at the frame's polish, or once the events already queued are handled where that comes
+    // first (the view's move is over by then too)
+    polish();
+    if (m_handOutQueued)
+        return;
+    m_handOutQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_handOutQueued = false;
+        handOut();
+    }, Qt::QueuedConnection);
+}
+
+void TilePool::updatePolish()
+{
+    handOut();
+}
+
+void TilePool::handOut()
+{
+    // the cells that came since the last polish, in the order they came
+    std::vector<QPointer<TileCell>> asking;
+    asking.swap(m_asking);
+    for (const QPointer<TileCell> &cell : asking)
+        if (cell && cell->m_asked && !cell->m_tile)
+            cell->receive(take(cell));
+    hideParked();
+}
+
+void TilePool::hideParked()
+{
+    for (const QPointer<QQuickItem> &tile : m_parked) {
+        if (!tile)
+            continue;
+        tile->setParentItem(this);
+        m_free.emplace_back(tile);
+    }
+    m_parked.clear();
+}
+
 QQuickItem *TilePool::take(TileCell *cell)
 {
     QQuickItem *tile = nullptr;
+    while (!tile && !m_parked.empty()) {
+        tile = m_parked.back();
+        m_parked.pop_back();
+    }
     while (!tile && !m_free.empty()) {
         tile = m_free.back();
         m_free.pop_back();
@@ -107,6 +176,7 @@ QQuickItem *TilePool::take(TileCell *cell)
         tile = make();
     if (!tile)
         return nullptr;
+    ++m_held;
     carry(cell, tile);
     // a row that changes while the cell holds the tile goes to it
     static const int carrySlot = TileCell::staticMetaObject.indexOfSlot("carry()");
@@ -136,9 +206,17 @@ void TilePool::give(TileCell *cell, QQuickItem *tile)
     static const int carrySlot = TileCell::staticMetaObject.indexOfSlot("carry()");
     for (const int signal : m_cellSignals)
         QMetaObject::disconnect(cell, signal, cell, carrySlot);
+    --m_held;
     tile->setProperty("cell", QVariant::fromValue(static_cast<QQuickItem *>(nullptr)));
-    tile->setParentItem(this);
-    m_free.emplace_back(tile);
+    QQuickItem *parked = parking();
+    if (!parked || !window()) {
+        tile->setParentItem(this);
+        m_free.emplace_back(tile);
+        return;
+    }
+    tile->setParentItem(parked);
+    m_parked.emplace_back(tile);
+    handOutSoon();
 }
 
 } // namespace tavoro

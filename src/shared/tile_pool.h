@@ -7,6 +7,12 @@
 // shows while no cell holds it, with no copies and no bindings to evaluate again. A tile has
 // `property Item cell` (null while spare). Spare tiles stay in the window, hidden, so their
 // nodes and pictures are kept.
+// A view pages by making the coming screen's cells before it lets the leaving screen's go, so
+// while tiles are on cells a cell that comes gets its tile once the view's move is over (at the
+// frame's polish, or after the events already queued): the tiles given back meanwhile go to the
+// cells that came, still shown (parked, in an undrawn place no pointer reaches), and only what
+// is left over is hidden. Hiding or showing a tile walks every item in it; a page did it twice
+// a screen.
 #pragma once
 
 #include <QPointer>
@@ -45,12 +51,17 @@ public:
     // such a value is made before a cell takes it; false when no spare is left to take it
     Q_INVOKABLE bool dressSpare(const QString &property, const QVariant &value);
 
-    // the tile for a cell that comes: a spare one, or a new one when none is left
+    // the cell wants a tile: it gets one now or once the view's move is over (TileCell::tileChanged)
+    void ask(TileCell *cell);
+    // the tile for a cell that comes: a parked or spare one, or a new one when none is left
     QQuickItem *take(TileCell *cell);
-    // the cell's tile back among the spare ones, showing what it showed
+    // the cell's tile back, parked until the move is over, showing what it showed
     void give(TileCell *cell, QQuickItem *tile);
     // the cell's row written again to its tile (a carried property changed)
     void carry(TileCell *cell, QQuickItem *tile);
+
+protected:
+    void updatePolish() override;
 
 Q_SIGNALS:
     void tileChanged();
@@ -63,6 +74,12 @@ private:
         int tileProperty;
     };
     QQuickItem *make();
+    // the parked tiles' place: shown beside the pool, drawn nowhere, out of every pointer's reach
+    QQuickItem *parking();
+    void hideParked();
+    void handOutSoon();
+    // the asking cells get their tiles, the tiles left parked are hidden
+    void handOut();
     // the carried properties' places on the cell's and the tile's types, found once
     const std::vector<Carried> &carriedOf(TileCell *cell, QQuickItem *tile);
 
@@ -70,6 +87,12 @@ private:
     QStringList m_carried;
     int m_made{0};
     std::vector<QPointer<QQuickItem>> m_free;
+    std::vector<QPointer<QQuickItem>> m_parked;
+    std::vector<QPointer<TileCell>> m_asking;
+    QPointer<QQuickItem> m_parking;
+    bool m_handOutQueued{false};
+    // the tiles on cells
+    int m_held{0};
     const QMetaObject *m_cellType{nullptr};
     const QMetaObject *m_tileType{nullptr};
     std::vector<Carried> m_places;

@@ -45,8 +45,10 @@ Item {
             property int index: -1
             property string word
             anchors.fill: parent
+            onVisibleChanged: ++root.tilesShownOrHidden
         }
     }
+    property int tilesShownOrHidden: 0
 }
 )";
 
@@ -154,6 +156,35 @@ TEST_F(TilePoolUi, ASpareTileIsDressedOnlyWhereItHoldsNothing)
     harness.settle();
     for (QQuickItem *tile : tilesOnCells(view))
         EXPECT_EQ(tile->property("word").toString(), tile->parentItem()->property("word").toString());
+}
+
+// A page makes the coming screen's cells before the leaving screen's go: the leaving tiles go to
+// the coming cells as they are, none hidden and shown again (each walks every item in the tile).
+TEST_F(TilePoolUi, APageHandsTheLeavingTilesToTheComingCellsWithoutHidingAny)
+{
+    load(kPoolQml);
+    QObject *root = harness.root();
+    auto *view = root->property("view").value<QQuickItem *>();
+    ASSERT_NE(view, nullptr);
+    QQmlExpression(qmlContext(root), root, QStringLiteral("for (let i = 400; i < 4000; ++i) rows.append({ word: 'row ' + i })")).evaluate();
+    // a screen that starts inside a row, as every page after it does
+    view->setProperty("contentY", view->height() + 50);
+    harness.settle();
+    const int screen = tilesOnCells(view).size();
+    ASSERT_GT(screen, 0);
+    root->setProperty("tilesShownOrHidden", 0);
+
+    for (int page = 2; page <= 6; ++page) {
+        view->setProperty("contentY", view->height() * page + 50);
+        harness.settle();
+        const QList<QQuickItem *> tiles = tilesOnCells(view);
+        EXPECT_EQ(tiles.size(), screen) << "page " << page;
+        for (QQuickItem *tile : tiles) {
+            EXPECT_TRUE(tile->isVisible()) << "page " << page;
+            EXPECT_EQ(tile->property("index").toInt(), tile->parentItem()->property("index").toInt()) << "page " << page;
+        }
+    }
+    EXPECT_EQ(root->property("tilesShownOrHidden").toInt(), 0);
 }
 
 } // namespace
