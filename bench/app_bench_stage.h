@@ -67,6 +67,8 @@ struct AppStage {
         // TMDB and its pictures are asked of a closed port of this machine
         qputenv("TAVORO_TMDB_URL", "http://127.0.0.1:9");
         setTmdbImageBaseUrl(QStringLiteral("http://127.0.0.1:9"));
+        // and the video site of trailers
+        qputenv("TAVORO_VIDEO_SITE_URL", "http://127.0.0.1:9");
     }
     // As the app closes: the window and what it handed to deleteLater go while the engine is
     // whole, the engine (and every view model it made) before the session and its cells.

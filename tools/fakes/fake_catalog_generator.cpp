@@ -58,7 +58,7 @@ QByteArray fakeCatalogRecord(const FakeCatalogShape &shape, int index, int categ
     if (shape.kind == QLatin1String("live")) {
         return "{\"num\":" + QByteArray::number(num) + ",\"name\":\"FR: " + generatorTitle(index) +
                " HD\",\"stream_type\":\"live\",\"stream_id\":" + generatorNumber(100000 + index, index) +
-               ",\"stream_icon\":\"http://logos.example/c" + QByteArray::number(index) + ".png\",\"epg_channel_id\":" +
+               ",\"stream_icon\":\"http://127.0.0.1:9/logos/c" + QByteArray::number(index) + ".png\",\"epg_channel_id\":" +
                (index % 5 ? "\"c" + QByteArray::number(index) + ".fr\"" : QByteArray("null")) + ",\"added\":" + added +
                ",\"is_adult\":\"0\"," + category + ",\"custom_sid\":\"\",\"tv_archive\":" +
                QByteArray::number(index % 3 ? 0 : 1) + ",\"direct_source\":\"\",\"tv_archive_duration\":\"" +
@@ -66,11 +66,12 @@ QByteArray fakeCatalogRecord(const FakeCatalogShape &shape, int index, int categ
     }
     if (shape.kind == QLatin1String("vod")) {
         const QByteArray year = QByteArray::number(1970 + index % 55);
-        // poster paths as TMDB hands them out, and the title, year, TMDB id and trailer panels add
+        // poster paths as TMDB hands them out, and the title, year, TMDB id and trailer panels add;
+        // on a closed port of this machine (what asks for them takes it as TMDB's picture host)
         QByteArray posterName;
         for (quint64 h = quint64(index) + 1; posterName.size() < 27; h = h * 6364136223846793005ULL + 1442695040888963407ULL)
             posterName += QByteArray::number(h >> 40, 36);
-        const QByteArray poster = "https://image.tmdb.org/t/p/w600_and_h900_bestv2/" + posterName.left(27) + ".jpg";
+        const QByteArray poster = "http://127.0.0.1:9/t/p/w600_and_h900_bestv2/" + posterName.left(27) + ".jpg";
         // names carry the panel's language and quality tags; titles are longer than the live ones
         static const char *const tags[] = {"FR - ", "EN - ", "4K-NF - ", "MULTI - ", "|FR| ", "DE - "};
         const QByteArray title = generatorTitle(index) + ' ' + generatorWords[(index / 7) % 16] + " et la " +
@@ -233,7 +234,7 @@ std::function<std::optional<QByteArray>(qint64)> fakeGuidePieces(const FakeGuide
         while (plain.size() < pieceBytes && state->channelHeads < shape.channels) {
             const QByteArray ch = "c" + QByteArray::number(state->channelHeads) + ".fr";
             plain += "<channel id=\"" + ch + "\"><display-name>Chaîne " + QByteArray::number(state->channelHeads) +
-                     "</display-name><icon src=\"http://logos.example/" + ch + ".png\"/></channel>\n";
+                     "</display-name><icon src=\"http://127.0.0.1:9/logos/" + ch + ".png\"/></channel>\n";
             ++state->channelHeads;
         }
         while (plain.size() < pieceBytes && state->channel < shape.channels) {

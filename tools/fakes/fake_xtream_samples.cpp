@@ -20,7 +20,7 @@ QJsonArray FakeXtreamPanel::sampleLiveStreams(Family family)
     if (family == Family::xui)
         return QJsonArray{
             QJsonObject{{"num", 1}, {"name", "FR: France 2 HD"}, {"stream_type", "live"}, {"stream_id", 101},
-                        {"stream_icon", "http://logos.example/france2.png"}, {"epg_channel_id", "france2.fr"},
+                        {"stream_icon", "http://127.0.0.1:9/logos/france2.png"}, {"epg_channel_id", "france2.fr"},
                         {"added", 1688000000}, {"custom_sid", QJsonValue::Null}, {"tv_archive", 1},
                         {"direct_source", ""}, {"tv_archive_duration", 7}, {"category_id", "1"},
                         {"category_ids", QJsonArray{1, 2}}, {"thumbnail", ""}},
@@ -32,7 +32,7 @@ QJsonArray FakeXtreamPanel::sampleLiveStreams(Family family)
         };
     return QJsonArray{
         QJsonObject{{"num", 1}, {"name", "FR: France 2 HD"}, {"stream_type", "live"}, {"stream_id", 101},
-                    {"stream_icon", "http://logos.example/france2.png"}, {"epg_channel_id", "france2.fr"},
+                    {"stream_icon", "http://127.0.0.1:9/logos/france2.png"}, {"epg_channel_id", "france2.fr"},
                     {"added", "1688000000"}, {"is_adult", "0"}, {"category_id", "1"}, {"category_ids", QJsonArray{1}},
                     {"custom_sid", ""}, {"tv_archive", 1}, {"direct_source", ""}, {"tv_archive_duration", "7"}},
         QJsonObject{{"num", 2}, {"name", "UK: BBC News"}, {"stream_type", "live"}, {"stream_id", "102"},

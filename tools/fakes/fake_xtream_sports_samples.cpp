@@ -40,7 +40,7 @@ QJsonArray FakeXtreamPanel::sampleSportsLiveStreams()
                                {"name", QString::fromUtf8(c.name)},
                                {"stream_type", "live"},
                                {"stream_id", id},
-                               {"stream_icon", QStringLiteral("http://logos.example/sports/%1.png").arg(id)},
+                               {"stream_icon", QStringLiteral("http://127.0.0.1:9/logos/sports/%1.png").arg(id)},
                                {"epg_channel_id", QStringLiteral("sports%1.example").arg(id)},
                                {"category_id", QLatin1String(c.category)},
                                {"tv_archive", c.archive},
