@@ -348,6 +348,8 @@ AppSession::~AppSession()
 std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
 {
     const QString folder = dataFolder.isEmpty() ? appDataFolder() : dataFolder;
+    // after another session's end (the tests open one after another) background work waits again
+    fw::beginBackgroundWaits();
     // before the storage, whose start reads the account session and passwords through it
     auto secrets = installLastingSecretStore(folder);
     // Storage and the hand-off leftovers; the image cache and the download folder need no step
@@ -463,10 +465,14 @@ void RunningApp::finish()
 {
     if (std::exchange(m_finished, true))
         return;
-    endCastAtExit(m_session->bootstrap());
-    // while the session and views still exist: background work waiting for its turn unwinds
+    finishSession(*m_session, *m_engine);
+}
+
+void finishSession(AppSession &session, QQmlApplicationEngine &engine)
+{
+    endCastAtExit(session.bootstrap());
     fw::endBackgroundWaits();
-    m_engine->clearComponentCache();
+    engine.clearComponentCache();
     // a first playback asked for just before the quit may still be opening libmpv
     libmpv::finishLoading();
 }

@@ -51,6 +51,10 @@ TAVORO_APP_EXPORT bool loadRoot(QQmlApplicationEngine &engine, AppSession &sessi
 // Hides and deletes the engine's windows and what they left to deleteLater, while the engine
 // and the session are still whole: the first step of closing the app.
 TAVORO_APP_EXPORT void closeWindows(QQmlApplicationEngine &engine);
+// What follows the event loop, while the session and the views are whole: a cast still running
+// ends, background work waiting for its turn unwinds. Waits asked for later end at once, until
+// the next session opens (openAppSession).
+TAVORO_APP_EXPORT void finishSession(AppSession &session, QQmlApplicationEngine &engine);
 
 class RunningApp;
 

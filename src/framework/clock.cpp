@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -121,16 +122,37 @@ QCoro::Task<> Clock::delay(Millis duration, CancelToken cancel)
     co_await awaiter;
 }
 
-CancelToken backgroundWaits()
+namespace {
+struct BackgroundWaits {
+    std::mutex lock;
+    CancelToken token;
+};
+BackgroundWaits &backgroundWaitsState()
 {
     // Never deleted: waits may still be asked for while statics go away.
-    static auto *token = new CancelToken;
-    return *token;
+    static auto *state = new BackgroundWaits;
+    return *state;
+}
+} // namespace
+
+CancelToken backgroundWaits()
+{
+    BackgroundWaits &s = backgroundWaitsState();
+    const std::lock_guard guard(s.lock);
+    return s.token;
 }
 
 void endBackgroundWaits()
 {
     backgroundWaits().cancel();
+}
+
+void beginBackgroundWaits()
+{
+    BackgroundWaits &s = backgroundWaitsState();
+    const std::lock_guard guard(s.lock);
+    if (s.token.isCancelled())
+        s.token = CancelToken();
 }
 
 void Timer::start(Millis delay, std::function<void()> fn, Clock &clock)

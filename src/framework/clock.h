@@ -99,9 +99,11 @@ private:
 // Pauses of work that nobody waits for (a background job waiting for its turn) wait with this
 // token; endBackgroundWaits() ends them all with ClockStopped, and any later one at once. Called
 // at shutdown while what those coroutines use still exists: an event loop that has stopped would
-// leave them parked for ever.
+// leave them parked for ever. beginBackgroundWaits() has waits asked for after an end wait again:
+// a process that runs one app session after another (the tests) ends each one's at its end.
 CancelToken backgroundWaits();
 void endBackgroundWaits();
+void beginBackgroundWaits();
 
 // A timer owned by its holder: destroying or stopping it cancels the pending call.
 class Timer {

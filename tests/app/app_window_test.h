@@ -94,6 +94,17 @@ protected:
             useClosedTmdb();
             setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
         }
+        endSession();
+    }
+    // As the app ends at its quit, while the views and the session are whole: background work
+    // still waiting for its turn unwinds here, not in the next test's session.
+    void endSession()
+    {
+        if (!app.session)
+            return;
+        finishSession(*app.session, *engine);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
     // The app asks the fake TMDB (its key accepted, its pictures served) until the test ends.
     void useFakeTmdb(fakes::FakeTmdb &tmdb)
@@ -117,6 +128,7 @@ protected:
     void restartApp(const QString &shotsFolder)
     {
         settleRefresh();
+        endSession();
         language = nullptr;
         window = nullptr;
         router = nullptr;

@@ -28,7 +28,7 @@ fw::Millis computeGateOrigin()
 }
 } // namespace
 
-CatalogComputeGate::CatalogComputeGate(int processorCount, fw::CancelToken waitsEnded)
+CatalogComputeGate::CatalogComputeGate(int processorCount, std::optional<fw::CancelToken> waitsEnded)
     : m_maxConcurrency(slotsForProcessors(processorCount > 0 ? processorCount : QThread::idealThreadCount()))
     , m_waitsEnded(std::move(waitsEnded))
     , m_pool(m_maxConcurrency)
@@ -79,12 +79,13 @@ void CatalogComputeGate::log(const QString &line) const
 
 QCoro::Task<> CatalogComputeGate::awaitQuiet()
 {
+    const fw::CancelToken ended = m_waitsEnded ? *m_waitsEnded : fw::backgroundWaits();
     for (;;) {
         const bool busy = m_active > 0 || !m_waiters.empty();
         const fw::Millis since = now() - m_lastActivity;
         if (!busy && since >= kBackgroundQuietPeriod)
             co_return;
-        co_await fw::Clock::instance().delay(busy ? kBackgroundQuietPeriod : kBackgroundQuietPeriod - since, m_waitsEnded);
+        co_await fw::Clock::instance().delay(busy ? kBackgroundQuietPeriod : kBackgroundQuietPeriod - since, ended);
     }
 }
 

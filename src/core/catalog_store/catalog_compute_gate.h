@@ -29,8 +29,9 @@ public:
     static constexpr fw::Millis kBackgroundQuietPeriod{3000};
 
     // processorCount <= 0 asks the platform. A background job's wait for quiet ends with
-    // fw::ClockStopped once waitsEnded is cancelled (the process's end of background waits).
-    explicit CatalogComputeGate(int processorCount = 0, fw::CancelToken waitsEnded = fw::backgroundWaits());
+    // fw::ClockStopped once waitsEnded is cancelled; without one, at the end of the background
+    // waits of the session under way when it began (fw::backgroundWaits()).
+    explicit CatalogComputeGate(int processorCount = 0, std::optional<fw::CancelToken> waitsEnded = std::nullopt);
     ~CatalogComputeGate();
     CatalogComputeGate(const CatalogComputeGate &) = delete;
     CatalogComputeGate &operator=(const CatalogComputeGate &) = delete;
@@ -115,7 +116,7 @@ private:
     fw::Millis m_origin{0};
     fw::Millis m_lastActivity{0};
     std::function<void(const QString &)> m_logSink;
-    fw::CancelToken m_waitsEnded;
+    std::optional<fw::CancelToken> m_waitsEnded;
     QObject m_context;
     fw::WorkerPool m_pool;
 };

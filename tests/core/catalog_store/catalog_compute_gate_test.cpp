@@ -269,3 +269,40 @@ TEST(CatalogComputeGateShutdown, EndingBackgroundWaitsUnwindsParkedBackgroundJob
         EXPECT_EQ(gate.active(), 0);
     }
 }
+
+// The process's one gate outlives app sessions (the tests open one after another): a background
+// job parked when a session ends unwinds then, and one asked for in the next session waits again.
+TEST(CatalogComputeGateShutdown, TheProcessGateEndsEachSessionsBackgroundWaits)
+{
+    fw::ScopedFakeClock clock;
+    CatalogComputeGate gate(4);
+    gate.setLogSink([](const QString &) {});
+    QStringList outcomes;
+    const auto launch = [&](QString name) {
+        return [](CatalogComputeGate &g, QStringList &out, QString name) -> QCoro::Task<> {
+            try {
+                auto body = []() -> QCoro::Task<int> { co_return 1; };
+                auto gated = g.run(std::move(body), name, GatePriority::background);
+                co_await std::move(gated);
+                out.append(name + ":done");
+            } catch (const fw::ClockStopped &) {
+                out.append(name + ":stopped");
+            }
+        }(gate, outcomes, std::move(name));
+    };
+    auto first = launch(QStringLiteral("first"));
+    clock->advance(1s);
+    fw::endBackgroundWaits();
+    EXPECT_TRUE(first.isReady());
+    auto late = launch(QStringLiteral("late"));
+    EXPECT_TRUE(late.isReady()) << "asked for after the end, before a next session";
+    fw::beginBackgroundWaits();
+    auto next = launch(QStringLiteral("next"));
+    clock->advance(1s);
+    EXPECT_FALSE(next.isReady()) << "the next session's job waits for quiet";
+    clock->advance(3s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(next.isReady());
+    EXPECT_EQ(outcomes, (QStringList{"first:stopped", "late:stopped", "next:done"}));
+    fw::beginBackgroundWaits();
+}
