@@ -25,10 +25,35 @@ QtObject {
                 restart()
                 return
             }
+            // and once a whole frame has come without a move: a UI thread held past the rest
+            // leaves the view's animation mid-way, and its next step moves the view on (the
+            // threaded render loop steps animations after a frame's afterAnimating)
+            const shown = rest.view ? rest.view.Window.window : null
+            if (!shown || !shown.visible) {
+                rest.moving = false
+                return
+            }
+            rest.framesStill = 0
+            rest.restDue = true
+            rest.marker.update()
+        }
+    }
+    property bool restDue: false
+    property int framesStill: 0
+    readonly property Connections frames: Connections {
+        target: rest.restDue && rest.view ? rest.view.Window.window : null
+        function onAfterAnimating() {
+            if (!rest.restDue)
+                return
+            if (++rest.framesStill < 2) {
+                Qt.callLater(rest.markChange)
+                return
+            }
+            rest.restDue = false
             rest.moving = false
             // Qt tells handlers what is under a still pointer only in a frame with a change in
             // it: the card under the pointer learns it at once, not at the pointer's next move
-            rest.marker.update()
+            Qt.callLater(rest.markChange)
         }
     }
     readonly property Rectangle marker: Rectangle {
@@ -42,7 +67,9 @@ QtObject {
         function onContentYChanged() { rest.moved() }
         function onContentXChanged() { rest.moved() }
     }
+    function markChange() { rest.marker.update() }
     function moved() {
+        rest.restDue = false
         rest.moving = true
         rest.lastMove = Date.now()
         rest.pause.interval = rest.restAfter

@@ -23,16 +23,18 @@
 #include "test_support.h"
 
 #include <QAbstractItemModel>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -435,55 +437,86 @@ TEST_F(HomeWindow, CardsPassingUnderAStillPointerStayAtRestUntilThePageStops)
                 railCards << card;
         return !railCards.isEmpty();
     }, 20s)) << "the first rail's cards";
-    QQuickItem *aimed = railCards.value(1, railCards.first());
+    QPointer<QQuickItem> aimed = railCards.value(1, railCards.first());
+    const QString aimedName = aimed->objectName();
     // near its top: the first rail starts low in the window, under the hero
     const QPoint at = aimed->mapToScene(QPointF(aimed->width() / 2, 30)).toPoint();
     ASSERT_TRUE(QRect(QPoint(0, 0), window->size()).contains(at)) << at.x() << "," << at.y();
+    const auto underPointer = [&] {
+        QStringList out;
+        for (QQuickItem *card : cards())
+            if (glassOf(card) && card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).contains(at))
+                out << card->objectName();
+        return out;
+    };
     QTest::mouseMove(window, at);
     ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; }, 5s))
-        << "the card under the pointer is pointed at: " << pointedAt().join(u", ").toStdString();
+        << "the card under the pointer is pointed at: " << pointedAt().join(u", ").toStdString() << " for "
+        << underPointer().join(u", ").toStdString();
 
     const auto range = [&] { return page->property("contentHeight").toReal() - page->height(); };
     ASSERT_TRUE(waitUntil([&] { return range() > 400; }, 30s)) << "the page is too short to scroll under the pointer: " << range();
-    // when the page was last seen to move: the page rests a moment after its last move, and a
-    // slow machine may leave it still that long between two steps (its moves are animated)
-    QElapsedTimer sinceChange;
-    sinceChange.start();
-    const qreal startY = page->property("contentY").toReal();
-    qreal lastY = startY;
-    int steps = 0;
-    QStringList lifted;
-    // 24 steps, more on a slow machine until enough were checked, down the page and back
-    for (int i = 1; i <= 24 || (steps <= 12 && i <= 96); ++i) {
+    QObject *rest = item(QStringLiteral("homeScreen"))->findChild<QObject *>(QStringLiteral("homePageRest"));
+    ASSERT_NE(rest, nullptr);
+
+    // Judged frame by frame, as the page's animation moves it: no frame in which the page moved
+    // shows a card pointed at, and no card pointed at in a frame is followed by the page moving on
+    // by itself (a step of the test's may come after a rest, as a slow machine leaves it still
+    // between two steps: then a card may lift, and goes back as the page moves again).
+    struct Frame {
+        qreal y;
+        bool stepped; // the test moved the page's target since the frame before
+        QStringList pointed;
+    };
+    QList<Frame> frames;
+    bool stepped = false;
+    const auto framed = QObject::connect(window, &QQuickWindow::afterAnimating, page, [&] {
+        frames.append({page->property("contentY").toReal(), std::exchange(stepped, false), pointedAt()});
+    });
+    const auto movedFrames = [&] {
+        int n = 0;
+        for (qsizetype i = 1; i < frames.size(); ++i)
+            n += frames.at(i).y != frames.at(i - 1).y;
+        return n;
+    };
+    // 24 steps, more on a slow machine until enough frames moved, down the page and back
+    for (int i = 1; i <= 24 || (movedFrames() <= 12 && i <= 96); ++i) {
         const qreal down = std::fmod(20.0 * i, 2 * range());
         page->setProperty("contentY", down <= range() ? down : 2 * range() - down);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 20) {
-            QTest::qWait(2);
-            if (const qreal y = page->property("contentY").toReal(); y != lastY) {
-                lastY = y;
-                sinceChange.start();
-            }
-        }
-        if (sinceChange.elapsed() > 100)
-            continue;
-        ++steps;
-        lifted << pointedAt();
+        stepped = true;
+        QTest::qWait(20);
     }
-    ASSERT_GT(steps, 12) << "steps checked while the page scrolled";
-    EXPECT_EQ(lifted.join(u", ").toStdString(), "") << "cards pointed at while the page scrolled under a still pointer";
+    QTest::qWait(50);
+    QObject::disconnect(framed);
+    ASSERT_GT(movedFrames(), 12) << "frames in which the page moved";
+    QStringList faults;
+    for (qsizetype i = 1; i < frames.size(); ++i) {
+        const Frame &f = frames.at(i);
+        const Frame &before = frames.at(i - 1);
+        if (f.y != before.y && !f.pointed.isEmpty())
+            faults << QStringLiteral("frame %1 moved with %2").arg(i).arg(f.pointed.join(u' '));
+        if (f.y != before.y && !before.pointed.isEmpty() && !f.stepped && !before.stepped)
+            faults << QStringLiteral("frame %1 moved on after %2 lifted").arg(i).arg(before.pointed.join(u' '));
+    }
+    EXPECT_EQ(faults.join(u", ").toStdString(), "") << "cards pointed at while the page scrolled under a still pointer";
 
-    // back where the aimed card was under the pointer: a step may have left a gap between rails
-    // under it
-    page->setProperty("contentY", startY);
-    ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; }, 5s)) << "once the page rests, the card under the pointer is pointed at";
-    QQuickItem *under = nullptr;
-    for (QQuickItem *card : cards())
-        if (card->objectName() == pointedAt().value(0))
-            under = card;
-    ASSERT_NE(under, nullptr);
-    EXPECT_TRUE(under->mapRectToScene(QRectF(0, 0, under->width(), under->height())).contains(at)) << under->objectName().toStdString();
+    // back where the aimed card's rail is under the pointer (the rails below may have grown
+    // meanwhile): once the page rests, the card under the pointer is pointed at and no other
+    ASSERT_TRUE(waitUntil([&] { return !rest->property("scrolling").toBool(); }, 5s));
+    // the rails' cards may have been made again meanwhile, as more of the catalogue came in
+    ASSERT_TRUE(waitUntil([&] {
+        for (QQuickItem *card : cards())
+            if (card->objectName() == aimedName)
+                aimed = card;
+        return !aimed.isNull();
+    }, 5s)) << aimedName.toStdString();
+    const qreal offset = aimed->mapToScene(QPointF(aimed->width() / 2, 30)).y() - at.y();
+    page->setProperty("contentY", std::clamp(page->property("contentY").toReal() + offset, 0.0, range()));
+    EXPECT_TRUE(waitUntil([&] { return !underPointer().isEmpty() && pointedAt() == underPointer(); }, 5s))
+        << "once the page rests, the card under the pointer is pointed at: " << pointedAt().join(u", ").toStdString()
+        << " for " << underPointer().join(u", ").toStdString()
+        << "; resting " << !rest->property("scrolling").toBool() << ", due " << rest->property("restDue").toBool()
+        << ", the card at " << (aimed ? aimed->mapToScene(QPointF(aimed->width() / 2, 30)) : QPointF()).y() << " for " << at.y();
 }
 
 TEST_F(HomeWindow, RailsEndWithTheirSeeMoreAndManageCards)

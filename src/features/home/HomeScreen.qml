@@ -124,6 +124,7 @@ FocusScope {
 
     ScrollRest {
         id: pageRest
+        objectName: "homePageRest"
         view: page
     }
 
