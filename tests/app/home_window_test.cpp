@@ -218,6 +218,10 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     ASSERT_NE(card, nullptr);
     QTest::mouseMove(window, card->mapToScene(QPointF(card->width() / 2, 20)).toPoint());
     EXPECT_TRUE(waitUntil([&] { return ambient->sourceUrl() != base; }, 2s));
+    // a coloured background is drawn; only one of the window's own colour all over is left out
+    QQuickItem *ambientLayer = item(QStringLiteral("shellAmbientLayer"));
+    ASSERT_NE(ambientLayer, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return ambientLayer->isVisible(); }, 2s)) << ambient->start().name().toStdString();
     const QString pointed = ambient->sourceUrl();
     QTest::mouseMove(window, QPoint(window->width() / 2, 20));
     // the hero may have moved on meanwhile: back to whichever slide it shows

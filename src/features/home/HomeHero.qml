@@ -13,6 +13,10 @@ FocusScope {
     property var slides: []
     property string slidesKey
     property bool scrolledAway: false
+    // the page is scrolled past the whole hero: nothing of it is drawn (the scene graph skips a
+    // subtree at opacity 0); out of sight, its zooming backdrop and its strip still cost every
+    // frame a software rasteriser's time
+    property bool outOfView: false
     property int index: 0
     readonly property var slide: slides.length > 0 ? slides[Math.min(index, slides.length - 1)] : ({})
     readonly property real heroHeight: Math.max(500, Math.min(960, 0.8 * (Window.height > 0 ? Window.height : 800)))
@@ -29,6 +33,7 @@ FocusScope {
 
     objectName: "homeHero"
     height: heroHeight
+    opacity: outOfView ? 0 : 1
     activeFocusOnTab: true
 
     function two(n) { return n < 10 ? "0" + n : "" + n }
@@ -140,15 +145,11 @@ FocusScope {
     Keys.onReturnPressed: hero.play(hero.slide)
     Keys.onEnterPressed: hero.play(hero.slide)
 
-    // ---- backdrop, dissolving into the page at its bottom
-    FadeMask {
+    // ---- backdrop, under its scrims, dissolving into the page at its bottom
+    HomeHeroBackdrop {
         id: backdrop
         anchors.fill: parent
         anchors.bottomMargin: 1
-        vertical: true
-        rampEnd: 0.46
-        endAlpha: 0
-        rampOnlyOffscreen: true
 
         Repeater {
             model: hero.slides
@@ -182,34 +183,6 @@ FocusScope {
                         }
                     }
                 }
-            }
-        }
-        // the scrim that keeps the copy readable
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: Theme.scrim(L10n.mirrored ? 0 : 0.85) }
-                GradientStop { position: L10n.mirrored ? 0.16 : 0.34; color: Theme.scrim(L10n.mirrored ? 0 : 0.55) }
-                GradientStop { position: 0.5; color: Theme.scrim(0.3) }
-                GradientStop { position: L10n.mirrored ? 0.66 : 0.84; color: Theme.scrim(L10n.mirrored ? 0.55 : 0) }
-                GradientStop { position: 1.0; color: Theme.scrim(L10n.mirrored ? 0.85 : 0) }
-            }
-        }
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; top: parent.top }
-            height: parent.height * 0.24
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: Theme.scrim(0.5) }
-                GradientStop { position: 1.0; color: Theme.scrim(0) }
-            }
-        }
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: parent.height * 0.6
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: Theme.scrim(0) }
-                GradientStop { position: 1.0; color: Theme.scrim(0.6) }
             }
         }
     }

@@ -242,6 +242,7 @@ FocusScope {
             slides: screen.vm.heroSlides
             slidesKey: screen.vm.heroKey
             scrolledAway: page.contentY > 0.45 * height
+            outOfView: page.contentY >= height
             onPlay: function(slide) { screen.playSlide(slide) }
             onDetails: function(slide) { screen.detailsOfSlide(slide) }
             Keys.onDownPressed: screen.focusRowAt(0)
