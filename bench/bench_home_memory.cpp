@@ -23,6 +23,7 @@
 #include "framework/router.h"
 #include "framework/secret_store.h"
 #include "frame_monitor.h"
+#include "own_cache_home.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -384,7 +385,9 @@ BENCHMARK(BM_HomeWithCatalogue100kMemory)->Unit(benchmark::kSecond)->Iterations(
 
 int main(int argc, char **argv)
 {
+    const OwnCacheHome cacheHome;
     tavoro::prepareProcess();
+    cacheHome.shareCompiledShaders();
     QGuiApplication app(argc, argv);
     tavoro::prepareViews();
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app_entry.h"
+#include "../tests/support/own_cache_home.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -23,7 +24,9 @@
 inline int runWindowBenchmarks(int argc, char **argv, const std::function<void()> &afterRun = {},
                                const std::function<void()> &beforeApplication = {})
 {
+    const OwnCacheHome cacheHome;
     tavoro::prepareProcess();
+    cacheHome.shareCompiledShaders();
     if (beforeApplication)
         beforeApplication();
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();

@@ -15,6 +15,7 @@
 #include "framework/worker_pool.h"
 #include "case_names.h"
 #include "gl_driver_kept.h"
+#include "own_cache_home.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,7 @@ int main(int argc, char **argv)
     // and the video site of trailers (its search and its player)
     if (qEnvironmentVariableIsEmpty("TAVORO_VIDEO_SITE_URL"))
         qputenv("TAVORO_VIDEO_SITE_URL", tavoro::testing::kClosedBackendUrl);
-    // The program's caches (posters, panel answers) go with it: in the user's cache folder they
-    // piled up run after run, gigabytes of them, and a later run started from what an earlier one
-    // left. The programs it starts inherit the folder. Mesa's compiled shaders stay shared.
-    if (qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR")) {
-        const QString userCache = qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"));
-        qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(userCache));
-    }
-    const QTemporaryDir cacheHome(QDir::tempPath() + QStringLiteral("/tavoro-test-cache-XXXXXX"));
-    if (cacheHome.isValid())
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    const OwnCacheHome cacheHome;
     ::testing::InitGoogleTest(&argc, argv);
     tavoro::testing::registerCaseNameCheck();
     tavoroTestBeforeApplication();
