@@ -103,7 +103,8 @@ TEST(AppSession, ProviderHealthIsCheckedAgainOnReturnToTheForeground)
         co_return tavoro::PlaylistHealth{tavoro::PlaylistHealthStatus::online, 120, std::nullopt};
     });
     tavoro::Credential provider;
-    provider.serverUrl = QStringLiteral("http://panel.example");
+    // a closed port of this machine: other parts of the session (the download limits) ask the panel too
+    provider.serverUrl = QStringLiteral("http://127.0.0.1:9");
     provider.username = QStringLiteral("u");
     provider.password = QStringLiteral("p");
     cells.read(tavoro::credentialProvider.notifier()).set(provider);

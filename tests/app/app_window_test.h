@@ -90,11 +90,12 @@ protected:
         if (app.session)
             waitUntil([&] { return !accountSyncService(cells())->isBusy(); }, std::chrono::seconds(30));
         useClosedBackend();
+        endSession();
+        // once the views are gone: a poster they asked for meanwhile went to the outside host
         if (tmdbInUse) {
             useClosedTmdb();
-            setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
+            setTmdbImageBaseUrl(QString::fromLatin1(kClosedBackendUrl));
         }
-        endSession();
     }
     // As the app ends at its quit, while the views and the session are whole: background work
     // still waiting for its turn unwinds here, not in the next test's session.

@@ -54,9 +54,10 @@ protected:
     }
     void TearDown() override
     {
-        useClosedTmdb();
-        setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
         AppWindowTest::TearDown();
+        // once the views are gone: a poster they asked for meanwhile went to the outside host
+        useClosedTmdb();
+        setTmdbImageBaseUrl(QString::fromLatin1(kClosedBackendUrl));
     }
 
     bool seriesOnDisk()
