@@ -5,6 +5,7 @@
 
 #include "core/api/xtream_providers.h"
 #include "core/backend/backend_session_notifier.h"
+#include "core/catalog_store/catalog_cold_window.h"
 #include "core/observability/report_error.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/prefs/catalog_preferences_notifier.h"
@@ -16,6 +17,8 @@
 
 #include <QDebug>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tavoro {
 
@@ -58,6 +61,16 @@ QCoro::Task<std::optional<AiSearchBlock>> buildAiSearchBlock(fw::Ref &ref)
     const bool refreshing = ref.select(playlistBackgroundRefreshProvider, [](const PlaylistRefreshRunState &s) {
         return s.phase == PlaylistRefreshPhase::refreshing;
     });
+    // A first catalogue publishes each kind's index as soon as it is built: until every kind's
+    // is, a search would find nothing of a kind still being written and call that a result.
+    const bool indexPending = ref.select(catalogColdWindowProvider, [](const CatalogColdWindowState &s) {
+        return std::any_of(coldwindow::kKinds.cbegin(), coldwindow::kKinds.cend(), [&s](const QString &kind) {
+            const std::optional<ColdCatalogStage> stage = s.stageFor(kind);
+            return stage && *stage != ColdCatalogStage::canonicalReady;
+        });
+    });
+    if (indexPending)
+        co_return AiSearchBlock::catalogNotReady;
     const std::optional<HomeSearchConfig> config = ref.watch(homeSearchServiceConfigProvider);
     if (!config)
         co_return refreshing ? AiSearchBlock::catalogNotReady : AiSearchBlock::catalogMissing;

@@ -4,6 +4,7 @@
 #include "ai_search_fixture.h"
 
 #include "core/ai_search/ai_search_crossing.h"
+#include "core/catalog_store/catalog_cold_window.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 
 #include <QDir>
@@ -174,6 +175,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, AiSearchBlocks,
                                            BlockCase{"emptyIndexes", BlockSetup::emptyIndexes, AiSearchBlock::catalogEmpty},
                                            BlockCase{"unreadableIndex", BlockSetup::unreadableIndex, std::nullopt}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A first catalogue: the channels' index is published, the films' is still being written beside
+// its place and the shows' not begun. Until every kind is built the search is not ready, rather
+// than an empty result for films it cannot see yet.
+TEST_F(AiSearchTest, AFirstCatalogueIsNotReadyUntilEveryKindsIndexIsPublished)
+{
+    const QString movies = *config->moviesIndexPath;
+    const QString series = *config->seriesIndexPath;
+    ASSERT_TRUE(QFile::rename(movies, movies + QStringLiteral(".tmp")));
+    ASSERT_TRUE(QFile::rename(series, series + QStringLiteral(".tmp")));
+    config->moviesIndexPath.reset();
+    config->seriesIndexPath.reset();
+    config->signature = QStringLiteral("p1|live");
+    auto &window = cells->read(catalogColdWindowProvider.notifier());
+    window.open();
+    window.mark(QStringLiteral("live"), ColdCatalogStage::canonicalReady);
+    window.mark(QStringLiteral("movies"), ColdCatalogStage::rawReady);
+    cells->invalidate(homeSearchServiceConfigProvider);
+
+    EXPECT_EQ(runTask(cells->readAsync(aiSearchBlockProvider)), AiSearchBlock::catalogNotReady);
+    searchFor(QStringLiteral("crime"));
+    EXPECT_TRUE(std::holds_alternative<AiSearchIdle>(state())) << seen.join(',').toStdString();
+    EXPECT_TRUE(backend.aiRequests().isEmpty());
+
+    // the films' index published: the shows' is still to come
+    ASSERT_TRUE(QFile::rename(movies + QStringLiteral(".tmp"), movies));
+    config->moviesIndexPath = movies;
+    config->signature = QStringLiteral("p1|live|movies");
+    // the real configuration looks again at each kind built
+    cells->invalidate(homeSearchServiceConfigProvider);
+    window.mark(QStringLiteral("movies"), ColdCatalogStage::canonicalReady);
+    EXPECT_EQ(runTask(cells->readAsync(aiSearchBlockProvider)), AiSearchBlock::catalogNotReady);
+
+    ASSERT_TRUE(QFile::rename(series + QStringLiteral(".tmp"), series));
+    config->seriesIndexPath = series;
+    config->signature = QStringLiteral("p1|live|movies|series");
+    cells->invalidate(homeSearchServiceConfigProvider);
+    window.mark(QStringLiteral("series"), ColdCatalogStage::canonicalReady);
+    EXPECT_EQ(runTask(cells->readAsync(aiSearchBlockProvider)), std::nullopt);
+    searchFor(QStringLiteral("crime"));
+    ASSERT_TRUE(std::holds_alternative<AiSearchData>(state())) << seen.join(',').toStdString();
+    EXPECT_FALSE(filmPositions(hits(), films).isEmpty()) << described().join(" | ").toStdString();
+}
+
+// A kind whose build failed never becomes ready in the window; the end of the refresh closes it
+// and the search runs over what was published.
+TEST_F(AiSearchTest, AFirstCatalogueThatEndedWithAKindMissingCanBeSearched)
+{
+    QFile::remove(*config->seriesIndexPath);
+    config->seriesIndexPath.reset();
+    config->signature = QStringLiteral("p1|live|movies");
+    auto &window = cells->read(catalogColdWindowProvider.notifier());
+    window.open();
+    window.mark(QStringLiteral("live"), ColdCatalogStage::canonicalReady);
+    window.mark(QStringLiteral("movies"), ColdCatalogStage::canonicalReady);
+    window.mark(QStringLiteral("series"), ColdCatalogStage::rawReady);
+    cells->invalidate(homeSearchServiceConfigProvider);
+    EXPECT_EQ(runTask(cells->readAsync(aiSearchBlockProvider)), AiSearchBlock::catalogNotReady);
+    window.close();
+    EXPECT_EQ(runTask(cells->readAsync(aiSearchBlockProvider)), std::nullopt);
+    searchFor(QStringLiteral("crime"));
+    ASSERT_TRUE(std::holds_alternative<AiSearchData>(state())) << seen.join(',').toStdString();
+    EXPECT_FALSE(filmPositions(hits(), films).isEmpty()) << described().join(" | ").toStdString();
+}
 
 enum class FailureSetup { backend, timeout, worker };
 struct FailureCase {
