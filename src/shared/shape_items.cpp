@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace tavoro {
 namespace {
@@ -82,6 +84,31 @@ QList<QList<QPointF>> convexLessRects(const QList<QPointF> &polygon, const QList
     return pieces;
 }
 
+// A convex polygon cut by the vertical lines at xs and the horizontal ones at ys, in convex
+// pieces. A rounded surface cut where its corners end is a plain middle, plain bands along its
+// sides and small corner pieces: fanned whole from its centre, its long thin triangles each
+// crossed many of the software rasteriser's tiles.
+QList<QList<QPointF>> convexCut(const QList<QPointF> &polygon, const QList<qreal> &xs, const QList<qreal> &ys)
+{
+    QList<QList<QPointF>> pieces{polygon};
+    const auto cut = [&pieces](bool alongX, qreal at) {
+        QList<QList<QPointF>> next;
+        for (const QList<QPointF> &piece : pieces) {
+            for (const bool below : {true, false}) {
+                QList<QPointF> part = clipConvex(piece, alongX, at, below);
+                if (!part.isEmpty())
+                    next.append(std::move(part));
+            }
+        }
+        pieces = std::move(next);
+    };
+    for (const qreal x : xs)
+        cut(true, x);
+    for (const qreal y : ys)
+        cut(false, y);
+    return pieces;
+}
+
 // `top` composed over `below`, as blending the one over the other gives.
 QColor composedOver(const QColor &top, const QColor &below)
 {
@@ -95,15 +122,65 @@ QColor composedOver(const QColor &top, const QColor &below)
     return out;
 }
 
-// Triangles of the geometry being built, each vertex with its colour.
-struct ColoredTriangles {
-    std::vector<std::pair<QPointF, QColor>> vertices;
+// Indexed triangles into a geometry of 16-bit indices; past what those reach, each triangle's
+// vertices in turn.
+void uploadIndexed(QSGGeometry *geometry, const std::vector<ColoredVertex> &vertices, const std::vector<quint32> &indices)
+{
+    if (vertices.size() <= 0xffff) {
+        geometry->allocate(int(vertices.size()), int(indices.size()));
+        std::copy(vertices.begin(), vertices.end(), geometry->vertexDataAsColoredPoint2D());
+        std::transform(indices.begin(), indices.end(), geometry->indexDataAsUShort(), [](quint32 i) { return quint16(i); });
+    } else {
+        geometry->allocate(int(indices.size()), 0);
+        std::transform(indices.begin(), indices.end(), geometry->vertexDataAsColoredPoint2D(), [&](quint32 i) { return vertices[i]; });
+    }
+    geometry->markVertexDataDirty();
+    geometry->markIndexDataDirty();
+}
 
+// Triangles of the geometry being built, each vertex with its colour. A vertex that several
+// triangles share (a fan's centre, a ring's corners) is stored once and indexed: the software
+// renderer shades each stored vertex, and Qt copies each into the frame's buffer.
+struct ColoredTriangles {
+    std::vector<ColoredVertex> vertices;
+    std::vector<quint32> indices;
+    // a vertex's bytes (two floats and four colour bytes) to its place
+    struct Key {
+        quint32 x, y, rgba;
+        bool operator==(const Key &o) const { return x == o.x && y == o.y && rgba == o.rgba; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key &k) const { return std::size_t(k.x) * 0x9e3779b1u ^ std::size_t(k.y) * 0x85ebca77u ^ k.rgba; }
+    };
+    std::unordered_map<Key, quint32, KeyHash> known;
+
+    quint32 vertex(QPointF p, const QColor &c)
+    {
+        ColoredVertex v;
+        setColored(v, p, c);
+        static_assert(sizeof(ColoredVertex) == sizeof(Key));
+        Key key;
+        std::memcpy(&key, &v, sizeof key);
+        const auto [it, added] = known.try_emplace(key, quint32(vertices.size()));
+        if (added)
+            vertices.push_back(v);
+        return it->second;
+    }
     void add(QPointF a, const QColor &ca, QPointF b, const QColor &cb, QPointF c, const QColor &cc)
     {
-        vertices.push_back({a, ca});
-        vertices.push_back({b, cb});
-        vertices.push_back({c, cc});
+        indices.push_back(vertex(a, ca));
+        indices.push_back(vertex(b, cb));
+        indices.push_back(vertex(c, cc));
+    }
+    // A convex polygon of one colour: a quadrilateral as two triangles, else a fan.
+    void plain(const QList<QPointF> &polygon, const QColor &c)
+    {
+        if (polygon.size() == 4) {
+            add(polygon[0], c, polygon[1], c, polygon[2], c);
+            add(polygon[0], c, polygon[2], c, polygon[3], c);
+            return;
+        }
+        fan(polygon, [&c](QPointF) { return c; });
     }
     // Fan of a convex polygon around its centroid, coloured by fn(point).
     template<typename F>
@@ -131,14 +208,7 @@ struct ColoredTriangles {
             add(inner[i], ci, outer[j], oj, inner[j], cj);
         }
     }
-    void upload(QSGGeometry *geometry) const
-    {
-        geometry->allocate(int(vertices.size()));
-        auto *v = geometry->vertexDataAsColoredPoint2D();
-        for (size_t i = 0; i < vertices.size(); ++i)
-            setColored(v[i], vertices[i].first, vertices[i].second);
-        geometry->markVertexDataDirty();
-    }
+    void upload(QSGGeometry *geometry) const { uploadIndexed(geometry, vertices, indices); }
 };
 
 QColor transparentOf(const QColor &c)
@@ -378,16 +448,33 @@ QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 cutouts.append(r);
         }
         if (filled) {
+            // where the corners end: the fill between is cut there in plain pieces
+            const qreal half = std::min(width(), height()) / 2;
+            const qreal grow = cornerStyle() == CornerStyle::squircle ? squircle::kExtent : 1.0;
+            const auto extent = [&](qreal radius) { return std::clamp(radius * grow, 0.0, std::max(0.0, half)); };
+            QList<qreal> xs, ys;
+            const qreal left = std::max(extent(r.topLeft), extent(r.bottomLeft)), right = width() - std::max(extent(r.topRight), extent(r.bottomRight));
+            const qreal top = std::max(extent(r.topLeft), extent(r.topRight)), bottom = height() - std::max(extent(r.bottomLeft), extent(r.bottomRight));
+            for (const qreal x : {left, right})
+                if (x > 0.5 && x < width() - 0.5 && (xs.isEmpty() || x > xs.last()))
+                    xs.append(x);
+            for (const qreal y : {top, bottom})
+                if (y > 0.5 && y < height() - 0.5 && (ys.isEmpty() || y > ys.last()))
+                    ys.append(y);
+            const auto plainFill = [&](const QList<QPointF> &polygon) {
+                for (const QList<QPointF> &piece : convexCut(polygon, xs, ys))
+                    tris.plain(piece, m_color);
+            };
             if (gradient.isEmpty() && !cutouts.isEmpty()) {
                 for (const QList<QPointF> &piece : convexLessRects(inner, cutouts))
-                    tris.fan(piece, fillAt);
+                    plainFill(piece);
                 if (m_cutoutBackdrop.alpha() > 0) {
                     const QColor composed = composedOver(m_color, m_cutoutBackdrop);
                     for (const QRectF &r : cutouts)
                         tris.fan({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}, [composed](QPointF) { return composed; });
                 }
             } else if (gradient.isEmpty()) {
-                tris.fan(inner, fillAt);
+                plainFill(inner);
             } else if (gradient.radial) {
                 // the clear cells past the last stop are left out
                 for (const QList<QPointF> &cell : convexGridCells(inner, kRadialCell)) {
@@ -545,9 +632,13 @@ struct ShadowKey {
 
 // The last shadows built on this thread (each window's scene graph runs on one): a screen of
 // tiles blurs one outline instead of one a tile.
+struct ShadowTriangles {
+    std::vector<ColoredVertex> vertices;
+    std::vector<quint32> indices;
+};
 class ShadowCache {
 public:
-    const std::vector<ColoredVertex> *find(const ShadowKey &key)
+    const ShadowTriangles *find(const ShadowKey &key)
     {
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
             if (it->first == key) {
@@ -557,17 +648,16 @@ public:
         }
         return nullptr;
     }
-    const std::vector<ColoredVertex> &add(const ShadowKey &key, std::vector<ColoredVertex> vertices)
+    void add(const ShadowKey &key, ShadowTriangles triangles)
     {
         if (m_entries.size() >= kEntries)
             m_entries.pop_back();
-        m_entries.insert(m_entries.begin(), {key, std::move(vertices)});
-        return m_entries.front().second;
+        m_entries.insert(m_entries.begin(), {key, std::move(triangles)});
     }
 
 private:
     static constexpr std::size_t kEntries = 16;
-    std::vector<std::pair<ShadowKey, std::vector<ColoredVertex>>> m_entries;
+    std::vector<std::pair<ShadowKey, ShadowTriangles>> m_entries;
 };
 } // namespace
 
@@ -578,11 +668,8 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node = coloredNode();
     const ShadowKey key{size(), radii(), cornerStyle(), m_color, m_blur, m_offsetX, m_offsetY, m_spread};
     thread_local ShadowCache cache;
-    if (const std::vector<ColoredVertex> *known = cache.find(key)) {
-        QSGGeometry *geometry = node->geometry();
-        geometry->allocate(int(known->size()));
-        std::copy(known->begin(), known->end(), geometry->vertexDataAsColoredPoint2D());
-        geometry->markVertexDataDirty();
+    if (const ShadowTriangles *known = cache.find(key)) {
+        uploadIndexed(node->geometry(), known->vertices, known->indices);
         node->markDirty(QSGNode::DirtyGeometry);
         return node;
     }
@@ -620,9 +707,7 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         }
     }
     tris.upload(node->geometry());
-    const QSGGeometry *geometry = node->geometry();
-    const ColoredVertex *built = geometry->vertexDataAsColoredPoint2D();
-    cache.add(key, std::vector<ColoredVertex>(built, built + geometry->vertexCount()));
+    cache.add(key, {std::move(tris.vertices), std::move(tris.indices)});
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }

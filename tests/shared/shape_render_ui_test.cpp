@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 // the one import of the plugins for the whole program: a second, in a file that a unity build
 // puts in the same batch, is a redefinition
 Q_IMPORT_QML_PLUGIN(TavoroTV_SharedPlugin)
@@ -265,6 +267,61 @@ Rectangle {
                                   std::abs(qBlue(plain) - qBlue(cut))});
             }
         EXPECT_LE(worst, 2) << c.ground << " block at " << c.blockX;
+    }
+}
+
+// A translucent surface blends each pixel inside it once: where its plain middle meets the bands
+// along its sides and its corner pieces, no seam is left uncovered or covered twice, whether it
+// lies on whole pixels or not, scaled (a card pointed at grows), squircle or circular, with a
+// cut-out filled over a backdrop or without.
+TEST_F(ShapeRender, TranslucentFillBlendsEveryInsidePixelOnce)
+{
+    struct Case {
+        const char *x;
+        const char *scale;
+        const char *squircle;
+        const char *cutout;
+    };
+    for (const Case &c : {Case{"20", "1", "true", "false"}, Case{"20.5", "1", "false", "false"}, Case{"20.3", "1.0225", "false", "true"},
+                          Case{"19.75", "1.03", "true", "true"}}) {
+        const QImage image = render(QByteArray(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 400; height: 200; color: "black"
+    ShapeSurface {
+        objectName: "surface"
+        x: )") + c.x + R"(; y: 30.25; width: 340; height: 120
+        scale: )" + c.scale + R"(
+        radius: 18
+        squircle: )" + c.squircle + R"(
+        color: Qt.rgba(1, 1, 1, 0.5)
+        cutouts: )" + c.cutout + R"( ? [Qt.rect(30, 20, 150, 60)] : []
+        cutoutBackdrop: Qt.rgba(0, 0, 0, 1)
+    }
+}
+)");
+        ASSERT_FALSE(image.isNull());
+        auto *surface = harness.root()->findChild<QQuickItem *>(QStringLiteral("surface"));
+        ASSERT_NE(surface, nullptr);
+        const QRectF box = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+        // the corners bend over 1.5 radii at most (squircle), scaled
+        const qreal corner = 1.5 * 18 * surface->scale() + 2;
+        int off = 0;
+        QString first;
+        for (int y = int(std::ceil(box.top() + 2)); y < int(box.bottom() - 2); ++y)
+            for (int x = int(std::ceil(box.left() + 2)); x < int(box.right() - 2); ++x) {
+                const bool inCorner = (x < box.left() + corner || x > box.right() - corner) && (y < box.top() + corner || y > box.bottom() - corner);
+                if (inCorner)
+                    continue;
+                // white at 0.5 over black, and in the cut-out the same composed over black
+                if (!shapeRenderNear(image.pixel(x, y), qRgb(128, 128, 128), 1)) {
+                    if (off++ == 0)
+                        first = QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(image.pixel(x, y), 0, 16);
+                }
+            }
+        EXPECT_EQ(off, 0) << "x " << c.x << " scale " << c.scale << " squircle " << c.squircle << " cut-out " << c.cutout
+                          << "; first " << first.toStdString();
     }
 }
 

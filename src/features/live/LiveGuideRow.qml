@@ -81,7 +81,6 @@ GlassCard {
                 anchors { fill: parent; margins: row.metrics.logoMargin }
                 radius: Theme.borderRadius
                 color: Theme.surface2
-                clip: true
                 // made once a logo's colour is known, then kept: a channel without a logo never has one
                 LazyItem {
                     anchors.fill: parent
@@ -112,7 +111,6 @@ GlassCard {
             objectName: "rowNameBox"
             width: row.metrics.nameWidth
             height: parent.height
-            clip: true
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width

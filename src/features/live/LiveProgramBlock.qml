@@ -18,8 +18,6 @@ Item {
     readonly property rect cutout: backdrop.a > 0 && width > 20 && height > 4 ? Qt.rect(x + 10, y + 2, width - 20, height - 4)
                                                                             : Qt.rect(0, 0, 0, 0)
 
-    clip: true
-
     ShapeSurface {
         anchors.fill: parent
         squircle: false
