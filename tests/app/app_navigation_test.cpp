@@ -21,6 +21,13 @@ namespace {
 
 class AppNavigation : public ::testing::Test {
 protected:
+    // as the app ends at its quit, while the views and the session are whole
+    void TearDown() override
+    {
+        if (app.session)
+            tavoro::finishSession(*app.session, harness.engine());
+        harness.finishSession();
+    }
     void boot()
     {
         tavoro::AppSession &session = signedIn ? app.openSignedIn() : app.open();

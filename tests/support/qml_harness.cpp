@@ -1,11 +1,15 @@
 #include "qml_harness.h"
 
+#include "framework/clock.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <utility>
 
 namespace tavoro::testing {
 
@@ -67,6 +71,7 @@ QmlHarness::QmlHarness()
 
 QmlHarness::~QmlHarness()
 {
+    finishSession();
     if (m_root && !m_engine.rootObjects().contains(m_root.data()))
         delete m_root.data();
     m_ownWindow.reset();
@@ -167,6 +172,16 @@ void QmlHarness::click(QQuickItem *item)
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     settle();
+}
+
+void QmlHarness::finishSession()
+{
+    if (std::exchange(m_finished, true))
+        return;
+    fw::endBackgroundWaits();
+    // the unwinding resumes queued
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
 }
 
 void QmlHarness::settle()

@@ -56,6 +56,11 @@ public:
     void click(QQuickItem *item);
     // Lets queued calls and bindings run.
     void settle();
+    // As the app ends its session at its quit, while the views and the test's cells are whole:
+    // background work still waiting for its turn unwinds now, not in a later test, and waits
+    // asked for after this end at once until the next test begins. Also done when the harness
+    // goes, which every test does before its cells go.
+    void finishSession();
 
 private:
     QObject *finishLoad(QObject *object);
@@ -65,6 +70,7 @@ private:
     QPointer<QQuickWindow> m_window;
     std::unique_ptr<QQuickWindow> m_ownWindow;
     QString m_errors;
+    bool m_finished{false};
 };
 
 } // namespace tavoro::testing

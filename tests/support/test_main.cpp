@@ -26,6 +26,14 @@
 // object, defines this (the journeys: as TavoroTV's); others get nothing done.
 __attribute__((weak)) void tavoroTestBeforeApplication() {}
 
+namespace {
+// Each test is a session of its own: one that ended its background waits (as the app does at
+// its quit) leaves the next test's waiting again.
+class BackgroundWaitsPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { tavoro::fw::beginBackgroundWaits(); }
+};
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -45,6 +53,7 @@ int main(int argc, char **argv)
     const OwnCacheHome cacheHome;
     ::testing::InitGoogleTest(&argc, argv);
     tavoro::testing::registerCaseNameCheck();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new BackgroundWaitsPerTest);
     tavoroTestBeforeApplication();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
