@@ -22,6 +22,7 @@
 #include "features/profiles/profile_open_transition_host.h"
 #include "framework/cell_list_model.h"
 #include "framework/router.h"
+#include "shared/toast_service.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -424,6 +425,9 @@ TEST_F(SettingsWindow, HiddenCategoriesPageHidesByClickAndMirrors)
     QTest::qWait(300);
     ASSERT_NE(item(QStringLiteral("applyToProfilesConfirm")), nullptr) << "the dialog stays";
     click(waitForItem(QStringLiteral("applySetting-hiddenCategories")));
+    QStringList toasts;
+    const QMetaObject::Connection told = QObject::connect(ToastService::instance(), &ToastService::requested,
+                                                          [&toasts](const QString &text) { toasts.append(text); });
     click(waitForItem(QStringLiteral("applyToProfilesConfirm")));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("applyToProfilesConfirm")) == nullptr; }, 3s));
     const QString leoId = profileNamed(QStringLiteral("Leo")).id;
@@ -432,6 +436,10 @@ TEST_F(SettingsWindow, HiddenCategoriesPageHidesByClickAndMirrors)
             co_return getHiddenVodCategoryIds(scoped);
         })).contains(firstId);
     }, 10s));
+    // and on to the account before the page is left: the copy says how it went once it is through
+    ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("applyToProfilesButton"))->property("busy").toBool(); }, 30s));
+    QObject::disconnect(told);
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("Applied to 1 profile.")});
 
     click(waitForItem(QStringLiteral("hiddenCategoriesBack")));
     EXPECT_TRUE(waitUntil([&] { return router->path() != QStringLiteral("/settings/hidden-categories"); }, 3s));
