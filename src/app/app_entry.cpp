@@ -27,6 +27,8 @@
 #include "core/prefs/interface_language.h"
 #include "framework/scrubber.h"
 #include "core/profiles/profile_session.h"
+#include "core/sports/competition_keys.h"
+#include "core/sports/match_day_labels.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/updates/linux_update_installer.h"
@@ -287,6 +289,17 @@ bool graphicalSessionAvailable()
 
 void prepareViews()
 {
+    // Once per process, on a worker: what the first labels of a day or a clock and the first
+    // competition names otherwise build on the UI thread (ICU's data for the locale and the zone,
+    // the patterns, the spellings' table), most of a sports hub's first build.
+    static const bool labelsWarming = [] {
+        QThreadPool::globalInstance()->start([] {
+            warmUpMatchLabels();
+            warmUpCompetitionKeys();
+        });
+        return true;
+    }();
+    Q_UNUSED(labelsWarming)
     awaitThemeFonts();
     registerThemeFonts();
     QFont font(QStringLiteral("Inter"));

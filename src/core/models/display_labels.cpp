@@ -6,6 +6,7 @@
 #include "tmdb_image_host.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QPromise>
 #include <QUrl>
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace tavoro {
 
@@ -54,23 +56,35 @@ QString labelFormatIcu(const QLocale &locale, const icu::UnicodeString &pattern,
     return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
 }
 
+// A skeleton's pattern in a locale: building the pattern generator loads the locale's whole
+// skeleton table (ms). Patterns are plain strings, so one table serves every thread, and one
+// thread's warm-up serves the others.
+std::optional<icu::UnicodeString> labelSkeletonPattern(const QLocale &locale, const char *skeleton)
+{
+    static QMutex mutex;
+    static QHash<QString, icu::UnicodeString> patterns;
+    const QString key = locale.name() + u'|' + QLatin1String(skeleton);
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto it = patterns.constFind(key); it != patterns.cend())
+            return *it;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(labelIcuLocale(locale), status));
+    if (U_FAILURE(status))
+        return std::nullopt;
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    const QMutexLocker lock(&mutex);
+    patterns.insert(key, pattern);
+    return pattern;
+}
+
 QString labelFormatSkeleton(const QLocale &locale, const char *skeleton, const QDateTime &time)
 {
-    thread_local QHash<QString, icu::UnicodeString> patterns;
-    const QString key = locale.name() + u'|' + QLatin1String(skeleton);
-    auto it = patterns.constFind(key);
-    if (it == patterns.cend()) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(labelIcuLocale(locale), status));
-        if (U_FAILURE(status))
-            return {};
-        const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-        if (U_FAILURE(status))
-            return {};
-        it = patterns.insert(key, pattern);
-    }
-    return labelFormatIcu(locale, *it, time);
+    const std::optional<icu::UnicodeString> pattern = labelSkeletonPattern(locale, skeleton);
+    return pattern ? labelFormatIcu(locale, *pattern, time) : QString();
 }
 
 bool labelParseInt(QStringView s, qint64 *out)
@@ -215,6 +229,35 @@ std::optional<QString> releaseDateLabel(const DisplayContext &context, const QLi
 bool usesTwelveHourClock(const DisplayContext &context)
 {
     return !context.alwaysUse24HourFormat;
+}
+
+QString skeletonLabel(const QLocale &locale, const char *skeleton, const QDateTime &time)
+{
+    return labelFormatSkeleton(locale, skeleton, time);
+}
+
+void warmUpLabelFormats(std::initializer_list<const char *> skeletons)
+{
+    const DisplayContext context = DisplayContext::system();
+    const UDate now = static_cast<UDate>(QDateTime::currentMSecsSinceEpoch());
+    // the formatters themselves stay on this thread only while they are used: building them
+    // fills ICU's own shared caches (the locale's symbols, its numbers, the zone)
+    const auto formatOnce = [&](const icu::UnicodeString &pattern) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::SimpleDateFormat format(pattern, labelIcuLocale(context.locale), status);
+        if (U_FAILURE(status))
+            return;
+        format.adoptTimeZone(icu::TimeZone::createDefault());
+        icu::UnicodeString out;
+        format.format(now, out);
+    };
+    // the clock's two forms, then the caller's
+    formatOnce(icu::UnicodeString("h:mm a"));
+    if (const auto pattern = labelSkeletonPattern(context.locale, "Hm"))
+        formatOnce(*pattern);
+    for (const char *skeleton : skeletons)
+        if (const auto pattern = labelSkeletonPattern(context.locale, skeleton))
+            formatOnce(*pattern);
 }
 
 QString clockLabel(const DisplayContext &context, const QDateTime &time)

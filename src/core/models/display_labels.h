@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 namespace tavoro {
@@ -39,6 +40,13 @@ std::optional<QString> limitGenreList(const std::optional<QString> &genres, int 
 std::optional<QString> releaseDateLabel(const DisplayContext &context, const QList<std::optional<QString>> &candidates,
                                         const std::optional<QString> &fallbackYear = std::nullopt);
 QString clockLabel(const DisplayContext &context, const QDateTime &time);
+// The time in the locale's own pattern for a CLDR skeleton ("EEEE", "MMMEd"), in local time;
+// empty where the locale has none.
+QString skeletonLabel(const QLocale &locale, const char *skeleton, const QDateTime &time);
+// Builds on this thread, once, what the process's first clock labels and labels of the given
+// skeletons in the system locale would otherwise build where they are first shown (ICU's data
+// for the locale and the zone, the patterns): ms on a worker rather than on the UI thread.
+void warmUpLabelFormats(std::initializer_list<const char *> skeletons = {});
 bool usesTwelveHourClock(const DisplayContext &context);
 QString epgClockLabel(const DisplayContext &context, const std::optional<QString> &guideTime);
 

@@ -76,6 +76,11 @@ std::optional<qsizetype> competitionRowOf(const QString &name)
 
 } // namespace
 
+void warmUpCompetitionKeys()
+{
+    (void)competitionRowBySpelling();
+}
+
 std::optional<QString> competitionKeyOf(const QString &name)
 {
     const auto row = competitionRowOf(name);

@@ -24,6 +24,9 @@ struct SportsCompetitionEntry {
 };
 
 std::optional<QString> competitionKeyOf(const QString &name);
+// Builds the table of the competitions' spellings (each normalised) on this thread, once per
+// process: what the first hub build of a process otherwise builds on the UI thread.
+void warmUpCompetitionKeys();
 QStringList sortedCompetitions(const QStringList &names, const std::optional<QString> &marketCountry);
 // "assets/icons/competitions/....svg", or none.
 std::optional<QString> bundledCompetitionEmblem(const QString &name);

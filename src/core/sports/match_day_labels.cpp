@@ -2,32 +2,17 @@
 
 #include "app_localizations.h"
 
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-
-#include <memory>
-
 namespace tavoro {
 
 namespace {
 
-// A CLDR skeleton ("EEEE", "MMMEd") in the locale's own pattern, in local time.
+// A CLDR skeleton ("EEEE", "MMMEd") in the locale's own pattern, in local time; the locale's
+// short date where it has none. The pattern is built once per locale and skeleton: built at each
+// label, it cost a ms or more a line in a list of later days.
 QString sportsSkeletonLabel(const DisplayContext &context, const char *skeleton, const QDateTime &time)
 {
-    const icu::Locale locale(context.locale.name().toUtf8().constData());
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status))
-        return context.locale.toString(time.toLocalTime().date(), QLocale::ShortFormat);
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    icu::SimpleDateFormat format(pattern, locale, status);
-    if (U_FAILURE(status))
-        return context.locale.toString(time.toLocalTime().date(), QLocale::ShortFormat);
-    format.adoptTimeZone(icu::TimeZone::createDefault());
-    icu::UnicodeString out;
-    format.format(static_cast<UDate>(time.toMSecsSinceEpoch()), out);
-    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+    const QString label = skeletonLabel(context.locale, skeleton, time);
+    return label.isEmpty() ? context.locale.toString(time.toLocalTime().date(), QLocale::ShortFormat) : label;
 }
 
 // the local date of the instant less the rollover: the local time's date after addSecs, which
@@ -129,6 +114,11 @@ QString aheadDayLabel(const AppLocalizations &messages, const DisplayContext &co
     if (dayOffset < -6 || dayOffset > 6)
         return sportsSkeletonLabel(context, "MMMEd", localNoonOf(date));
     return sportsSkeletonLabel(context, "EEEE", localNoonOf(date));
+}
+
+void warmUpMatchLabels()
+{
+    warmUpLabelFormats({"EEEE", "MMMEd"});
 }
 
 QString matchKickoffTime(const DisplayContext &context, const QDateTime &instant)

@@ -51,6 +51,9 @@ QString matchDayLabel(const AppLocalizations &messages, const DisplayContext &co
 QString pastMatchDayLabel(const AppLocalizations &messages, const DisplayContext &context, const QDateTime &instant, const QDateTime &now);
 QString aheadDayLabel(const AppLocalizations &messages, const DisplayContext &context, int dayOffset, const QDate &date);
 QString matchKickoffTime(const DisplayContext &context, const QDateTime &instant);
+// Builds on this thread what the process's first match labels would build where they are
+// shown (warmUpLabelFormats with the days' skeletons).
+void warmUpMatchLabels();
 QString matchKickoffLabel(const AppLocalizations &messages, const DisplayContext &context, const QDateTime &instant, const QDateTime &now);
 
 } // namespace tavoro

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace tavoro;
 using namespace std::chrono_literals;
 
@@ -67,6 +71,30 @@ TEST_F(MatchDayLabels, FrenchFollowsTheFrenchLocale)
     EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(14, 23), now), fr->catchupDayToday());
     EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(16, 21), now), "dimanche");
     EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(21, 21), now), "ven. 21 mars");
+}
+
+// The days' patterns are built once for every thread: labels made on several threads at once, in
+// two languages, each come in their own language, after a warm-up on yet another thread too.
+TEST_F(MatchDayLabels, ThreadsShareThePatternsAndEachLanguageKeepsItsOwn)
+{
+    const QDateTime now = dayLabelLocal(14, 22);
+    std::thread([] { warmUpMatchLabels(); }).join();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                const bool inFrench = (i + t) % 2 == 0;
+                const QString label = matchDayLabel(inFrench ? *fr : *en, inFrench ? french : english, dayLabelLocal(21, 21), now);
+                if (label != (inFrench ? QStringLiteral("ven. 21 mars") : QStringLiteral("Fri, Mar 21")))
+                    ++wrong;
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(16, 21), now), "dimanche");
+    EXPECT_EQ(skeletonLabel(english.locale, "EEEE", dayLabelLocal(16, 12)), "Sunday");
 }
 
 // With the cache, a day is the one the C library's local time gives, in zones whose offset changes
