@@ -45,35 +45,8 @@ Rectangle {
         }
     }
 
-    component BarButton: Item {
-        id: button
-        property string icon
-        property string tip
-        property color tint: Theme.text
-        signal tapped()
-        width: 40
-        height: 40
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: tip
-        Keys.onReturnPressed: tapped()
-        Keys.onSpacePressed: tapped()
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: mouse.containsMouse || button.activeFocus ? Theme.monoOverlay(0.08) : "transparent"
-        }
-        MaterialIcon { anchors.centerIn: parent; name: button.icon; size: 22; color: button.tint }
-        MouseArea {
-            id: mouse
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: button.tapped()
-        }
-        ToolTipArea { text: button.tip; hovered: mouse.containsMouse }
-    }
-
+    // The top bar is made in a turn after the page's first frame, in a place kept for it, once
+    // its types are read (made with the page, its buttons were most of a first open)
     Item {
         id: bar
         anchors.top: parent.top
@@ -81,54 +54,11 @@ Rectangle {
         anchors.right: parent.right
         anchors.topMargin: 12
         height: 56
-
-        BarButton {
-            id: leading
-            objectName: page.vm.selecting ? "offlineCloseSelection" : "offlineBack"
-            anchors.left: parent.left
-            anchors.leftMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            icon: page.vm.selecting ? "close" : (L10n.mirrored ? "arrow_forward" : "arrow_back")
-            tip: page.vm.selecting ? L10n.tr("offlineLibraryCancel") : ""
-            onTapped: page.vm.selecting ? page.vm.endSelection() : page.goBack()
-        }
-        Text {
-            objectName: "offlineTitle"
-            anchors.left: leading.right
-            anchors.leftMargin: 8
-            anchors.right: actions.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            text: page.vm.selecting ? L10n.tr("offlineLibrarySelectedCount", [page.vm.selectedCount]) : page.vm.title
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            horizontalAlignment: Text.AlignLeft
-            color: Theme.text
-            font.family: Theme.displayFontFamily
-            font.pixelSize: Theme.fontSizeHeadline
-            font.weight: Font.DemiBold
-        }
-        Row {
-            id: actions
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            BarButton {
-                objectName: "offlineSelect"
-                visible: page.vm.canSelect
-                icon: "checklist"
-                tip: L10n.tr("offlineLibrarySelect")
-                onTapped: page.vm.startSelection()
-            }
-            BarButton {
-                objectName: "offlineDelete"
-                visible: page.vm.selecting
-                icon: "delete"
-                tint: Theme.danger
-                tip: L10n.tr("offlineLibraryDelete")
-                onTapped: page.confirmDelete()
-            }
+        Loader {
+            id: barSlot
+            anchors.fill: parent
+            asynchronous: true
+            visible: status === Loader.Ready
         }
     }
 
@@ -158,8 +88,13 @@ Rectangle {
     // most of a first open. The list shows once it is whole, so a row still being made takes no
     // click or key.
     TypesInTurns {
-        sources: ["OfflineLibraryList.qml"]
-        onReadCountChanged: if (readCount === 1) body.setSource("OfflineLibraryList.qml", { page: page })
+        sources: ["OfflineLibraryBar.qml", "OfflineLibraryList.qml"]
+        onReadCountChanged: {
+            if (readCount === 1)
+                barSlot.setSource("OfflineLibraryBar.qml", { page: page })
+            else if (readCount === 2)
+                body.setSource("OfflineLibraryList.qml", { page: page })
+        }
     }
     Loader {
         id: body

@@ -44,6 +44,7 @@ FocusScope {
     // every part shown is made: until then an arrow is not let out of the hub
     readonly property bool partsMade: header.status === Loader.Ready && programme.status === Loader.Ready
                                       && (!band.visible || carouselSlot.status === Loader.Ready)
+                                      && (!page.hasTable || tableBody.status === Loader.Ready)
     // the chosen league's name, empty for all of them
     readonly property string tintLeague: {
         const leagues = vm ? vm.leagues : []
@@ -125,28 +126,36 @@ FocusScope {
     }
     // The page's parts are made between frames once it is up, each shown when whole (a half-made
     // part takes no click or key): made with the page, they and their first frame held the UI
-    // thread for several frames of a first open. The header, the featured matches and the
-    // programme have files of their own, whose types are read one a turn after the first frame
-    // (read with the page's own, they were most of its first open), each made once read.
+    // thread for several frames of a first open. Each part has a file of its own, whose types are
+    // read one a turn after the first frame (read with the page's own, they were most of its
+    // first open), and is made once read: what the first frames show first, the backdrop and the
+    // scroll bar last. The empty state, a page's only content when it shows, comes with the page.
     TypesInTurns {
         id: partTypes
-        sources: ["SportsHubHeader.qml", "SportsHubCarousel.qml", "SportsHubProgramme.qml"]
+        readonly property var files: ["SportsHubHeader.qml", "SportsHubCarousel.qml", "SportsHubProgramme.qml", "SportsHubTable.qml",
+                                      "SportsFabricBackground.qml", "SportsHubScrollBar.qml"]
+        sources: files
         onReadCountChanged: {
-            if (readCount === 1)
-                header.setSource("SportsHubHeader.qml", { vm: page.vm, sport: page.sport, sportTitle: page.sportTitle })
-            else if (readCount === 2)
-                carouselSlot.setSource("SportsHubCarousel.qml", { page: page, band: band })
-            else if (readCount === 3)
-                programme.setSource("SportsHubProgramme.qml", { page: page })
+            const read = readCount > 0 ? files[readCount - 1] : ""
+            if (read === "SportsHubHeader.qml")
+                header.setSource(read, { vm: page.vm, sport: page.sport, sportTitle: page.sportTitle })
+            else if (read === "SportsHubCarousel.qml")
+                carouselSlot.setSource(read, { page: page, band: band })
+            else if (read === "SportsHubProgramme.qml")
+                programme.setSource(read, { page: page })
+            else if (read === "SportsHubTable.qml")
+                tableBody.setSource(read, { page: page })
+            else if (read === "SportsFabricBackground.qml")
+                fabricSlot.setSource(read, { objectName: "sportsFabric", tint: page.tint })
+            else if (read === "SportsHubScrollBar.qml")
+                scrollBarSlot.active = true
         }
     }
     Loader {
+        id: fabricSlot
         anchors.fill: parent
         asynchronous: true
-        sourceComponent: SportsFabricBackground {
-            objectName: "sportsFabric"
-            tint: page.tint
-        }
+        onLoaded: item.tint = Qt.binding(() => page.tint)
     }
 
     Flickable {
@@ -156,7 +165,6 @@ FocusScope {
         contentHeight: column.height + 48
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        C.ScrollBar.vertical: C.ScrollBar {}
 
         Column {
             id: column
@@ -230,18 +238,13 @@ FocusScope {
                         visible: status === Loader.Ready
                         active: page.hasTable
                         asynchronous: true
-                        sourceComponent: SportsHubTableCard {
-                            table: page.vm.table
-                            contentScale: page.contentScale
-                            onFullRequested: page.openTable()
-                        }
                     }
                 }
             }
         }
     }
 
-    // ---- empty state, made only when it shows
+    // ---- empty state, made only when it shows: made with a page that has nothing else to show
     Loader {
         x: (parent.width - width) / 2
         y: header.height + (parent.height - header.height - height) / 2
@@ -256,5 +259,13 @@ FocusScope {
             icon: page.sportIcon
             onRetry: vm.retry()
         }
+    }
+    // the scroll bar is laid on the page's Flickable once made
+    Loader {
+        id: scrollBarSlot
+        active: false
+        asynchronous: true
+        source: "SportsHubScrollBar.qml"
+        onLoaded: content.C.ScrollBar.vertical = item
     }
 }
