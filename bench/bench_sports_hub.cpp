@@ -104,16 +104,19 @@ Stage &stage()
         // the app's engine builds what is made between frames in short slices of its own
         tavoro::fw::useSlicedIncubation(p->engine);
         p->engine.addImportPath(QStringLiteral("qrc:/"));
-        // the window has Qt's controls loaded before any page opens, as the app's window has for
-        // its dialog and toast hosts: no page of the app is the first to load them
+        // the window has Qt's controls, the app's shared views and its theme loaded before any
+        // page opens, as the app's window has (its dialog and toast hosts, its shell): no page of
+        // the app is the first to load them
         QQmlComponent component(&p->engine);
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Window\nWindow { width: 1280; height: 800; visible: true }",
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Window\nimport TavoroTV.Shared\n"
+                          "Window { width: 1280; height: 800; visible: true; color: Theme.background }",
                           QUrl(QStringLiteral("qrc:/bench/HubWindow.qml")));
         p->window = qobject_cast<QQuickWindow *>(component.create());
         if (!p->window || !QTest::qWaitForWindowExposed(p->window)) {
             std::fprintf(stderr, "bench_sports_hub: %s\n", qPrintable(component.errorString()));
             std::exit(2);
         }
+        settleLikeTheAppWindow(p->window);
         return p;
     }();
     return *s;
