@@ -12,6 +12,9 @@ Item {
     readonly property size decodeSize: LiveTiles.logoDecodeSize(width, height, Screen.devicePixelRatio)
     readonly property bool failed: image.status === Image.Error
     readonly property bool loading: image.status === Image.Loading
+    // the address is made again only when the logo or this changes: each making is a string
+    // for the collector, and the box's size moves several times as a tile's words lay out
+    readonly property bool sized: width > 0 && height > 0
 
     Image {
         id: image
@@ -23,8 +26,7 @@ Item {
         fillMode: Image.PreserveAspectFit
         sourceSize.width: root.decodeSize.width > 0 ? root.decodeSize.width : undefined
         sourceSize.height: root.decodeSize.height > 0 ? root.decodeSize.height : undefined
-        source: root.url.length > 0 && root.width > 0 && root.height > 0
-                ? "image://poster/" + encodeURIComponent(root.url) : ""
+        source: root.sized && root.url.length > 0 ? "image://poster/" + encodeURIComponent(root.url) : ""
         Accessible.ignored: true
     }
     Loader {

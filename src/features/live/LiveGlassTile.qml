@@ -100,10 +100,11 @@ GlassCard {
     // nothing in the surfaces moves and the logo has come
     readonly property bool steady: face.steady
     // where the tile's top left corner is in the underlay, unscaled; it follows the tile's holder
-    // (a grid's cell), which lies in the same item as the underlay
-    readonly property point underlayAt: tile.underlay !== null && tile.parent !== null
-                                        ? Qt.point(tile.parent.x + tile.x - tile.underlay.x, tile.parent.y + tile.y - tile.underlay.y)
-                                        : Qt.point(0, 0)
+    // (a grid's cell), which lies in the same item as the underlay. Numbers, not a point: a point
+    // is an object for the collector at each evaluation, and a scroll moves many tiles
+    readonly property bool inUnderlay: tile.underlay !== null && tile.parent !== null
+    readonly property real underlayX: inUnderlay ? tile.parent.x + tile.x - tile.underlay.x : 0
+    readonly property real underlayY: inUnderlay ? tile.parent.y + tile.y - tile.underlay.y : 0
     // a tile among a grid's spare ones or in a holder the view leaves undrawn draws nothing, nor
     // may its pictures
     readonly property bool shownInUnderlay: tile.underlay === null || (tile.visible && tile.shownByView)
@@ -115,8 +116,8 @@ GlassCard {
         // under the words, before them whatever the layer, and under other tiles' surfaces there
         z: -1
         parent: tile.underlay !== null ? tile.underlay : face.parent
-        x: tile.underlayAt.x - bleedSide + (1 - grow) * (bleedSide + tile.width / 2 - width / 2)
-        y: tile.underlayAt.y - bleedTop + (1 - grow) * (bleedTop + tile.height / 2 - height / 2)
+        x: tile.underlayX - bleedSide + (1 - grow) * (bleedSide + tile.width / 2 - width / 2)
+        y: tile.underlayY - bleedTop + (1 - grow) * (bleedTop + tile.height / 2 - height / 2)
         readonly property real bleedSide: tile.frames ? tile.frames.reachSide : 0
         readonly property real bleedTop: tile.frames ? tile.frames.reachTop : 0
         // whole pixels, so the picture is drawn texel for pixel
@@ -142,7 +143,8 @@ GlassCard {
         layered: tile.frames !== null && tile.logo.length > 0
         underlay: tile.pictured ? tile.underlay : null
         gridPictures: tile.frames
-        underlayAt: tile.underlayAt
+        underlayX: tile.underlayX
+        underlayY: tile.underlayY
         underlayScale: tile.scale
         underlayShown: tile.shownInUnderlay
         streamId: tile.streamId

@@ -63,7 +63,8 @@ Item {
     // software renderer far more vertices a frame than a picture's four
     property QtObject gridPictures: null
     // where the face's top left corner lies in the underlay, and the tile's scale about its centre
-    property point underlayAt
+    property real underlayX
+    property real underlayY
     property real underlayScale: 1
     // what holds the tile is drawn: the surfaces in the underlay show only then
     property bool underlayShown: true
@@ -188,8 +189,8 @@ Item {
             // placed at the face's place there and scaled about the face's centre
             readonly property bool under: face.underlay !== null
             readonly property Item home: under ? face.underlay : surfaceRoot
-            readonly property real atX: under ? face.underlayAt.x : 0
-            readonly property real atY: under ? face.underlayAt.y : 0
+            readonly property real atX: under ? face.underlayX : 0
+            readonly property real atY: under ? face.underlayY : 0
             readonly property real grow: under ? face.underlayScale : 1
             readonly property bool shown: !under || face.underlayShown
             readonly property bool pictures: under && face.gridPictures !== null && face.gridPictures.logoBase !== null
@@ -297,9 +298,11 @@ Item {
                 objectName: "tileProgressTrack"
                 parent: surfaceRoot.home
                 z: 5
-                readonly property point at: Qt.point(captionColumn.x + progressBar.x, caption.y + captionColumn.y + progressBar.y)
-                x: surfaceRoot.atX + surfaceRoot.grow * at.x + (1 - surfaceRoot.grow) * (face.width - width) / 2
-                y: surfaceRoot.atY + surfaceRoot.grow * at.y + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                // numbers, not a point: each evaluation of a point made an object for the collector
+                readonly property real atX: captionColumn.x + progressBar.x
+                readonly property real atY: caption.y + captionColumn.y + progressBar.y
+                x: surfaceRoot.atX + surfaceRoot.grow * atX + (1 - surfaceRoot.grow) * (face.width - width) / 2
+                y: surfaceRoot.atY + surfaceRoot.grow * atY + (1 - surfaceRoot.grow) * (face.height - height) / 2
                 width: progressBar.width
                 height: progressBar.height
                 scale: surfaceRoot.grow
@@ -345,7 +348,8 @@ Item {
                         // tinted as the halo's gradient takes the tint (one gone, while fading out, as black)
                         overlay: visible ? face.gridPictures.logoHalo : null
                         overlayRect: Qt.rect(reachSide - 2, reachTop - 2, Math.ceil(face.width + 4), Math.ceil(face.height + 4))
-                        overlayTint: Qt.rgba(face.tint.r, face.tint.g, face.tint.b, face.tint.a * halo.opacity)
+                        overlayTint: face.tint
+                        overlayOpacity: halo.opacity
                         // where the glass, the shadow under it and the halo over it are plain
                         // colours down the tile: filled so, not sampled
                         readonly property var base: face.gridPictures ? face.gridPictures.logoBaseCore : null

@@ -438,7 +438,7 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->over = overProvider;
         node->rect = boundingRect();
         node->overRect = m_overlayRect.isEmpty() ? boundingRect() : m_overlayRect;
-        node->tint = m_overlayTint;
+        node->tint = shownOverlayTint();
         node->core = boundingRect().contains(m_core) ? m_core : QRectF();
         node->update();
         auto *core = static_cast<CoreNode *>(node->firstChild());
@@ -456,7 +456,7 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             for (const QVariant &point : m_coreOverlay)
                 overlay.append(point.toPointF());
             std::sort(overlay.begin(), overlay.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
-            core->place(node->core, under, m_overlayTint, overlay);
+            core->place(node->core, under, node->tint, overlay);
             core->show(provider->texture() && overProvider->texture());
         }
         return node;
@@ -493,6 +493,19 @@ void LiveTilePicture::setOverlayRect(const QRectF &rect)
 void LiveTilePicture::setOverlayTint(const QColor &tint)
 {
     assign(m_overlayTint, tint, &LiveTilePicture::overlayChanged);
+}
+
+void LiveTilePicture::setOverlayOpacity(qreal opacity)
+{
+    assign(m_overlayOpacity, opacity, &LiveTilePicture::overlayChanged);
+}
+
+QColor LiveTilePicture::shownOverlayTint() const
+{
+    QColor shown = m_overlayTint.isValid() ? m_overlayTint.toRgb() : QColor(Qt::black);
+    if (m_overlayOpacity != 1)
+        shown.setAlphaF(float(shown.alphaF() * m_overlayOpacity));
+    return shown;
 }
 
 void LiveTilePicture::setCore(const QRectF &rect)

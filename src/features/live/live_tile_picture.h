@@ -32,6 +32,9 @@ class LiveTilePicture : public QQuickItem {
     Q_PROPERTY(QQuickItem *overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
     Q_PROPERTY(QRectF overlayRect READ overlayRect WRITE setOverlayRect NOTIFY overlayChanged)
     Q_PROPERTY(QColor overlayTint READ overlayTint WRITE setOverlayTint NOTIFY overlayChanged)
+    // the overlay tint's alpha is taken this much: a fading tint is bound here as a number, and
+    // no colour is made for each step of its fade
+    Q_PROPERTY(qreal overlayOpacity READ overlayOpacity WRITE setOverlayOpacity NOTIFY overlayChanged)
     // with an overlay: a rectangle (in the item's space) where the picture is one plain colour,
     // coreLayers' colours composed bottom to top, and the overlay white with the alpha coreOverlay
     // gives along its height ([Qt.point(y, alpha), ...] by y, straight between). It is filled
@@ -58,6 +61,8 @@ public:
     void setOverlayRect(const QRectF &rect);
     QColor overlayTint() const { return m_overlayTint; }
     void setOverlayTint(const QColor &tint);
+    qreal overlayOpacity() const { return m_overlayOpacity; }
+    void setOverlayOpacity(qreal opacity);
     QRectF core() const { return m_core; }
     void setCore(const QRectF &rect);
     QVariantList coreLayers() const { return m_coreLayers; }
@@ -93,6 +98,9 @@ private:
     QPointer<QQuickItem> m_overlay;
     QRectF m_overlayRect;
     QColor m_overlayTint{Qt::white};
+    qreal m_overlayOpacity{1};
+    // the overlay tint with its alpha taken by the opacity (an unset tint as black)
+    QColor shownOverlayTint() const;
     QRectF m_core;
     QVariantList m_coreLayers;
     QVariantList m_coreOverlay;
