@@ -326,6 +326,29 @@ QFuture<void> endOffThread(mpv_handle *handle)
     return ended;
 }
 
+QFuture<void> runOffThread(std::function<void()> job)
+{
+    Terminations &all = terminations();
+    {
+        std::lock_guard lock(all.mutex);
+        ++all.running;
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> ran = promise->future();
+    std::thread([job = std::move(job), promise, &all]() mutable {
+        if (api().complete)
+            job();
+        // what the job holds goes before its end is told
+        job = nullptr;
+        promise->finish();
+        std::lock_guard lock(all.mutex);
+        --all.running;
+        all.ended.notify_all();
+    }).detach();
+    return ran;
+}
+
 EndUnderWay::EndUnderWay()
 {
     ++g_endsUnderWay;

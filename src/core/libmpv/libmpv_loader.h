@@ -5,6 +5,7 @@
 #include <QFuture>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 struct mpv_handle;
@@ -30,6 +31,9 @@ void finishLoading();
 // Ends a player (mpv_terminate_destroy, which waits for libmpv's own threads to wind down: a few
 // milliseconds, up to its time-outs) on a thread of its own; the future finishes once it has.
 QFuture<void> endOffThread(mpv_handle *handle);
+// Runs job on a thread of its own once libmpv has opened (not at all when it could not be);
+// the future finishes once it has run. finishLoading() waits for it, as for an end.
+QFuture<void> runOffThread(std::function<void()> job);
 
 // Held while a player is being ended, from its first step to its last: the app's close lets
 // every end under way finish in the event loop before the windows and the state go.

@@ -56,40 +56,59 @@ Item {
         }
     }
 
-    PlayerTopBar {
+    // The bars are made between frames after the page's first frame, each shown once whole (one
+    // made with the page held the UI thread for more than a frame); the page's keys and the
+    // chrome's state do not wait for them.
+    readonly property bool whole: top.status === Loader.Ready && centre.status === Loader.Ready
+                                  && (vodBar.status === Loader.Ready || liveBottom.status === Loader.Ready)
+
+    Loader {
+        id: top
         anchors { left: parent.left; right: parent.right; top: parent.top
                   leftMargin: root.sideInset; rightMargin: root.sideInset; topMargin: root.compact ? 10 : 20 }
         height: 44
-        vm: root.vm
-        cast: root.cast
-        chrome: root.chrome
-        windowControl: root.windowControl
-        liveBar: root.liveBar
-        titles: root.titles
-        routeType: root.routeType
-        shownTitle: root.shownTitle
-        compact: root.compact
-        controlsVisible: root.controlsVisible
-        onBackRequested: root.backRequested()
+        asynchronous: true
+        visible: status === Loader.Ready
+        sourceComponent: PlayerTopBar {
+            vm: root.vm
+            cast: root.cast
+            chrome: root.chrome
+            windowControl: root.windowControl
+            liveBar: root.liveBar
+            titles: root.titles
+            routeType: root.routeType
+            shownTitle: root.shownTitle
+            compact: root.compact
+            controlsVisible: root.controlsVisible
+            onBackRequested: root.backRequested()
+        }
     }
-    PlayerCenterTransport {
+    Loader {
+        id: centre
         anchors.centerIn: parent
-        vm: root.vm
-        cast: root.cast
-        chrome: root.chrome
-        compact: root.compact
-        vod: root.vod
-        failed: root.failed
-        issueShown: root.issueShown
-        liveSpinnerShown: root.liveSpinnerShown
-        vodCoverShown: root.vodCoverShown
+        asynchronous: true
+        visible: status === Loader.Ready
+        sourceComponent: PlayerCenterTransport {
+            vm: root.vm
+            cast: root.cast
+            chrome: root.chrome
+            compact: root.compact
+            vod: root.vod
+            failed: root.failed
+            issueShown: root.issueShown
+            liveSpinnerShown: root.liveSpinnerShown
+            vodCoverShown: root.vodCoverShown
+        }
     }
 
     // a page shows a film or a live channel: the other kind's bar is made only when a route of
     // that kind comes to this page (a replay picked from the live bar, the live channel again)
     Loader {
+        id: vodBar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: root.sideInset; rightMargin: root.sideInset; bottomMargin: root.compact ? 10 : 20 }
+        asynchronous: true
+        visible: status === Loader.Ready
         active: root.routeType !== "live"
         sourceComponent: PlayerVodBar {
             vm: root.vm
@@ -115,8 +134,11 @@ Item {
 
     // the bar of a live channel
     Loader {
+        id: liveBottom
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: root.sideInset; rightMargin: root.sideInset; bottomMargin: root.compact ? 10 : 24 }
+        asynchronous: true
+        visible: status === Loader.Ready
         active: root.routeType === "live"
         sourceComponent: LiveBottomBar {
             visible: root.vm.hasPlayback && root.vm.live && !root.failed

@@ -19,7 +19,7 @@ Item {
     property bool chromeVisible: true
 
     readonly property bool hovered: hover.hovered
-    readonly property bool artworkReady: probe.status === Image.Ready
+    readonly property bool artworkReady: probe.item !== null && probe.item.status === Image.Ready
     readonly property color foreground: active ? Theme.videoBackground : Theme.mediaTextBright
 
     signal tapped()
@@ -37,13 +37,17 @@ Item {
         Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
     }
 
-    // probes the artwork once per path; the glyph stands in until it has loaded
-    Image {
+    // probes the artwork once per path; the glyph stands in until it has loaded (most buttons
+    // have none, and make neither the probe nor the tinted picture)
+    LazyItem {
         id: probe
-        visible: false
-        source: root.artwork
-        sourceSize: Qt.size(8, 8)
-        asynchronous: true
+        active: root.artwork.toString().length > 0
+        sourceComponent: Image {
+            visible: false
+            source: root.artwork
+            sourceSize: Qt.size(8, 8)
+            asynchronous: true
+        }
     }
 
     Row {
@@ -56,13 +60,15 @@ Item {
             width: root.iconSize
             height: root.iconSize
             anchors.verticalCenter: parent.verticalCenter
-            TintedIcon {
-                visible: root.artworkReady
+            LazyItem {
                 anchors.centerIn: parent
                 width: root.iconSize * 0.82
                 height: width
-                source: root.artworkReady ? root.artwork : ""
-                color: root.foreground
+                active: root.artworkReady
+                sourceComponent: TintedIcon {
+                    source: root.artwork
+                    color: root.foreground
+                }
             }
             MaterialIcon {
                 visible: !root.artworkReady

@@ -32,6 +32,8 @@ Rectangle {
     readonly property int bottomChrome: chromeState.bottomChromeHeight(width, height)
     readonly property bool liveSpinnerShown: covers.liveSpinnerShown
     readonly property bool vodCoverShown: covers.vodCoverShown
+    // every part the page makes between frames after its first is made
+    readonly property bool whole: chromeLayer.whole
 
     objectName: "playerScreen"
     color: chromeState.miniPlayer ? "transparent" : Theme.videoBackground
@@ -115,7 +117,7 @@ Rectangle {
         seriesQueueActive: page.type === "series" && episodes.active
         onTraysChanged: {
             if (episodeTrayVisible) {
-                episodeTray.focusRow()
+                page.focusEpisodeRow()
             } else if (channelTrayVisible) {
                 channelTray.focusContent()
             } else {
@@ -141,7 +143,7 @@ Rectangle {
         onPlayRequested: function(queueIndex) { page.playEpisodeLocation(episodes.locationForEpisode(queueIndex, page.vm.routePoster)) }
     }
     PlaybackIssueMonitor {
-        id: issue
+        id: issueMonitor
         casting: castVm.casting
     }
     PlayerCastViewModel {
@@ -177,11 +179,13 @@ Rectangle {
     // an open tray keeps the keys it was given: a late refocus would send the arrows to the gestures
     function takeKeys() {
         if (chromeState.episodeTrayVisible)
-            episodeTray.focusRow()
+            page.focusEpisodeRow()
         else if (!(chromeState.channelTrayVisible && channelTray.focusContent()))
             gestures.forceActiveFocus()
     }
     onVisibleChanged: if (visible) refocus.restart()
+    // the tray is made as it opens and takes the keys itself then
+    function focusEpisodeRow() { if (episodeTray.item) episodeTray.item.focusRow() }
     Connections {
         target: page.Window.window
         ignoreUnknownSignals: true
@@ -208,14 +212,17 @@ Rectangle {
         controlsVisible: page.controlsVisible
     }
 
-    // while a television plays the stream, it stands in for the picture
-    PlayerCastingLayer {
-        id: castingLayer
+    // While a television plays the stream, it stands in for the picture. This and the other parts
+    // a start does not show (error card, next-up card, episode tray) are made when they show.
+    LazyItem {
         anchors.fill: parent
-        cast: castVm
-        compact: page.compact
-        controlsVisible: page.controlsVisible
-        shownTitle: page.shownTitle
+        active: castVm.casting
+        sourceComponent: PlayerCastingLayer {
+            cast: castVm
+            compact: page.compact
+            controlsVisible: page.controlsVisible
+            shownTitle: page.shownTitle
+        }
     }
 
     PlayerGestureArea {
@@ -259,6 +266,7 @@ Rectangle {
     }
 
     PlayerChromeLayer {
+        id: chromeLayer
         anchors.fill: parent
         vm: page.vm
         cast: castVm
@@ -275,7 +283,7 @@ Rectangle {
         sideInset: page.sideInset
         vod: page.vod
         failed: page.failed
-        issueShown: issue.shown
+        issueShown: issueMonitor.shown
         liveSpinnerShown: page.liveSpinnerShown
         vodCoverShown: page.vodCoverShown
         standingsOffered: standingsPlacement.offered
@@ -325,33 +333,45 @@ Rectangle {
         feedback: page.vm.feedback
         framing: page.vm.framing
     }
-    PlayerErrorCard {
-        anchors.centerIn: parent
-        visible: page.failed || (issue.shown && !chromeState.miniPlayer)
-        vm: page.vm
-        issue: issue
-        failed: page.failed
-        onBackRequested: page.goBack()
-        onRetryRequested: page.start()
+    LazyItem {
+        objectName: "playerErrorHost"
+        anchors.fill: parent
+        active: page.failed || (issueMonitor.shown && !chromeState.miniPlayer)
+        sourceComponent: Item {
+            PlayerErrorCard {
+                anchors.centerIn: parent
+                vm: page.vm
+                issue: issueMonitor
+                failed: page.failed
+                onBackRequested: page.goBack()
+                onRetryRequested: page.start()
+            }
+        }
     }
 
     // the next episode in the last minute of this one; hidden while a tray is open
-    NextUpCard {
-        monitor: nextUp
-        compact: page.compact
-        controlsVisible: page.controlsVisible
-        bottomChrome: page.bottomChrome
-        visible: nextUp.shown && page.type === "series" && !chromeState.miniPlayer
+    LazyItem {
+        anchors.fill: parent
+        active: nextUp.shown && page.type === "series" && !chromeState.miniPlayer
+        sourceComponent: NextUpCard {
+            monitor: nextUp
+            compact: page.compact
+            controlsVisible: page.controlsVisible
+            bottomChrome: page.bottomChrome
+        }
     }
 
-    SeriesEpisodeTray {
+    LazyItem {
         id: episodeTray
         anchors.fill: parent
-        model: episodes
-        compact: page.compact
-        visible: chromeState.episodeTrayVisible && page.type === "series" && episodes.active
-        onCloseRequested: page.closeEpisodeTray()
-        onEpisodeChosen: function(queueIndex) { page.playEpisodeLocation(episodes.locationForEpisode(queueIndex, page.vm.routePoster)) }
+        active: chromeState.episodeTrayVisible && page.type === "series" && episodes.active
+        sourceComponent: SeriesEpisodeTray {
+            model: episodes
+            compact: page.compact
+            onCloseRequested: page.closeEpisodeTray()
+            onEpisodeChosen: function(queueIndex) { page.playEpisodeLocation(episodes.locationForEpisode(queueIndex, page.vm.routePoster)) }
+            Component.onCompleted: focusRow()
+        }
     }
 
     // the live channel tray, served by the live family

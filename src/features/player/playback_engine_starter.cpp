@@ -43,6 +43,16 @@ QCoro::Task<PlaybackEngine *> PlaybackEngineStarter::create(bool live, std::opti
         }
         options.containerExtension = std::move(containerExtension);
     }
+    if (factory.prepare) {
+        const int generation = m_session.openGeneration();
+        std::shared_ptr<PreparedBackend> prepared = co_await factory.prepare(options);
+        // what was made for an open given up is ended as it goes
+        if (!m_session.alive() || m_session.openGeneration() != generation)
+            co_return nullptr;
+        if (!prepared)
+            throw PlaybackEngineError("playback engine could not start");
+        options.prepared = std::move(prepared);
+    }
     co_return factory(cells.read(playerAudioPresetProvider), cells.read(subtitleSizeProvider), options).release();
 }
 

@@ -23,6 +23,7 @@ namespace tavoro {
 struct PlaybackEngineFactory {
     using Make = std::function<std::unique_ptr<PlaybackEngine>(AudioPreset, SubtitleSize, const PlaybackEngineOptions &)>;
     using Load = std::function<QFuture<bool>()>;
+    using Prepare = std::function<QFuture<std::shared_ptr<PreparedBackend>>(const PlaybackEngineOptions &)>;
 
     template<typename F>
         requires(!std::is_same_v<std::decay_t<F>, PlaybackEngineFactory> && std::is_constructible_v<Make, F>)
@@ -30,7 +31,12 @@ struct PlaybackEngineFactory {
         : make(std::move(f))
     {
     }
-    PlaybackEngineFactory(Make maker, Load loader) : make(std::move(maker)), load(std::move(loader)) {}
+    PlaybackEngineFactory(Make maker, Load loader, Prepare preparer = {})
+        : make(std::move(maker))
+        , load(std::move(loader))
+        , prepare(std::move(preparer))
+    {
+    }
 
     std::unique_ptr<PlaybackEngine> operator()(AudioPreset preset, SubtitleSize size, const PlaybackEngineOptions &options) const
     {
@@ -39,9 +45,11 @@ struct PlaybackEngineFactory {
 
     Make make;
     Load load;
+    // makes, off the UI thread, what make then takes up through the options' `prepared`
+    Prepare prepare;
 };
 inline const auto playbackEngineFactoryProvider = fw::Provider<PlaybackEngineFactory>(
-    [](fw::Ref &) { return PlaybackEngineFactory(&createPlaybackEngine, &loadPlaybackBackend); },
+    [](fw::Ref &) { return PlaybackEngineFactory(&createPlaybackEngine, &loadPlaybackBackend, &preparePlaybackBackend); },
     {.name = "playbackEngineFactoryProvider"});
 
 // Starts from the profile's default preset (read once) and holds for the open player.

@@ -110,3 +110,57 @@ TEST(MpvEngineLifecycle, EnginesClosedWhileTheirStreamHangsLeakNoThreadOrFileDes
     EXPECT_LE(threadsAfter, threadsBefore + 2) << threadsBefore << " -> " << threadsAfter;
     EXPECT_LE(filesAfter, filesBefore + 2) << filesBefore << " -> " << filesAfter;
 }
+
+// Players made ahead off the thread: an engine of their buffer size takes one up and plays it;
+// one made for another size, or never taken up, is ended, and its threads go with it.
+TEST(MpvEngineLifecycle, PlayersMadeAheadAreTakenUpOrEndedAndLeakNoThread)
+{
+    if (!TestMedia::ffmpegAvailable())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    tavoro::testing::useSilentAudio();
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    playOneSecondAndDispose(*path);
+    waitUntil([] { return false; }, 300ms);
+    const int threadsBefore = engineLeakEntries("/proc/self/task");
+
+    const auto madeAhead = [](std::optional<qint64> bufferBytes) {
+        QFuture<std::shared_ptr<PreparedBackend>> future = MpvPlaybackEngine::prepare(bufferBytes);
+        EXPECT_TRUE(waitUntil([&] { return future.isFinished(); }, 10s));
+        return future.isFinished() ? future.result() : nullptr;
+    };
+    int threadsWhileHeld = 0;
+    for (int i = 0; i < 5; ++i) {
+        std::shared_ptr<PreparedBackend> taken = madeAhead(std::nullopt);
+        ASSERT_TRUE(taken);
+        {
+            MpvPlaybackEngine engine(AudioPreset::original, std::nullopt, false, 32.0, nullptr, taken);
+            ASSERT_FALSE(engine.isDisposed());
+            EXPECT_EQ(taken->take(), nullptr) << "the engine took the player up";
+            engine.useNullVideoOutput();
+            runTask(engine.open(*path));
+            EXPECT_TRUE(waitUntil([&] { return engine.position() >= 500ms; }, 10s)) << "the player taken up plays";
+            runTask(engine.dispose());
+        }
+        // made for another size: the engine makes its own, this one stays until let go
+        std::shared_ptr<PreparedBackend> other = madeAhead(qint64(8) << 20);
+        ASSERT_TRUE(other);
+        {
+            MpvPlaybackEngine engine(AudioPreset::original, std::nullopt, false, 32.0, nullptr, other);
+            EXPECT_FALSE(engine.isDisposed());
+            threadsWhileHeld = std::max(threadsWhileHeld, engineLeakEntries("/proc/self/task"));
+            runTask(engine.dispose());
+        }
+        // never taken up
+        std::shared_ptr<PreparedBackend> unused = madeAhead(std::nullopt);
+        ASSERT_TRUE(unused);
+        other.reset();
+        unused.reset();
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(threadsWhileHeld, threadsBefore);
+    waitUntil([] { return false; }, 500ms);
+    const int threadsAfter = engineLeakEntries("/proc/self/task");
+    EXPECT_LE(threadsAfter, threadsBefore + 2) << threadsBefore << " -> " << threadsAfter;
+}

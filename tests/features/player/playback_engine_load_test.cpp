@@ -1,7 +1,10 @@
 // Engines whose library must be loaded first: the open waits for the load without holding the
 // thread, makes no engine before it and none when the player went or another open began meanwhile, and a load that
-// fails fails the open as a playback error.
+// fails fails the open as a playback error. The same for the player an engine's backend makes ahead off the
+// thread: the engine is made with it, an open given up lets it go, and none made fails the open.
 #include "player_fixture.h"
+
+#include "features/player/engine/mpv_playback_engine.h"
 
 #include <QPromise>
 
@@ -135,4 +138,99 @@ TEST_F(PlaybackEngineLoad, AnOpenOvertakenDuringTheLoadMakesNoEngine)
         if (!container)
             makeContainer();
     }
+}
+
+class PlaybackEnginePrepare : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        enginePrepare = [this](const PlaybackEngineOptions &) {
+            auto promise = std::make_shared<QPromise<std::shared_ptr<PreparedBackend>>>();
+            promise->start();
+            preparing.push_back(promise);
+            return promise->future();
+        };
+        makeContainer();
+    }
+    // answers the last preparation asked for with a player of libmpv's (or with none)
+    std::weak_ptr<PreparedBackend> answer(bool made = true)
+    {
+        auto prepared = made ? std::make_shared<PreparedBackend>(std::nullopt) : nullptr;
+        preparing.back()->addResult(prepared);
+        preparing.back()->finish();
+        return prepared;
+    }
+    std::vector<std::shared_ptr<QPromise<std::shared_ptr<PreparedBackend>>>> preparing;
+};
+
+TEST_F(PlaybackEnginePrepare, TheEngineIsMadeWithWhatWasPreparedForIt)
+{
+    auto opening = std::make_shared<Opening>();
+    auto task = open(player(), QStringLiteral("movie"), opening);
+    // the thread goes on meanwhile: the open has asked and waits
+    ASSERT_TRUE(waitUntil([&] { return enginePreparations == 1; }, 2s));
+    waitUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(engines.empty());
+    EXPECT_FALSE(opening->done);
+    const std::weak_ptr<PreparedBackend> prepared = answer();
+    ASSERT_TRUE(waitUntil([&] { return opening->done; }, 5s));
+    EXPECT_FALSE(opening->failure) << *opening->failure;
+    ASSERT_EQ(engines.size(), 1u);
+    ASSERT_TRUE(engineOptions.back().prepared);
+    EXPECT_EQ(engineOptions.back().prepared, prepared.lock());
+}
+
+TEST_F(PlaybackEnginePrepare, AnOpenGivenUpDuringThePreparationMakesNoEngineAndLetsThePlayerGo)
+{
+    enum class During { close, newerOpen };
+    for (const During during : {During::close, During::newerOpen}) {
+        SCOPED_TRACE(during == During::close ? "player closed" : "a newer open");
+        const size_t made = engines.size();
+        const int asked = enginePreparations;
+        auto first = std::make_shared<Opening>();
+        auto task = open(player(), QStringLiteral("movie"), first);
+        ASSERT_TRUE(waitUntil([&] { return enginePreparations > asked; }, 2s));
+        auto firstPreparation = preparing.back();
+        auto newer = std::make_shared<Opening>();
+        std::optional<QCoro::Task<>> newerTask;
+        if (during == During::close) {
+            runTask(player().disposePlayer());
+        } else {
+            newerTask.emplace(open(player(), QStringLiteral("live"), newer));
+            ASSERT_TRUE(waitUntil([&] { return enginePreparations > asked + 1; }, 2s));
+        }
+        // the first one answers last
+        auto prepared = std::make_shared<PreparedBackend>(std::nullopt);
+        const std::weak_ptr<PreparedBackend> watched = prepared;
+        firstPreparation->addResult(std::exchange(prepared, nullptr));
+        firstPreparation->finish();
+        firstPreparation.reset();
+        if (during == During::newerOpen) {
+            answer();
+            ASSERT_TRUE(waitUntil([&] { return newer->done; }, 5s));
+            EXPECT_FALSE(newer->failure) << *newer->failure;
+            ASSERT_EQ(engines.size(), made + 1) << "the newer open's engine only";
+            EXPECT_TRUE(state() && state()->isLive());
+            runTask(player().disposePlayer());
+        } else {
+            waitUntil([&] { return first->done; }, 1s);
+            EXPECT_EQ(engines.size(), made);
+        }
+        // what the test itself still holds of the answers
+        preparing.clear();
+        EXPECT_TRUE(waitUntil([&] { return watched.expired(); }, 2s)) << "the first open's player is let go";
+    }
+}
+
+TEST_F(PlaybackEnginePrepare, NoPlayerPreparedFailsTheOpenAsAPlaybackError)
+{
+    auto opening = std::make_shared<Opening>();
+    auto task = open(player(), QStringLiteral("live"), opening);
+    ASSERT_TRUE(waitUntil([&] { return enginePreparations == 1; }, 2s));
+    answer(false);
+    ASSERT_TRUE(waitUntil([&] { return opening->done; }, 5s));
+    ASSERT_TRUE(opening->failure);
+    EXPECT_EQ(*opening->failure, "playback engine could not start");
+    EXPECT_TRUE(engines.empty());
 }

@@ -63,7 +63,12 @@ protected:
                 [this] {
                     ++engineLoads;
                     return engineLoad ? engineLoad() : QtFuture::makeReadyFuture(true);
-                })),
+                },
+                enginePrepare ? PlaybackEngineFactory::Prepare([this](const PlaybackEngineOptions &options) {
+                    ++enginePreparations;
+                    return enginePrepare(options);
+                })
+                              : PlaybackEngineFactory::Prepare())),
         };
         overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
         container = std::make_unique<fw::ProviderContainer>(std::move(overrides));
@@ -121,6 +126,9 @@ protected:
     // they asked.
     std::function<QFuture<bool>()> engineLoad;
     int engineLoads{0};
+    // the factory's preparation, when set before the container is made
+    PlaybackEngineFactory::Prepare enginePrepare;
+    int enginePreparations{0};
     // What the recovery's connectivity probe answers, and how often it was asked.
     StreamConnectivity network{StreamConnectivity::online};
     int checks{0};

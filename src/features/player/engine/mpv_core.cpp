@@ -35,6 +35,11 @@ std::shared_ptr<MpvCore> MpvCore::create()
     mpv_handle *handle = mpv_create();
     if (!handle)
         return nullptr;
+    return adopt(handle);
+}
+
+std::shared_ptr<MpvCore> MpvCore::adopt(mpv_handle *handle)
+{
     std::shared_ptr<MpvCore> core(new MpvCore);
     core->m_handle = handle;
     core->m_notifier = new MpvCoreNotifier;

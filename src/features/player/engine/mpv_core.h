@@ -42,6 +42,8 @@ public:
 
     // Nothing when libmpv refuses to create a player (for instance a non-C numeric locale).
     static std::shared_ptr<MpvCore> create();
+    // The core of a player made elsewhere (GUI thread; never null).
+    static std::shared_ptr<MpvCore> adopt(mpv_handle *handle);
     ~MpvCore();
     MpvCore(const MpvCore &) = delete;
     MpvCore &operator=(const MpvCore &) = delete;

@@ -112,8 +112,51 @@ void MpvPlaybackEngine::setOptionOverrides(std::vector<std::pair<QByteArray, QBy
     mpvOptionOverrides() = std::move(overrides);
 }
 
+PreparedBackend::PreparedBackend(std::optional<qint64> bufferBytes)
+    : m_bufferBytes(bufferBytes)
+{
+    mpv_handle *h = mpv_create();
+    if (!h) {
+        m_failure = "libmpv refused to create a player";
+        return;
+    }
+    for (const auto &[name, value] : mpvOptionOverrides())
+        mpv_set_option_string(h, name.constData(), value.constData());
+    for (const auto &[name, value] : kMpvCreationOptions) {
+        bool overridden = std::any_of(mpvOptionOverrides().begin(), mpvOptionOverrides().end(),
+                                      [name = name](const auto &o) { return o.first == name; });
+        if (!overridden)
+            mpv_set_option_string(h, name, value);
+    }
+    const QByteArray demuxerBytes = QByteArray::number(bufferBytes.value_or(kDefaultDemuxerBytes));
+    mpv_set_option_string(h, mpv_property::kDemuxerMaxBytes, demuxerBytes.constData());
+    mpv_set_option_string(h, mpv_property::kDemuxerMaxBackBytes, demuxerBytes.constData());
+    mpv_set_option_string(h, mpv_property::kDemuxerLavfOptions, mpvDemuxerLavfOptions(false).constData());
+    mpv_request_log_messages(h, "error");
+    if (mpv_initialize(h) < 0) {
+        m_failure = "libmpv failed to initialise";
+        mpv_terminate_destroy(h);
+        return;
+    }
+    m_handle = h;
+}
+
+PreparedBackend::~PreparedBackend()
+{
+    if (m_handle)
+        libmpv::endOffThread(m_handle);
+}
+
+QFuture<std::shared_ptr<PreparedBackend>> MpvPlaybackEngine::prepare(std::optional<qint64> bufferBytes)
+{
+    auto made = std::make_shared<std::shared_ptr<PreparedBackend>>();
+    return libmpv::runOffThread([made, bufferBytes] { *made = std::make_shared<PreparedBackend>(bufferBytes); })
+        .then([made] { return std::exchange(*made, nullptr); });
+}
+
 MpvPlaybackEngine::MpvPlaybackEngine(AudioPreset preset, std::optional<qint64> bufferBytes, bool live,
-                                     double subtitleFontSize, QObject *parent)
+                                     double subtitleFontSize, QObject *parent,
+                                     std::shared_ptr<PreparedBackend> prepared)
     : PlaybackEngine(parent)
     , m_live(live)
     , m_subtitleFontSize(subtitleFontSize)
@@ -124,7 +167,7 @@ MpvPlaybackEngine::MpvPlaybackEngine(AudioPreset preset, std::optional<qint64> b
 {
     m_soundOutputTimer->setInterval(kSoundOutputCheck);
     connect(m_soundOutputTimer, &QTimer::timeout, this, &MpvPlaybackEngine::checkSoundOutputs);
-    createBackend(bufferBytes);
+    createBackend(bufferBytes, std::move(prepared));
     if (!m_mpv)
         return;
     if (!m_live) {
@@ -153,38 +196,21 @@ MpvPlaybackEngine::~MpvPlaybackEngine()
     }
 }
 
-void MpvPlaybackEngine::createBackend(std::optional<qint64> bufferBytes)
+void MpvPlaybackEngine::createBackend(std::optional<qint64> bufferBytes, std::shared_ptr<PreparedBackend> prepared)
 {
-    m_core = MpvCore::create();
-    if (!m_core) {
-        qCWarning(lcMpvEngine) << "[PLAYER] libmpv refused to create a player";
+    m_outputsNamed = std::any_of(mpvOptionOverrides().begin(), mpvOptionOverrides().end(),
+                                 [](const auto &o) { return o.first == mpv_property::kAo; });
+    // one prepared for another buffer size is ended as it goes
+    if (!prepared || prepared->bufferBytes() != bufferBytes)
+        prepared = std::make_shared<PreparedBackend>(bufferBytes);
+    mpv_handle *h = prepared->take();
+    if (!h) {
+        qCWarning(lcMpvEngine).noquote() << "[PLAYER]" << prepared->failure();
         m_disposed = true;
         return;
     }
-    mpv_handle *h = m_core->handle();
-    for (const auto &[name, value] : mpvOptionOverrides()) {
-        mpv_set_option_string(h, name.constData(), value.constData());
-        if (name == mpv_property::kAo)
-            m_outputsNamed = true;
-    }
-    for (const auto &[name, value] : kMpvCreationOptions) {
-        bool overridden = std::any_of(mpvOptionOverrides().begin(), mpvOptionOverrides().end(),
-                                      [name = name](const auto &o) { return o.first == name; });
-        if (!overridden)
-            mpv_set_option_string(h, name, value);
-    }
-    const QByteArray demuxerBytes = QByteArray::number(bufferBytes.value_or(kDefaultDemuxerBytes));
-    mpv_set_option_string(h, mpv_property::kDemuxerMaxBytes, demuxerBytes.constData());
-    mpv_set_option_string(h, mpv_property::kDemuxerMaxBackBytes, demuxerBytes.constData());
-    mpv_set_option_string(h, mpv_property::kDemuxerLavfOptions, mpvDemuxerLavfOptions(false).constData());
+    m_core = MpvCore::adopt(h);
     m_localAccess = false;
-    mpv_request_log_messages(h, "error");
-    if (mpv_initialize(h) < 0) {
-        qCWarning(lcMpvEngine) << "[PLAYER] libmpv failed to initialise";
-        m_core->shutdown();
-        m_disposed = true;
-        return;
-    }
     m_mpv = h;
     if (char *outputs = mpv_get_property_string(h, mpv_property::kAo)) {
         m_configuredOutputs = QByteArray(outputs);

@@ -32,11 +32,38 @@ class BlackBarProbe;
 class MpvCore;
 class MpvStallResumePolicy;
 
+// A libmpv player created, given the creation options and initialised, for an engine of one
+// buffer size; ended off the calling thread unless an engine takes it up.
+class PreparedBackend {
+public:
+    // Blocks for the player's creation (any thread).
+    explicit PreparedBackend(std::optional<qint64> bufferBytes);
+    ~PreparedBackend();
+    PreparedBackend(const PreparedBackend &) = delete;
+    PreparedBackend &operator=(const PreparedBackend &) = delete;
+
+    std::optional<qint64> bufferBytes() const { return m_bufferBytes; }
+    // The player (null when libmpv refused it or failed to initialise), once.
+    mpv_handle *take() { return std::exchange(m_handle, nullptr); }
+    // What libmpv had refused, for the log.
+    const char *failure() const { return m_failure; }
+
+private:
+    std::optional<qint64> m_bufferBytes;
+    mpv_handle *m_handle{nullptr};
+    const char *m_failure{nullptr};
+};
+
 class MpvPlaybackEngine final : public PlaybackEngine {
     Q_OBJECT
 public:
+    // With a player prepared for this buffer size the engine takes it up; otherwise it makes its
+    // own here.
     MpvPlaybackEngine(AudioPreset preset, std::optional<qint64> bufferBytes, bool live, double subtitleFontSize,
-                      QObject *parent = nullptr);
+                      QObject *parent = nullptr, std::shared_ptr<PreparedBackend> prepared = {});
+    // A player for an engine of this buffer size, made on a thread of its own once libmpv has
+    // opened; null when it could not open.
+    static QFuture<std::shared_ptr<PreparedBackend>> prepare(std::optional<qint64> bufferBytes);
     ~MpvPlaybackEngine() override;
 
     QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt) override;
@@ -101,7 +128,7 @@ Q_SIGNALS:
     void playbackRestarted();
 
 private:
-    void createBackend(std::optional<qint64> bufferBytes);
+    void createBackend(std::optional<qint64> bufferBytes, std::shared_ptr<PreparedBackend> prepared);
     void applyNativeTuning(std::optional<qint64> bufferBytes);
     void attachStallResumePolicy();
     void observeProperties();

@@ -34,11 +34,16 @@ QFuture<bool> loadPlaybackBackend()
     return libmpv::loadOffThread();
 }
 
+QFuture<std::shared_ptr<PreparedBackend>> preparePlaybackBackend(const PlaybackEngineOptions &options)
+{
+    return MpvPlaybackEngine::prepare(options.bufferBytes);
+}
+
 std::unique_ptr<PlaybackEngine> createPlaybackEngine(AudioPreset preset, SubtitleSize subtitleSize,
                                                      const PlaybackEngineOptions &options)
 {
     return std::make_unique<MpvPlaybackEngine>(preset, options.bufferBytes, options.live,
-                                               subtitleFontSizeFor(subtitleSize));
+                                               subtitleFontSizeFor(subtitleSize), nullptr, options.prepared);
 }
 
 } // namespace tavoro

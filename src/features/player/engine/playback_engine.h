@@ -127,10 +127,15 @@ private:
     std::optional<QString> m_errorSinceOpen;
 };
 
+// The backend's player made ahead for one engine, off the UI thread; opaque here.
+class PreparedBackend;
+
 struct PlaybackEngineOptions {
     std::optional<qint64> bufferBytes;
     std::optional<QString> containerExtension;
     bool live{false};
+    // made by preparePlaybackBackend for these options; without it an engine makes its own
+    std::shared_ptr<PreparedBackend> prepared;
 };
 
 // Logical pixels of subtitle text for the size setting: 26, 32 or 40.
@@ -139,6 +144,12 @@ double subtitleFontSizeFor(SubtitleSize size);
 // Opens libmpv, which createPlaybackEngine's engines need, on a thread of its own (once); whether
 // it could be opened. An engine made before it has opened opens it on the caller's thread.
 QFuture<bool> loadPlaybackBackend();
+
+// Makes the player an engine of these options needs on a thread of its own, once libmpv has
+// opened: libmpv's creation and initialisation take several milliseconds, which the UI thread
+// would otherwise spend in createPlaybackEngine. Null when libmpv could not be opened; a player
+// made and never taken up is ended off this thread.
+QFuture<std::shared_ptr<PreparedBackend>> preparePlaybackBackend(const PlaybackEngineOptions &options);
 
 // A new libmpv engine; its set-up starts at once and operations wait for it.
 std::unique_ptr<PlaybackEngine> createPlaybackEngine(AudioPreset preset, SubtitleSize subtitleSize,

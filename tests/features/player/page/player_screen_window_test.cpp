@@ -129,7 +129,8 @@ protected:
         screen = harness->find(QStringLiteral("playerScreen"));
         QTest::qWait(150); // the page takes the keys once it is shown
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("player"));
-        return screen && waitUntil([&] { return engine && engine->playing(); }, std::chrono::seconds(3));
+        // the chrome's bars are made between frames after the page's first
+        return screen && waitUntil([&] { return engine && engine->playing() && screen->property("whole").toBool(); }, std::chrono::seconds(3));
     }
     // A picture of 1280x720 at 95 s of a 2 h film.
     void playing()
@@ -336,10 +337,12 @@ TEST_F(PlayerScreenWindow, ASourceThatFailsWhileARetryIsLeftShowsNoFailureCard)
 {
     ASSERT_TRUE(open("live", "1", "TF1"));
     playing();
-    QQuickItem *card = harness->find(QStringLiteral("playerError"));
-    ASSERT_TRUE(card);
+    // the card is made only when it shows
+    QQuickItem *host = harness->find(QStringLiteral("playerErrorHost"));
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->childItems().isEmpty());
     bool cardShown = false;
-    QObject::connect(card, &QQuickItem::visibleChanged, card, [&] { cardShown = cardShown || card->isVisible(); });
+    QObject::connect(host, &QQuickItem::childrenChanged, host, [&] { cardShown = cardShown || !host->childItems().isEmpty(); });
     const int before = engines;
     erroringOpens = 1;
     QMetaObject::invokeMethod(screen, "start");

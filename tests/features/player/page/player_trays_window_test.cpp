@@ -154,7 +154,8 @@ protected:
         screen = harness->find(QStringLiteral("playerScreen"));
         QTest::qWait(150);
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("player-trays"));
-        return screen && waitUntil([&] { return engine && engine->playing(); }, 3s);
+        // the chrome's bars are made between frames after the page's first
+        return screen && waitUntil([&] { return engine && engine->playing() && screen->property("whole").toBool(); }, 3s);
     }
     void picture()
     {
