@@ -1,10 +1,12 @@
 // TilePool and TileCell: the cells a grid makes take kept tiles, the tiles show their cell's row
 // as it changes, and a cell that leaves gives its tile back still showing its last row.
 #include "shared_ui_fixture.h"
+#include "shared/tile_cell.h"
 #include "shared/tile_pool.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQuickWindow>
 #include <QSet>
 
 namespace tavoro::testing {
@@ -32,8 +34,12 @@ Item {
         delegate: TileCell {
             required property int index
             required property string word
+            // in the view's pool of cells for reuse (undrawn)
+            property bool pooled: false
             width: 100; height: 100
             pool: keptTiles
+            GridView.onPooled: pooled = true
+            GridView.onReused: pooled = false
         }
     }
     TilePool {
@@ -89,6 +95,7 @@ TEST_F(TilePoolUi, CellsShowTheirRowsThroughKeptTilesAndGiveThemBackAsTheyLeave)
 
     // a row that changes under its cell
     QQmlExpression(qmlContext(root), root, QStringLiteral("rows.setProperty(1, 'word', 'changed')")).evaluate();
+    harness.settle();
     bool changed = false;
     for (QQuickItem *tile : tilesOnCells(view))
         changed = changed || (tile->property("index").toInt() == 1 && tile->property("word").toString() == u"changed");
@@ -185,6 +192,52 @@ TEST_F(TilePoolUi, APageHandsTheLeavingTilesToTheComingCellsWithoutHidingAny)
         }
     }
     EXPECT_EQ(root->property("tilesShownOrHidden").toInt(), 0);
+}
+
+// The rows reach the tiles outside the view's move but always before a frame: at every frame,
+// each tile on a shown cell shows that cell's row, through pages, jumps (the view reuses its
+// cells there) and a row changed under its cell.
+TEST_F(TilePoolUi, EveryFrameShowsEachCellsRowOnItsTile)
+{
+    load(kPoolQml);
+    QObject *root = harness.root();
+    auto *view = root->property("view").value<QQuickItem *>();
+    ASSERT_NE(view, nullptr);
+    QQmlExpression(qmlContext(root), root, QStringLiteral("for (let i = 400; i < 4000; ++i) rows.append({ word: 'row ' + i })")).evaluate();
+    harness.settle();
+    int frames = 0;
+    QStringList stale;
+    const auto c = QObject::connect(harness.window(), &QQuickWindow::afterAnimating, harness.window(), [&] {
+        ++frames;
+        const auto items = view->property("contentItem").value<QQuickItem *>()->childItems();
+        for (QQuickItem *cell : items) {
+            auto *tile = cell->property("tile").value<QQuickItem *>();
+            if (!qobject_cast<TileCell *>(cell) || !cell->isVisible() || cell->property("pooled").toBool())
+                continue;
+            if (!tile)
+                stale << QStringLiteral("row %1 without a tile").arg(cell->property("index").toInt());
+            else if (tile->property("word") != cell->property("word") || tile->property("index") != cell->property("index"))
+                stale << QStringLiteral("row %1 shows %2").arg(cell->property("index").toInt()).arg(tile->property("word").toString());
+        }
+    }, Qt::DirectConnection);
+    const auto frame = [&] {
+        const int before = frames;
+        harness.window()->update();
+        ASSERT_TRUE(waitUntil([&] { return frames > before; }));
+    };
+    for (const qreal y : {300.0, 600.0, 90000.0, 25000.0, 0.0, 40000.0, 40300.0}) {
+        view->setProperty("contentY", y);
+        frame();
+    }
+    const QList<QQuickItem *> shown = tilesOnCells(view);
+    ASSERT_FALSE(shown.isEmpty());
+    const int changedRow = shown.first()->parentItem()->property("index").toInt();
+    QQmlExpression(qmlContext(root), root, QStringLiteral("rows.setProperty(%1, 'word', 'changed')").arg(changedRow)).evaluate();
+    frame();
+    EXPECT_EQ(shown.first()->property("word").toString(), QStringLiteral("changed"));
+    QObject::disconnect(c);
+    EXPECT_GT(frames, 7);
+    EXPECT_TRUE(stale.isEmpty()) << stale.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
