@@ -16,6 +16,7 @@
 #include "fake_tmdb.h"
 #include "fake_xtream_panel.h"
 #include "features/profiles/profile_open_transition_host.h"
+#include "framework/http_network_exchange.h"
 #include "framework/router.h"
 #include "still_window.h"
 #include "test_support.h"
@@ -103,9 +104,28 @@ protected:
     {
         if (!app.session)
             return;
+        settleRequests();
         finishSession(*app.session, *engine);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+    }
+    // Requests still under way get a while to be answered, then end as cancelled, and their
+    // callers unwind now, while the session is whole: left running, they resumed in the next
+    // test, against a closed client or a store already closed (or that test's own).
+    void settleRequests()
+    {
+        for (int round = 0; round < 5 && fw::httpExchangesRunningHere() > 0; ++round) {
+            waitUntil([] { return fw::httpExchangesRunningHere() == 0; }, std::chrono::seconds(round == 0 ? 3 : 1));
+            if (const int running = fw::httpExchangesRunningHere(); running > 0) {
+                qInfo().noquote() << "[TEST] requests still running at the end, cancelled:" << running;
+                fw::cancelHttpExchangesRunningHere(QStringLiteral("the test ends"));
+            }
+            // what their callers do next may ask again
+            for (int i = 0; i < 5; ++i) {
+                fw::resumeEndedExchanges();
+                QCoreApplication::processEvents();
+            }
+        }
     }
     // The app asks the fake TMDB (its key accepted, its pictures served) until the test ends.
     void useFakeTmdb(fakes::FakeTmdb &tmdb)
