@@ -12,7 +12,6 @@
 namespace tavoro::testing {
 namespace {
 
-class TilePoolUi : public SharedUiTest {};
 
 const QByteArray kPoolQml = R"(
 import QtQuick
@@ -57,6 +56,21 @@ Item {
     property int tilesShownOrHidden: 0
 }
 )";
+
+class TilePoolUi : public SharedUiTest {
+protected:
+    // the pool's grid over 4,000 rows; its view
+    QQuickItem *loadLongList()
+    {
+        load(kPoolQml);
+        QObject *root = harness.root();
+        if (!root)
+            return nullptr;
+        auto *view = root->property("view").value<QQuickItem *>();
+        QQmlExpression(qmlContext(root), root, QStringLiteral("for (let i = 400; i < 4000; ++i) rows.append({ word: 'row ' + i })")).evaluate();
+        return view;
+    }
+};
 
 QList<QQuickItem *> tilesOnCells(QQuickItem *view)
 {
@@ -169,11 +183,9 @@ TEST_F(TilePoolUi, ASpareTileIsDressedOnlyWhereItHoldsNothing)
 // the coming cells as they are, none hidden and shown again (each walks every item in the tile).
 TEST_F(TilePoolUi, APageHandsTheLeavingTilesToTheComingCellsWithoutHidingAny)
 {
-    load(kPoolQml);
-    QObject *root = harness.root();
-    auto *view = root->property("view").value<QQuickItem *>();
+    QQuickItem *view = loadLongList();
     ASSERT_NE(view, nullptr);
-    QQmlExpression(qmlContext(root), root, QStringLiteral("for (let i = 400; i < 4000; ++i) rows.append({ word: 'row ' + i })")).evaluate();
+    QObject *root = harness.root();
     // a screen that starts inside a row, as every page after it does
     view->setProperty("contentY", view->height() + 50);
     harness.settle();
@@ -199,11 +211,9 @@ TEST_F(TilePoolUi, APageHandsTheLeavingTilesToTheComingCellsWithoutHidingAny)
 // cells there) and a row changed under its cell.
 TEST_F(TilePoolUi, EveryFrameShowsEachCellsRowOnItsTile)
 {
-    load(kPoolQml);
-    QObject *root = harness.root();
-    auto *view = root->property("view").value<QQuickItem *>();
+    QQuickItem *view = loadLongList();
     ASSERT_NE(view, nullptr);
-    QQmlExpression(qmlContext(root), root, QStringLiteral("for (let i = 400; i < 4000; ++i) rows.append({ word: 'row ' + i })")).evaluate();
+    QObject *root = harness.root();
     harness.settle();
     int frames = 0;
     QStringList stale;
