@@ -10,8 +10,10 @@ Item {
     // the channel's logo; a caller with the address at hand sets it instead of the channel, and
     // a delegate given another channel then makes no script object for it
     property string logoUrl: (channel && channel.streamIcon) ? String(channel.streamIcon) : ""
+    // read once: each read of the address from a script is a string for the collector
+    readonly property bool hasLogo: logoUrl.length > 0
     // the logo is on its way: what is drawn now is not what the channel will show
-    readonly property bool loading: logoUrl.length > 0 && logo.loading
+    readonly property bool loading: hasLogo && logo.loading
 
     Component {
         id: placeholder
@@ -28,13 +30,13 @@ Item {
     LazyItem {
         objectName: "livePlaceholder"
         anchors.fill: parent
-        active: root.logoUrl.length === 0
+        active: !root.hasLogo
         sourceComponent: placeholder
     }
     LiveLogoImage {
         id: logo
         anchors.fill: parent
-        visible: root.logoUrl.length > 0
+        visible: root.hasLogo
         url: root.logoUrl
         fallback: placeholder
     }

@@ -86,15 +86,18 @@ GlassCard {
         name: tile.name
     }
 
+    // read once: each read of the address from a script is a string for the collector, and a
+    // scroll hands tiles new channels many times a second
+    readonly property bool hasLogo: tile.logo.length > 0
     // at rest, with no logo, tint or pointer, the tile looks like every other of its caption
     // layout: it shows the grid's picture of that look and draws only its own words
     readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tile.dragging && !tint.hasTint
-                                    && tile.logo.length === 0 && face.settled && tile.frames.sources[face.captionKind] !== null
+                                    && !tile.hasLogo && face.settled && tile.frames.sources[face.captionKind] !== null
                                     && tile.frames.tileWidth === tile.width && tile.frames.tileHeight === tile.height
     // at rest with a logo, its halo and hairline in the logo's colour: in a grid, the tile draws
     // its surfaces and shadow in the underlay, each kind after that kind of every other tile
     readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tile.dragging
-                                     && tile.logo.length > 0 && face.settled
+                                     && tile.hasLogo && face.settled
     // the surfaces lie in the underlay, under every tile's words (for tests)
     readonly property bool underlaid: face.underlay !== null
     // nothing in the surfaces moves and the logo has come
@@ -140,7 +143,8 @@ GlassCard {
         anchors.fill: parent
         surfaces: !tile.resting
         shadow: tile.pictured
-        layered: tile.frames !== null && tile.logo.length > 0
+        layered: tile.frames !== null && tile.hasLogo
+        hasLogo: tile.hasLogo
         underlay: tile.pictured ? tile.underlay : null
         gridPictures: tile.frames
         underlayX: tile.underlayX

@@ -73,6 +73,8 @@ Item {
     property var streamId
     property string name
     property string logo
+    // a holder that knows it sets it, and the address is not read again
+    property bool hasLogo: logo.length > 0
     property string programme
     property bool programmeFromGuide: false
     property real progress: -1
@@ -328,7 +330,7 @@ Item {
             // the grid's pictures, made only for a tile with a logo in a grid: a grid's tiles
             // without one show the grid's pictures of whole tiles
             LazyItem {
-                active: face.gridPictures !== null && face.logo.length > 0
+                active: face.gridPictures !== null && face.hasLogo
                 sourceComponent: Item {
                     // so that it is drawn texel for pixel, and grows with the tile about its centre
                     LiveTilePicture {
