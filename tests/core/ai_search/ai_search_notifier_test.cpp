@@ -193,6 +193,14 @@ TEST_F(AiSearchTest, AFirstCatalogueIsNotReadyUntilEveryKindsIndexIsPublished)
     window.mark(QStringLiteral("live"), ColdCatalogStage::canonicalReady);
     window.mark(QStringLiteral("movies"), ColdCatalogStage::rawReady);
     cells->invalidate(homeSearchServiceConfigProvider);
+    // the kind's index takes its place; the real configuration looks again at each kind built
+    const auto publish = [&](const QString &kind, const QString &path, std::optional<QString> &slot) {
+        ASSERT_TRUE(QFile::rename(path + QStringLiteral(".tmp"), path));
+        slot = path;
+        config->signature += QLatin1Char('|') + kind;
+        cells->invalidate(homeSearchServiceConfigProvider);
+        window.mark(kind, ColdCatalogStage::canonicalReady);
+    };
 
     EXPECT_EQ(runTask(cells->readAsync(aiSearchBlockProvider)), AiSearchBlock::catalogNotReady);
     searchFor(QStringLiteral("crime"));
@@ -200,19 +208,10 @@ TEST_F(AiSearchTest, AFirstCatalogueIsNotReadyUntilEveryKindsIndexIsPublished)
     EXPECT_TRUE(backend.aiRequests().isEmpty());
 
     // the films' index published: the shows' is still to come
-    ASSERT_TRUE(QFile::rename(movies + QStringLiteral(".tmp"), movies));
-    config->moviesIndexPath = movies;
-    config->signature = QStringLiteral("p1|live|movies");
-    // the real configuration looks again at each kind built
-    cells->invalidate(homeSearchServiceConfigProvider);
-    window.mark(QStringLiteral("movies"), ColdCatalogStage::canonicalReady);
+    ASSERT_NO_FATAL_FAILURE(publish(QStringLiteral("movies"), movies, config->moviesIndexPath));
     EXPECT_EQ(runTask(cells->readAsync(aiSearchBlockProvider)), AiSearchBlock::catalogNotReady);
 
-    ASSERT_TRUE(QFile::rename(series + QStringLiteral(".tmp"), series));
-    config->seriesIndexPath = series;
-    config->signature = QStringLiteral("p1|live|movies|series");
-    cells->invalidate(homeSearchServiceConfigProvider);
-    window.mark(QStringLiteral("series"), ColdCatalogStage::canonicalReady);
+    ASSERT_NO_FATAL_FAILURE(publish(QStringLiteral("series"), series, config->seriesIndexPath));
     EXPECT_EQ(runTask(cells->readAsync(aiSearchBlockProvider)), std::nullopt);
     searchFor(QStringLiteral("crime"));
     ASSERT_TRUE(std::holds_alternative<AiSearchData>(state())) << seen.join(',').toStdString();
