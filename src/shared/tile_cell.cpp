@@ -51,7 +51,7 @@ void TileCell::receive(QQuickItem *tile)
 void TileCell::carry()
 {
     if (m_pool && m_tile)
-        m_pool->carrySoon(this);
+        m_pool->carry(this, m_tile);
 }
 
 void TileCell::giveBack()

@@ -49,8 +49,6 @@ private:
     QPointer<QQuickItem> m_tile;
     // waiting for the pool to hand one over
     bool m_asked{false};
-    // waiting for the pool to write its row to its tile
-    bool m_carryQueued{false};
     friend class TilePool;
 };
 

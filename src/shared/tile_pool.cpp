@@ -10,9 +10,6 @@ namespace tavoro {
 TilePool::TilePool(QQuickItem *parent) : QQuickItem(parent)
 {
     setVisible(false);
-    m_nextPass.setSingleShot(true);
-    m_nextPass.setInterval(0);
-    connect(&m_nextPass, &QTimer::timeout, this, &TilePool::handOut);
 }
 
 void TilePool::setTile(QQmlComponent *tile)
@@ -113,10 +110,9 @@ QQuickItem *TilePool::parking()
 
 void TilePool::ask(TileCell *cell)
 {
-    // with no tile on a cell (a list's first cell) it gets one at once; the others once the
-    // view's move is over, in the next pass or at the frame's polish: the view makes its cells
-    // in one stretch of the UI thread, and the rows the tiles take are written in another
-    if (m_held == 0) {
+    // a tile given back is there to take; with none on a cell (a list's first screen) no cell
+    // will give one back: both at once
+    if (!m_parked.empty() || m_held == 0) {
         cell->receive(take(cell));
         return;
     }
@@ -126,11 +122,16 @@ void TilePool::ask(TileCell *cell)
 
 void TilePool::handOutSoon()
 {
-    // at the frame's polish, or in the next pass where that comes first (the view's move is
-    // over by then too)
+    // at the frame's polish, or once the events already queued are handled where that comes
+    // first (the view's move is over by then too)
     polish();
-    if (!m_nextPass.isActive())
-        m_nextPass.start();
+    if (m_handOutQueued)
+        return;
+    m_handOutQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_handOutQueued = false;
+        handOut();
+    }, Qt::QueuedConnection);
 }
 
 void TilePool::updatePolish()
@@ -140,17 +141,7 @@ void TilePool::updatePolish()
 
 void TilePool::handOut()
 {
-    m_nextPass.stop();
-    std::vector<QPointer<TileCell>> carrying;
-    carrying.swap(m_carrying);
-    for (const QPointer<TileCell> &cell : carrying) {
-        if (!cell)
-            continue;
-        cell->m_carryQueued = false;
-        if (cell->m_tile)
-            carry(cell, cell->m_tile);
-    }
-    // the cells that came since the last pass, in the order they came
+    // the cells that came since the last polish, in the order they came
     std::vector<QPointer<TileCell>> asking;
     asking.swap(m_asking);
     for (const QPointer<TileCell> &cell : asking)
@@ -208,15 +199,6 @@ void TilePool::carry(TileCell *cell, QQuickItem *tile)
         if (onTile.read(tile) != value)
             onTile.write(tile, value);
     }
-}
-
-void TilePool::carrySoon(TileCell *cell)
-{
-    if (cell->m_carryQueued)
-        return;
-    cell->m_carryQueued = true;
-    m_carrying.emplace_back(cell);
-    handOutSoon();
 }
 
 void TilePool::give(TileCell *cell, QQuickItem *tile)

@@ -9,13 +9,10 @@
 // nodes and pictures are kept.
 // A view pages by making the coming screen's cells before it lets the leaving screen's go, so
 // while tiles are on cells a cell that comes gets its tile once the view's move is over (at the
-// frame's polish, or in the event loop's next pass where that comes first, so that the move and
-// the hand-out are two stretches of the UI thread, not one): the tiles given back meanwhile go
-// to the cells that came, still shown (parked, in an undrawn place no pointer reaches), and only
-// what is left over is hidden. Hiding or showing a tile walks every item in it; a page did it
-// twice a screen.
-// A cell's row that changes while it holds a tile (a view that reuses its cells gives them other
-// rows in its move) reaches the tile in the same way: in the next pass, or at the polish.
+// frame's polish, or after the events already queued): the tiles given back meanwhile go to the
+// cells that came, still shown (parked, in an undrawn place no pointer reaches), and only what
+// is left over is hidden. Hiding or showing a tile walks every item in it; a page did it twice
+// a screen.
 #pragma once
 
 #include <QPointer>
@@ -23,7 +20,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QStringList>
-#include <QTimer>
 
 #include <vector>
 
@@ -63,9 +59,6 @@ public:
     void give(TileCell *cell, QQuickItem *tile);
     // the cell's row written again to its tile (a carried property changed)
     void carry(TileCell *cell, QQuickItem *tile);
-    // the same in the next pass or at the frame's polish: a view that gives its cells other rows
-    // writes them in its move, the tiles take them in a stretch of their own
-    void carrySoon(TileCell *cell);
 
 protected:
     void updatePolish() override;
@@ -85,8 +78,7 @@ private:
     QQuickItem *parking();
     void hideParked();
     void handOutSoon();
-    // the changed rows go to their tiles, the asking cells get theirs, the tiles left parked are
-    // hidden
+    // the asking cells get their tiles, the tiles left parked are hidden
     void handOut();
     // the carried properties' places on the cell's and the tile's types, found once
     const std::vector<Carried> &carriedOf(TileCell *cell, QQuickItem *tile);
@@ -97,12 +89,8 @@ private:
     std::vector<QPointer<QQuickItem>> m_free;
     std::vector<QPointer<QQuickItem>> m_parked;
     std::vector<QPointer<TileCell>> m_asking;
-    // the cells whose rows changed since the last pass
-    std::vector<QPointer<TileCell>> m_carrying;
     QPointer<QQuickItem> m_parking;
-    // the next pass of the event loop (a zero timer: the events queued before it, and the
-    // timers due, run first)
-    QTimer m_nextPass;
+    bool m_handOutQueued{false};
     // the tiles on cells
     int m_held{0};
     const QMetaObject *m_cellType{nullptr};

@@ -206,9 +206,8 @@ TEST_F(TilePoolUi, APageHandsTheLeavingTilesToTheComingCellsWithoutHidingAny)
     EXPECT_EQ(root->property("tilesShownOrHidden").toInt(), 0);
 }
 
-// The rows reach the tiles outside the view's move but always before a frame: at every frame,
-// each tile on a shown cell shows that cell's row, through pages, jumps (the view reuses its
-// cells there) and a row changed under its cell.
+// At every frame each tile on a shown cell shows that cell's row, through pages, jumps (the view
+// reuses its cells there) and a row changed under its cell.
 TEST_F(TilePoolUi, EveryFrameShowsEachCellsRowOnItsTile)
 {
     QQuickItem *view = loadLongList();
