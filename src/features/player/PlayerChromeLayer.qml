@@ -58,105 +58,59 @@ Item {
 
     // The bars are made between frames after the page's first frame, each shown once whole (one
     // made with the page held the UI thread for more than a frame); the page's keys and the
-    // chrome's state do not wait for them.
+    // chrome's state do not wait for them. Their types are read in turns, one file a turn: named
+    // here, they were read with the page. A page shows a film or a live channel: the other
+    // kind's bar is made only when a route of that kind comes to this page (a replay picked from
+    // the live bar, the live channel again); its type is read last.
     readonly property bool whole: top.status === Loader.Ready && centre.status === Loader.Ready
                                   && (vodBar.status === Loader.Ready || liveBottom.status === Loader.Ready)
+    readonly property var bars: root.routeType === "live" ? [liveBottom, vodBar] : [vodBar, liveBottom]
+
+    TypesInTurns {
+        id: barTypes
+        sources: ["PlayerChromeTop.qml", "PlayerChromeCentre.qml", root.bars[0].file, root.bars[1].file]
+        onReadCountChanged: {
+            // the sources change with the route's kind: what was read stays read
+            const parts = [top, centre, root.bars[0], root.bars[1]]
+            for (let i = 0; i < readCount; ++i) {
+                if (parts[i].source.toString().length === 0)
+                    parts[i].setSource(parts[i].file, { host: root })
+            }
+        }
+    }
 
     Loader {
         id: top
+        readonly property string file: "PlayerChromeTop.qml"
         anchors { left: parent.left; right: parent.right; top: parent.top
                   leftMargin: root.sideInset; rightMargin: root.sideInset; topMargin: root.compact ? 10 : 20 }
         height: 44
         asynchronous: true
         visible: status === Loader.Ready
-        sourceComponent: PlayerTopBar {
-            vm: root.vm
-            cast: root.cast
-            chrome: root.chrome
-            windowControl: root.windowControl
-            liveBar: root.liveBar
-            titles: root.titles
-            routeType: root.routeType
-            shownTitle: root.shownTitle
-            compact: root.compact
-            controlsVisible: root.controlsVisible
-            onBackRequested: root.backRequested()
-        }
     }
     Loader {
         id: centre
+        readonly property string file: "PlayerChromeCentre.qml"
         anchors.centerIn: parent
         asynchronous: true
         visible: status === Loader.Ready
-        sourceComponent: PlayerCenterTransport {
-            vm: root.vm
-            cast: root.cast
-            chrome: root.chrome
-            compact: root.compact
-            vod: root.vod
-            failed: root.failed
-            issueShown: root.issueShown
-            liveSpinnerShown: root.liveSpinnerShown
-            vodCoverShown: root.vodCoverShown
-        }
     }
-
-    // a page shows a film or a live channel: the other kind's bar is made only when a route of
-    // that kind comes to this page (a replay picked from the live bar, the live channel again)
     Loader {
         id: vodBar
+        readonly property string file: "PlayerChromeVodBar.qml"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: root.sideInset; rightMargin: root.sideInset; bottomMargin: root.compact ? 10 : 20 }
         asynchronous: true
         visible: status === Loader.Ready
         active: root.routeType !== "live"
-        sourceComponent: PlayerVodBar {
-            vm: root.vm
-            cast: root.cast
-            chrome: root.chrome
-            liveBar: root.liveBar
-            titles: root.titles
-            episodes: root.episodes
-            router: root.router
-            routeType: root.routeType
-            compact: root.compact
-            controlsVisible: root.controlsVisible
-            vod: root.vod
-            failed: root.failed
-            pageWidth: root.width
-            onTracksRequested: root.tracksRequested()
-            onSourcesRequested: root.sourcesRequested()
-            onAspectRequested: root.aspectRequested()
-            onFullScreenRequested: root.fullScreenRequested()
-            onEpisodeLocationChosen: function(location) { root.episodeLocationChosen(location) }
-        }
     }
-
-    // the bar of a live channel
     Loader {
         id: liveBottom
+        readonly property string file: "PlayerChromeLiveBar.qml"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: root.sideInset; rightMargin: root.sideInset; bottomMargin: root.compact ? 10 : 24 }
         asynchronous: true
         visible: status === Loader.Ready
         active: root.routeType === "live"
-        sourceComponent: LiveBottomBar {
-            visible: root.vm.hasPlayback && root.vm.live && !root.failed
-            vm: root.vm
-            bar: root.liveBar
-            compact: root.compact
-            fullScreen: root.chrome.fullScreen
-            chromeVisible: root.controlsVisible
-            guideShown: root.routeType === "live" && root.vm.channelTrayPage.length > 0
-            onGuideRequested: root.chrome.channelTrayVisible = true
-            onCatchupRequested: root.catchupRequested()
-            onTracksRequested: root.tracksRequested()
-            onSourcesRequested: root.sourcesRequested()
-            onAspectRequested: root.aspectRequested()
-            onFullScreenRequested: root.fullScreenRequested()
-            standingsShown: root.standingsOffered
-            standingsOn: root.chrome.standingsVisible
-            onStandingsRequested: root.chrome.standingsVisible = !root.chrome.standingsVisible
-        }
     }
 }
