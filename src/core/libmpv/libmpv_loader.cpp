@@ -306,26 +306,6 @@ std::atomic<int> g_endsUnderWay{0};
 
 } // namespace
 
-QFuture<void> endOffThread(mpv_handle *handle)
-{
-    Terminations &all = terminations();
-    {
-        std::lock_guard lock(all.mutex);
-        ++all.running;
-    }
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QFuture<void> ended = promise->future();
-    std::thread([handle, promise, &all] {
-        mpv_terminate_destroy(handle);
-        promise->finish();
-        std::lock_guard lock(all.mutex);
-        --all.running;
-        all.ended.notify_all();
-    }).detach();
-    return ended;
-}
-
 QFuture<void> runOffThread(std::function<void()> job)
 {
     Terminations &all = terminations();
@@ -347,6 +327,12 @@ QFuture<void> runOffThread(std::function<void()> job)
         all.ended.notify_all();
     }).detach();
     return ran;
+}
+
+QFuture<void> endOffThread(mpv_handle *handle)
+{
+    // a player exists only where libmpv opened
+    return runOffThread([handle] { mpv_terminate_destroy(handle); });
 }
 
 EndUnderWay::EndUnderWay()

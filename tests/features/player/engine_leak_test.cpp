@@ -35,6 +35,14 @@ int playOneSecondAndDispose(const QString &path)
     return threadsWhilePlaying;
 }
 
+// The thread count once a first engine has made libmpv's and Qt's lazily made global threads.
+int threadsOnceWarm(const QString &path)
+{
+    playOneSecondAndDispose(path);
+    waitUntil([] { return false; }, 300ms);
+    return engineLeakEntries("/proc/self/task");
+}
+
 } // namespace
 
 TEST(MpvEngineLifecycle, FiftyEnginesInARowLeakNoThreadOrFileDescriptor)
@@ -44,10 +52,7 @@ TEST(MpvEngineLifecycle, FiftyEnginesInARowLeakNoThreadOrFileDescriptor)
     tavoro::testing::useSilentAudio();
     auto path = TestMedia::instance().playClip();
     ASSERT_TRUE(path);
-    // the first engine creates libmpv's and Qt's lazily made global threads
-    playOneSecondAndDispose(*path);
-    waitUntil([] { return false; }, 300ms);
-    const int threadsBefore = engineLeakEntries("/proc/self/task");
+    const int threadsBefore = threadsOnceWarm(*path);
     const int filesBefore = engineLeakEntries("/proc/self/fd");
 
     int threadsWhilePlaying = 0;
@@ -120,9 +125,7 @@ TEST(MpvEngineLifecycle, PlayersMadeAheadAreTakenUpOrEndedAndLeakNoThread)
     tavoro::testing::useSilentAudio();
     auto path = TestMedia::instance().playClip();
     ASSERT_TRUE(path);
-    playOneSecondAndDispose(*path);
-    waitUntil([] { return false; }, 300ms);
-    const int threadsBefore = engineLeakEntries("/proc/self/task");
+    const int threadsBefore = threadsOnceWarm(*path);
 
     const auto madeAhead = [](std::optional<qint64> bufferBytes) {
         QFuture<std::shared_ptr<PreparedBackend>> future = MpvPlaybackEngine::prepare(bufferBytes);
