@@ -5,6 +5,7 @@
 #include "bench_folder.h"
 #include "bench_wait.h"
 #include "screen_frames.h"
+#include "settled_window.h"
 #include "window_bench_main.h"
 #include "core/offline/offline_download_repository.h"
 #include "core/offline/offline_downloads.h"

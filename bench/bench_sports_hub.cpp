@@ -12,6 +12,7 @@
 #include "bench_folder.h"
 #include "bench_wait.h"
 #include "screen_frames.h"
+#include "settled_window.h"
 #include "window_bench_main.h"
 #include "core/profiles/active_profile.h"
 #include "core/sports_data/formula1_cricket_cells.h"

@@ -3,8 +3,6 @@
 #pragma once
 
 #include "app/app_entry.h"
-#include "screen_frames.h"
-#include "shared/theme_fonts.h"
 #include "../tests/support/own_cache_home.h"
 
 #include <QGuiApplication>
@@ -60,16 +58,4 @@ inline QQuickWindow *openBenchWindow(QQmlApplicationEngine &engine, const char *
     if (!QTest::qWaitForWindowExposed(window))
         std::exit(2);
     return window;
-}
-
-// A window before its first page, as the app's is once its shell has settled: drawn once, and
-// the theme's faces opened (the app opens them then, so no page is the first to open one).
-inline void settleLikeTheAppWindow(QQuickWindow *window)
-{
-    tavoro::testing::drawFrame(window);
-    tavoro::warmUpThemeFonts();
-    if (!QTest::qWaitFor([] { return tavoro::themeFontsWarmed() >= tavoro::themeFontsToWarm(); }, 20000)) {
-        std::fprintf(stderr, "the theme's faces were not opened\n");
-        std::exit(2);
-    }
 }
