@@ -21,6 +21,52 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 8
 
+    // The buttons follow the actions by id: one whose id stays keeps its place, its focus and its
+    // parts, and only takes the new values; one gone is taken out, one new is made. The pages give
+    // a new list at each change of a download's state or a favourite, and buttons made again from
+    // it held the frame and dropped the focus of the one the keys were on. The focus on the first
+    // button (where the page puts it) goes to whichever action comes first now.
+    function keyOf(action, index) { return action.id || ("#" + index) }
+    readonly property var byKey: {
+        const out = {}
+        root.actions.forEach(function(a, i) { out[root.keyOf(a, i)] = a })
+        return out
+    }
+    function followActions() {
+        const onFirst = buttons.count > 0 && !!buttons.itemAt(0) && buttons.itemAt(0).focus
+        const keys = root.actions.map(root.keyOf)
+        for (let j = keyed.count - 1; j >= 0; --j)
+            if (keys.indexOf(keyed.get(j).key) < 0)
+                keyed.remove(j)
+        for (let i = 0; i < keys.length; ++i) {
+            if (i < keyed.count && keyed.get(i).key === keys[i])
+                continue
+            let at = -1
+            for (let j = i + 1; j < keyed.count; ++j)
+                if (keyed.get(j).key === keys[i])
+                    at = j
+            if (at < 0)
+                keyed.insert(i, { key: keys[i] })
+            else
+                keyed.move(at, i, 1)
+        }
+        if (onFirst && buttons.itemAt(0))
+            buttons.itemAt(0).focus = true
+    }
+    // the keys land on the first button when the hero block first gets them, and on the
+    // neighbour of a focused button taken out
+    function keepFocusOn(index) {
+        for (let i = 0; i < buttons.count; ++i)
+            if (buttons.itemAt(i) && buttons.itemAt(i).focus)
+                return
+        const next = buttons.itemAt(Math.min(index, buttons.count - 1))
+        if (next)
+            next.focus = true
+    }
+    onActionsChanged: followActions()
+    Component.onCompleted: followActions()
+    ListModel { id: keyed }
+
     TvDetailActionBarState {
         id: barState
         actions: root.actions
@@ -32,16 +78,16 @@ Column {
         spacing: 10
         Repeater {
             id: buttons
-            model: root.actions
+            model: keyed
+            onItemAdded: function(index) { root.keepFocusOn(0) }
+            onItemRemoved: function(index, item) { if (item.focus) Qt.callLater(root.keepFocusOn, index) }
             delegate: TvDetailActionButton {
-                required property var modelData
                 required property int index
-                objectName: "action_" + (modelData.id || index)
-                action: modelData
-                selected: barState.activeId.length > 0 && barState.activeId === modelData.id
+                required property string key
+                objectName: "action_" + (action.id || index)
+                action: root.byKey[key] || ({})
+                selected: barState.activeId.length > 0 && barState.activeId === action.id
                 first: index === 0
-                // the action focus lands on when the hero block gets it
-                focus: index === 0
                 last: index === buttons.count - 1
                 navigateDown: root.navigateDown
                 // outside a desktop-hosted detail the first action takes focus when shown

@@ -238,6 +238,57 @@ TEST_F(TvDetailPageUi, ActiveActionAndItsLabelLine)
     EXPECT_EQ(log(), (QStringList{"play", "play", "play"}));
 }
 
+// A page gives a new list of actions whenever a download's state or a favourite changes: the
+// buttons whose actions stay keep their place and the keys, and take the new values; only an
+// action that comes or goes makes or takes a button.
+TEST_F(TvDetailPageUi, NewActionsKeepTheButtonsAndTheFocusOfThoseThatStay)
+{
+    openDetail();
+    focus(QStringLiteral("action_dl"));
+    QQuickItem *download = harness.find(QStringLiteral("action_dl"));
+    QQuickItem *play = harness.find(QStringLiteral("action_play"));
+    QQuickItem *bar = harness.find(QStringLiteral("tvDetailActionBar"));
+    ASSERT_TRUE(download && play && bar);
+    const auto actions = [&](const QStringList &ids, bool downloading) {
+        QVariantList list;
+        for (const QString &id : ids)
+            list.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("label"), id}, {QStringLiteral("icon"), QStringLiteral("movie")},
+                                    {QStringLiteral("busy"), downloading && id == u"dl"}});
+        bar->setProperty("actions", list);
+        harness.settle();
+    };
+    // the download starts: its button turns busy, in place and still focused
+    actions({QStringLiteral("play"), QStringLiteral("trailer"), QStringLiteral("fav"), QStringLiteral("dl")}, true);
+    EXPECT_EQ(harness.find(QStringLiteral("action_dl")), download);
+    EXPECT_EQ(harness.window()->activeFocusItem(), download);
+    EXPECT_NE(harness.findVisible(QStringLiteral("actionSpinner")), nullptr);
+    // the trailer goes and an action comes before the download: the others stay as they were
+    actions({QStringLiteral("play"), QStringLiteral("resume"), QStringLiteral("fav"), QStringLiteral("dl")}, false);
+    EXPECT_EQ(harness.find(QStringLiteral("action_play")), play);
+    EXPECT_EQ(harness.find(QStringLiteral("action_dl")), download);
+    EXPECT_EQ(harness.find(QStringLiteral("action_trailer")), nullptr);
+    ASSERT_NE(harness.find(QStringLiteral("action_resume")), nullptr);
+    EXPECT_EQ(harness.window()->activeFocusItem(), download) << focusedName().toStdString();
+    EXPECT_EQ(harness.findVisible(QStringLiteral("actionSpinner")), nullptr);
+    // the order the keys follow is the new one, once the row is laid out again
+    QQuickItem *resume = harness.find(QStringLiteral("action_resume"));
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return resume->x() > play->x() && download->x() > resume->x(); }));
+    focus(QStringLiteral("action_play"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), "action_resume");
+    focus(QStringLiteral("action_dl"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), "action_dl");
+    // the focused action goes: the keys stay in the bar, on the button that takes its place
+    focus(QStringLiteral("action_resume"));
+    actions({QStringLiteral("play"), QStringLiteral("fav"), QStringLiteral("dl")}, false);
+    EXPECT_EQ(focusedName(), "action_fav");
+    // the keys on the first button, where the page puts them, go to the action that comes first
+    focus(QStringLiteral("action_play"));
+    actions({QStringLiteral("resume"), QStringLiteral("play"), QStringLiteral("fav"), QStringLiteral("dl")}, false);
+    EXPECT_EQ(focusedName(), "action_resume");
+}
+
 TEST_F(TvDetailPageUi, EscapeClosesTheTopmostDialogFirstAndFocusIsNeverLost)
 {
     openDetail();
