@@ -19,6 +19,8 @@ FocusScope {
     property Component seriesPage
     // the page the dialog opens with (a film's unless told)
     property Component firstPage: moviePage
+    // function(series) giving the page of a kind that was not given (read when first wanted)
+    property var pageOf: null
     property var initialRequest
     // "none", "next", "previous": how the next replaced page comes in
     property string slide: "none"
@@ -31,6 +33,17 @@ FocusScope {
     signal closeWithResult(var value)
 
     function pageProperties(request) { return { request: request, host: host } }
+    function pageFor(series) {
+        const given = series ? host.seriesPage : host.moviePage
+        if (given || typeof host.pageOf !== "function")
+            return given
+        const read = host.pageOf(series)
+        if (series)
+            host.seriesPage = read
+        else
+            host.moviePage = read
+        return read
+    }
     function holdsFocus(item) {
         for (let i = host.Window.activeFocusItem; i; i = i.parent) {
             if (i === item)
@@ -43,27 +56,33 @@ FocusScope {
         if (!request)
             return
         host.slide = direction || "none"
-        stack.replace(null, host.moviePage, pageProperties(request))
+        stack.replace(null, host.pageFor(false), pageProperties(request))
         host.slide = "none"
     }
     function stackMovie(request) {
         if (request)
-            stack.push(host.moviePage, pageProperties(request))
+            stack.push(host.pageFor(false), pageProperties(request))
     }
     function showSeries(request, direction) {
-        if (!request || !host.seriesPage)
+        if (!request || !host.pageFor(true))
             return
         host.slide = direction || "none"
         stack.replace(null, host.seriesPage, pageProperties(request))
         host.slide = "none"
     }
     function stackSeries(request) {
-        if (request && host.seriesPage)
+        if (request && host.pageFor(true))
             stack.push(host.seriesPage, pageProperties(request))
     }
+    // a cast member's page, read on the first one opened (named inline, its rails' types were
+    // read with every dialog)
+    property Component personPage: null
     function openPerson(personId, name) {
-        if (personId > 0 && name.length > 0)
-            stack.push(personPage, { personId: personId, personName: name, host: host })
+        if (personId <= 0 || name.length === 0)
+            return
+        if (!host.personPage)
+            host.personPage = Qt.createComponent("PersonCatalogPanel.qml")
+        stack.push(host.personPage, { personId: personId, personName: name, host: host })
     }
     function back() {
         if (stack.depth > 1)
@@ -73,11 +92,6 @@ FocusScope {
     }
     // the player location (and, for a downloaded file, its extra value)
     function play(location, extra) { host.closeWithResult({ location: location, extra: extra }) }
-
-    Component {
-        id: personPage
-        PersonCatalogPanel {}
-    }
 
     // Escape goes back a page before it closes the dialog
     Keys.onShortcutOverride: function(event) { event.accepted = event.key === Qt.Key_Escape && stack.depth > 1 }

@@ -12,7 +12,8 @@ import TavoroTV.Detail
 QtObject {
     id: opener
 
-    // made on first use from the pages the film and show families serve (DetailPages)
+    // each read when first wanted, from the pages the film and show families serve
+    // (DetailPages): read all at the first open, the four pages held its frame for their types
     property Component moviePage: null
     property Component seriesPage: null
     property Component movieSheetPage: null
@@ -20,17 +21,15 @@ QtObject {
     // by its address: the host's pages import this module, so naming it here would be a cycle
     property Component hostPage: null
 
-    function loadPages() {
-        if (!opener.hostPage)
-            opener.hostPage = Qt.createComponent("DetailDialogHost.qml")
-        if (!opener.moviePage)
-            opener.moviePage = Qt.createComponent(DetailPages.moviePage)
-        if (!opener.seriesPage)
-            opener.seriesPage = Qt.createComponent(DetailPages.seriesPage)
-        if (!opener.movieSheetPage)
-            opener.movieSheetPage = Qt.createComponent(DetailPages.movieSheetPage)
-        if (!opener.seriesSheetPage)
-            opener.seriesSheetPage = Qt.createComponent(DetailPages.seriesSheetPage)
+    // The page of a kind for the sheet or the dialog, read now if it was not yet.
+    function page(sheet, series) {
+        if (sheet && series)
+            return opener.seriesSheetPage || (opener.seriesSheetPage = Qt.createComponent(DetailPages.seriesSheetPage))
+        if (sheet)
+            return opener.movieSheetPage || (opener.movieSheetPage = Qt.createComponent(DetailPages.movieSheetPage))
+        if (series)
+            return opener.seriesPage || (opener.seriesPage = Qt.createComponent(DetailPages.seriesPage))
+        return opener.moviePage || (opener.moviePage = Qt.createComponent(DetailPages.moviePage))
     }
 
     // Whether a window this size gets the bottom sheet (a size that is not known gets the dialog).
@@ -48,27 +47,34 @@ QtObject {
     function open(router, request, context, series) {
         if (!request)
             return
-        opener.loadPages()
         const done = function(result) {
             // after the dialog host has let the dialog go
             if (result && result.location && router)
                 Qt.callLater(function() { router.push(result.location, result.extra) })
         }
-        if (opener.usesSheet(context)) {
+        const sheet = opener.usesSheet(context)
+        // the other kind's page is read once a title of that kind is picked inside
+        const pageOf = function(otherSeries) { return opener.page(sheet, otherSeries) }
+        const first = opener.page(sheet, series)
+        if (sheet) {
             Dialogs.open("Detail/DetailSheet.qml", {
-                moviePage: opener.movieSheetPage,
-                seriesPage: opener.seriesSheetPage,
-                firstPage: series ? opener.seriesSheetPage : opener.movieSheetPage,
+                moviePage: series ? null : first,
+                seriesPage: series ? first : null,
+                firstPage: first,
+                pageOf: pageOf,
                 request: request
             }, done)
             return
         }
+        if (!opener.hostPage)
+            opener.hostPage = Qt.createComponent("DetailDialogHost.qml")
         Dialogs.open("Detail/TvDetailDialog.qml", {
             page: opener.hostPage,
             pageProperties: {
-                moviePage: opener.moviePage,
-                seriesPage: opener.seriesPage,
-                firstPage: series ? opener.seriesPage : opener.moviePage,
+                moviePage: series ? null : first,
+                seriesPage: series ? first : null,
+                firstPage: first,
+                pageOf: pageOf,
                 initialRequest: request
             }
         }, done)

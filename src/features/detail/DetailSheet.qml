@@ -13,6 +13,8 @@ HostedDialog {
     property Component moviePage
     property Component seriesPage
     property Component firstPage: moviePage
+    // function(series) giving the page of a kind not given above (see DetailDialogHost)
+    property var pageOf: null
     property var request
     readonly property var metrics: DetailLayout.sheetMetrics(parent ? parent.width : 800, parent ? parent.height : 600)
 
@@ -50,6 +52,7 @@ HostedDialog {
                 moviePage: sheet.moviePage
                 seriesPage: sheet.seriesPage
                 firstPage: sheet.firstPage
+                pageOf: sheet.pageOf
                 initialRequest: sheet.request
                 onCloseRequested: sheet.close()
                 onCloseWithResult: function(value) { sheet.finish(value) }

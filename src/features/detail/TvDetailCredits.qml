@@ -17,8 +17,16 @@ Column {
         return "<font color=\"" + Theme.mediaOverlay(0.5) + "\">" + esc(label) + " </font><font color=\"" + Theme.mediaOverlay(0.9) + "\">" + esc(value) + "</font>"
     }
 
+    // the shadow is made once the page has drawn a frame (see TvDetailHero)
+    property bool shadowed: false
+    Connections {
+        target: root.Window.window
+        enabled: !root.shadowed
+        function onFrameSwapped() { root.shadowed = true }
+    }
+
     visible: cast.length > 0 || director.length > 0
-    layer.enabled: visible
+    layer.enabled: visible && shadowed
     layer.effect: DropShadow { radius: Theme.textShadowRadius; samples: 25; cached: true; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
 
     Text {

@@ -16,13 +16,17 @@ Column {
     property string sourceLabel
     property Item actionBar: null
 
+    // the texts' shadow is made once the page has drawn a frame: made with the page, its blur
+    // (and, the first time, the shader builder's own GL context) and its first draw lengthened
+    // the page's first frame
+    property bool shadowed: false
     readonly property var metadataItems: TvDetailText.metadataItems(root.metadata, root.genres)
     readonly property bool showsSource: DisplayText.sourceAddsInfo(root.title, root.sourceLabel)
 
     Column {
         id: texts
         width: root.width
-        layer.enabled: true
+        layer.enabled: root.shadowed
         layer.effect: DropShadow { radius: Theme.textShadowRadius; samples: 25; cached: true; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
 
         Text {
@@ -87,4 +91,9 @@ Column {
         Component.onCompleted: if (root.actionBar) root.actionBar.parent = barSlot
     }
     onActionBarChanged: if (actionBar) actionBar.parent = barSlot
+    Connections {
+        target: root.Window.window
+        enabled: !root.shadowed
+        function onFrameSwapped() { root.shadowed = true }
+    }
 }

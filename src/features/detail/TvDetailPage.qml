@@ -38,6 +38,11 @@ Item {
 
     signal closeRequested()
 
+    // Places the sections now, as the columns would for the next frame (a section just made).
+    function layOutNow() {
+        body.forceLayout()
+        column.forceLayout()
+    }
     function scrollToTop() {
         if (flick.contentY > 0)
             TvFocus.animateContentY(flick, 0, 220)

@@ -1,5 +1,6 @@
 import QtQuick
 import TavoroTV.Detail
+import TavoroTV.Framework
 import TavoroTV.L10n
 import TavoroTV.Shared
 import TavoroTV.Vod
@@ -45,13 +46,26 @@ TvDetailPage {
             onPressed: function() { if (a.enabled) page.vm.runAction(a.id) }
         }
     })
-    navigateDown: function() { return TvFocus.focusFirstMounted(page.mountedBelow(0)) }
+    navigateDown: function() { page.railsNow(); return TvFocus.focusFirstMounted(page.mountedBelow(0)) }
     // a finished download's button says "saved" as its status line below does
     actionStatus: vm.downloadStatusText
 
+    // the rails, once whole
+    readonly property Item rails: railsLoader.status === Loader.Ready ? railsLoader.item : null
+    // the rails made now: the keys went down to them before their turn
+    function railsNow() {
+        page.makeRails()
+        // placed now, as the columns would place them for the next frame: the scroll that brings
+        // a rail focused next into view goes to where the rail is
+        if (railsLoader.item) {
+            railsLoader.item.forceLayout()
+            page.layOutNow()
+        }
+    }
+    function railSections() { return page.rails ? [page.rails.cast, page.rails.recommendations, page.rails.sources] : [] }
     // the sections below the hero that have cards, from the index-th on
     function mountedBelow(index) {
-        const sections = [castRail, recommendationsRail, sourcesRail]
+        const sections = page.railSections()
         const out = []
         for (let i = index; i < sections.length; ++i)
             if (sections[i].mounted)
@@ -66,7 +80,7 @@ TvDetailPage {
         return true
     }
     function focusAbove(index) {
-        const sections = [castRail, recommendationsRail, sourcesRail]
+        const sections = page.railSections()
         for (let i = index - 1; i >= 0; --i)
             if (sections[i].mounted) {
                 sections[i].forceActiveFocus()
@@ -146,65 +160,27 @@ TvDetailPage {
         }
     }
 
-    DetailRail {
-        id: castRail
-        objectName: "castRail"
-        title: "Cast"
-        model: page.vm.cast
-        cardWidth: 80
-        cardHeight: 120
-        card: castCard
-        upHandler: function() { return page.focusHero() }
-        downHandler: function() { return TvFocus.focusFirstMounted(page.mountedBelow(1)) }
-        onActivated: function(index) {
-            const member = page.vm.cast[index]
-            if (member && member.selectable && page.host)
-                page.host.openPerson(member.id, member.name)
-        }
+    // The rails are read and made after the page's first frame, their types in a turn of their
+    // own and their objects in the next: read and made with the page, they lengthened the
+    // stretch of its open. They stand under the hero, where a rail without cards takes no space.
+    // Made at once rather than between frames: a page at rest draws no frames, and under the
+    // threaded render loop a Loader's incubation waits for them.
+    function makeRails() {
+        if (railsLoader.status === Loader.Null)
+            railsLoader.setSource("VodMovieDetailRails.qml", { page: page })
     }
-    DetailRail {
-        id: recommendationsRail
-        objectName: "recommendationsRail"
-        title: L10n.tr("recommendedForYou")
-        model: page.vm.recommendations
-        cardWidth: 120
-        cardHeight: 214
-        card: posterCard
-        upHandler: function() { return page.focusAbove(1) }
-        downHandler: function() { return TvFocus.focusFirstMounted(page.mountedBelow(2)) }
-        onActivated: function(index) {
-            if (page.host)
-                page.host.stackMovie(page.vm.recommendationRequest(index))
-        }
+    TypesInTurns {
+        sources: ["VodMovieDetailRails.qml"]
+        onReadCountChanged: if (readCount === 1) railsTurn.start()
     }
-    DetailRail {
-        id: sourcesRail
-        objectName: "sourcesRail"
-        title: L10n.tr("otherSources")
-        badge: String(page.vm.sources.length)
-        model: page.vm.sources
-        cardWidth: 240
-        cardHeight: 92
-        spacing: 10
-        card: sourceCard
-        upHandler: function() { return page.focusAbove(2) }
-        onActivated: function(index) {
-            const request = page.vm.sourceRequest(index)
-            if (page.host && request)
-                page.host.showMovie(request, "none")
-        }
+    Timer {
+        id: railsTurn
+        interval: 0
+        onTriggered: page.makeRails()
     }
-
-    Component {
-        id: castCard
-        DetailCastCard {}
-    }
-    Component {
-        id: posterCard
-        DetailPosterCard {}
-    }
-    Component {
-        id: sourceCard
-        DetailSourceCard {}
+    Loader {
+        id: railsLoader
+        objectName: "detailRails"
+        width: parent ? parent.width : 0
     }
 }
