@@ -59,6 +59,7 @@ Rectangle {
             anchors.fill: parent
             asynchronous: true
             visible: status === Loader.Ready
+            onLoaded: page.beginRows()
         }
     }
 
@@ -87,14 +88,20 @@ Rectangle {
     // after the page's first frame: read and made with the page, they held the UI thread for
     // most of a first open. The list shows once it is whole, so a row still being made takes no
     // click or key.
+    // The rows are begun once the bar is whole, so the bar and the first rows are not drawn for
+    // the first time in one frame.
     TypesInTurns {
+        id: partTypes
         sources: ["OfflineLibraryBar.qml", "OfflineLibraryList.qml"]
         onReadCountChanged: {
             if (readCount === 1)
                 barSlot.setSource("OfflineLibraryBar.qml", { page: page })
-            else if (readCount === 2)
-                body.setSource("OfflineLibraryList.qml", { page: page })
+            page.beginRows()
         }
+    }
+    function beginRows() {
+        if (partTypes.readCount === 2 && barSlot.status === Loader.Ready && body.status === Loader.Null)
+            body.setSource("OfflineLibraryList.qml", { page: page })
     }
     Loader {
         id: body
