@@ -92,13 +92,22 @@ TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilm
     step(QStringLiteral("detail-resume"));
     ASSERT_NO_FATAL_FAILURE(click(shown(QStringLiteral("action_play"))));
     ASSERT_TRUE(waitFor([&] { return path().startsWith(QStringLiteral("/player/")); })) << screen();
-    int resumed = -1;
+    // Where playback lands is the player's first position: the bar's time can be read only once
+    // the controls show, and on a loaded machine the film may play on for seconds before that.
+    qint64 landedMs = -1;
+    int shownAt = -1;
     ASSERT_TRUE(waitFor([&] {
+        if (QQuickItem *player = shown(QStringLiteral("playerScreen")); player && landedMs < 0)
+            if (const QObject *vm = player->property("vm").value<QObject *>())
+                if (const qint64 ms = vm->property("positionMs").toLongLong(); ms > 0)
+                    landedMs = ms;
         wakeControls();
-        resumed = elapsedSeconds();
-        return resumed > 0 && !shown(QStringLiteral("playerSpinner"));
+        shownAt = elapsedSeconds();
+        return landedMs > 0 && shownAt > 0 && !shown(QStringLiteral("playerSpinner"));
     }, 40s)) << screen();
+    const int resumed = int(landedMs / 1000);
     EXPECT_LE(std::abs(resumed - left), 1) << "left at " << left << " s, resumed at " << resumed << " s" << screen();
+    EXPECT_GE(shownAt, left - 1) << "the bar counts on from where the user left: " << shownAt << " s" << screen();
     step(QStringLiteral("resumed"));
     // paused, so that a loaded machine cannot play the short demo film to its end, which drops
     // its tracks, before the menu is read
