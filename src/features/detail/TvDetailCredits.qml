@@ -18,12 +18,10 @@ Column {
     }
 
     // the shadow is made once the page has drawn a frame (see TvDetailHero)
-    property bool shadowed: false
-    Connections {
-        target: root.Window.window
-        enabled: !root.shadowed
-        function onFrameSwapped() { root.shadowed = true }
-    }
+    readonly property bool shadowed: drawn.open
+    // a frame reached the screen: told in C++, as a script handler of the render thread's swap
+    // is handed across threads at every frame the page lives
+    FrameGate { id: drawn; visible: false }
 
     visible: cast.length > 0 || director.length > 0
     layer.enabled: visible && shadowed

@@ -19,7 +19,7 @@ Column {
     // the texts' shadow is made once the page has drawn a frame: made with the page, its blur
     // (and, the first time, the shader builder's own GL context) and its first draw lengthened
     // the page's first frame
-    property bool shadowed: false
+    readonly property bool shadowed: drawn.open
     readonly property var metadataItems: TvDetailText.metadataItems(root.metadata, root.genres)
     readonly property bool showsSource: DisplayText.sourceAddsInfo(root.title, root.sourceLabel)
 
@@ -91,9 +91,7 @@ Column {
         Component.onCompleted: if (root.actionBar) root.actionBar.parent = barSlot
     }
     onActionBarChanged: if (actionBar) actionBar.parent = barSlot
-    Connections {
-        target: root.Window.window
-        enabled: !root.shadowed
-        function onFrameSwapped() { root.shadowed = true }
-    }
+    // a frame reached the screen: told in C++, as a script handler of the render thread's swap
+    // is handed across threads at every frame the page lives
+    FrameGate { id: drawn; visible: false }
 }

@@ -47,9 +47,12 @@ Item {
     // The sound's player opens once the first frame is shown (its cue comes over a second
     // later): opening libmpv then loads many libraries, which the first frame should not wait for.
     property bool soundAsked: false
-    Connections {
-        target: gate.withSound && !gate.soundAsked && !timeline.finished ? gate.Window.window : null
-        function onFrameSwapped() {
+    // (frames reaching the screen are told by FrameGate, in C++: a script handler of the render
+    // thread's swap is handed across threads, and one still on its way as the window goes is lost)
+    FrameGate {
+        visible: false
+        ready: gate.withSound && !timeline.finished
+        onOpenChanged: if (open && !gate.soundAsked) {
             gate.soundAsked = true
             sound.preload()
         }
@@ -58,9 +61,10 @@ Item {
     Component.onCompleted: timeline.start()
     // The clock runs from the first frame shown: on a slow start the window draws well after
     // this view is built, and the intro's first moments would pass unseen.
-    Connections {
-        target: timeline.phase === IntroTimeline.Loading ? gate.Window.window : null
-        function onFrameSwapped() { timeline.sceneLoaded() }
+    FrameGate {
+        visible: false
+        ready: timeline.phase === IntroTimeline.Loading
+        onOpenChanged: if (open && timeline.phase === IntroTimeline.Loading) timeline.sceneLoaded()
     }
 
     Item {
