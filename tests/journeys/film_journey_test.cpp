@@ -15,6 +15,12 @@ namespace {
 
 class FilmJourney : public Journey {
 protected:
+    // The shown player's view model, or null.
+    const QObject *playerModel() const
+    {
+        QQuickItem *player = shown(QStringLiteral("playerScreen"));
+        return player ? player->property("vm").value<QObject *>() : nullptr;
+    }
     // The player's elapsed time in seconds, -1 when none is shown.
     int elapsedSeconds()
     {
@@ -70,16 +76,22 @@ TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilm
     QQuickItem *bar = playerControl(QStringLiteral("playerScrubArea"));
     ASSERT_NE(bar, nullptr) << screen();
     ASSERT_NO_FATAL_FAILURE(click(bar, QPointF(0.55, 0.5)));
-    int left = -1;
-    // the time the bar shows once the seek is through: the same over two readings
+    // where the click's seek lands: the player's position at the clicked place, the same over two
+    // readings, and the bar showing it (on a loaded machine the bar can stand still a while on the
+    // keys' time before the seek is through)
+    qint64 leftMs = -1;
     ASSERT_TRUE(waitFor([&] {
         wakeControls();
-        const int first = elapsedSeconds();
+        const QObject *vm = playerModel();
+        if (!vm)
+            return false;
+        const qint64 clicked = vm->property("durationMs").toLongLong() * 55 / 100;
+        const qint64 first = vm->property("positionMs").toLongLong();
         QTest::qWait(300);
-        const int second = elapsedSeconds();
-        left = second;
-        return first >= 3 && first == second;
+        leftMs = vm->property("positionMs").toLongLong();
+        return first == leftMs && std::abs(leftMs - clicked) <= 1500 && std::abs(elapsedSeconds() - leftMs / 1000) <= 1;
     }, 15s)) << screen();
+    const int left = int(leftMs / 1000);
     step(QStringLiteral("paused-sought"));
     ASSERT_TRUE(leavePlayer()) << screen();
     EXPECT_EQ(shown(QStringLiteral("vodMovieDetail")), nullptr) << "the detail closed before playing: Back lands where it was opened from"
@@ -97,16 +109,14 @@ TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilm
     qint64 landedMs = -1;
     int shownAt = -1;
     ASSERT_TRUE(waitFor([&] {
-        if (QQuickItem *player = shown(QStringLiteral("playerScreen")); player && landedMs < 0)
-            if (const QObject *vm = player->property("vm").value<QObject *>())
-                if (const qint64 ms = vm->property("positionMs").toLongLong(); ms > 0)
-                    landedMs = ms;
+        if (const QObject *vm = playerModel(); vm && landedMs < 0)
+            if (const qint64 ms = vm->property("positionMs").toLongLong(); ms > 0)
+                landedMs = ms;
         wakeControls();
         shownAt = elapsedSeconds();
         return landedMs > 0 && shownAt > 0 && !shown(QStringLiteral("playerSpinner"));
     }, 40s)) << screen();
-    const int resumed = int(landedMs / 1000);
-    EXPECT_LE(std::abs(resumed - left), 1) << "left at " << left << " s, resumed at " << resumed << " s" << screen();
+    EXPECT_LE(std::abs(landedMs - leftMs), 1000) << "left at " << leftMs << " ms, resumed at " << landedMs << " ms" << screen();
     EXPECT_GE(shownAt, left - 1) << "the bar counts on from where the user left: " << shownAt << " s" << screen();
     step(QStringLiteral("resumed"));
     // paused, so that a loaded machine cannot play the short demo film to its end, which drops
