@@ -56,9 +56,11 @@ Item {
         }
     }
 
-    // The bars are made between frames after the page's first frame, each shown once whole (one
-    // made with the page held the UI thread for more than a frame); the page's keys and the
-    // chrome's state do not wait for them. Their types are read in turns, one file a turn: named
+    // The bars are made after the page's first frame, each in a turn of its own once its type is
+    // read (one made with the page held the UI thread for more than a frame); the page's keys and
+    // the chrome's state do not wait for them. Not by asynchronous Loaders: their incubation goes
+    // with the window's frames and timers, and a loaded machine once left a playing channel
+    // without its bars. Their types are read in turns, one file a turn: named
     // here, they were read with the page. A page shows a film or a live channel: the other
     // kind's bar is made only when a route of that kind comes to this page (a replay picked from
     // the live bar, the live channel again); its type is read last.
@@ -85,14 +87,12 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top
                   leftMargin: root.sideInset; rightMargin: root.sideInset; topMargin: root.compact ? 10 : 20 }
         height: 44
-        asynchronous: true
         visible: status === Loader.Ready
     }
     Loader {
         id: centre
         readonly property string file: "PlayerChromeCentre.qml"
         anchors.centerIn: parent
-        asynchronous: true
         visible: status === Loader.Ready
     }
     Loader {
@@ -100,7 +100,6 @@ Item {
         readonly property string file: "PlayerChromeVodBar.qml"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: root.sideInset; rightMargin: root.sideInset; bottomMargin: root.compact ? 10 : 20 }
-        asynchronous: true
         visible: status === Loader.Ready
         active: root.routeType !== "live"
     }
@@ -109,7 +108,6 @@ Item {
         readonly property string file: "PlayerChromeLiveBar.qml"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: root.sideInset; rightMargin: root.sideInset; bottomMargin: root.compact ? 10 : 24 }
-        asynchronous: true
         visible: status === Loader.Ready
         active: root.routeType === "live"
     }
