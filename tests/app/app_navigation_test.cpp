@@ -42,6 +42,14 @@ protected:
         harness.settle();
     }
 
+    // the shell's top bar, which comes a few frames after the shell's first
+    QQuickItem *topBar()
+    {
+        QQuickItem *bar = nullptr;
+        waitUntil([&] { return (bar = harness.findVisible(QStringLiteral("topBar"))) != nullptr; });
+        return bar;
+    }
+
     QQuickItem *visiblePage(const QString &location) const
     {
         return harness.findVisible(QStringLiteral("placeholder:") + location);
@@ -88,7 +96,7 @@ TEST_F(AppNavigation, AStoredSessionStartsOnThePickerWhichLeadsIntoTheShell)
     router->go(QStringLiteral("/"));
     EXPECT_EQ(router->path(), QStringLiteral("/"));
     EXPECT_NE(harness.findVisible(QStringLiteral("homeScreen")), nullptr);
-    EXPECT_NE(harness.findVisible(QStringLiteral("topBar")), nullptr);
+    EXPECT_NE(topBar(), nullptr);
     router->go(QStringLiteral("/tavoro-connect"));
     EXPECT_EQ(router->path(), QStringLiteral("/select-profile"));
     EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
@@ -110,6 +118,7 @@ TEST_F(AppNavigation, EveryBranchRegistersTheListTheShellBringsBackToItsTop)
     app.session->gate().confirmSession();
     router->go(QStringLiteral("/"));
     harness.settle();
+    ASSERT_NE(topBar(), nullptr);
     const struct {
         int branch;
         const char *screen;
@@ -147,6 +156,7 @@ TEST_F(AppNavigation, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)
         EXPECT_FALSE(router->isBranchBuilt(i)) << i;
     EXPECT_EQ(harness.find(QStringLiteral("vodScreen")), nullptr);
 
+    ASSERT_NE(topBar(), nullptr);
     harness.click(harness.findVisible(QStringLiteral("navTab-2")));
     EXPECT_EQ(router->path(), QStringLiteral("/vod"));
     QQuickItem *vod = harness.findVisible(QStringLiteral("vodScreen"));
