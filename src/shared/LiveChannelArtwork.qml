@@ -10,8 +10,12 @@ Item {
     // the channel's logo; a caller with the address at hand sets it instead of the channel, and
     // a delegate given another channel then makes no script object for it
     property string logoUrl: (channel && channel.streamIcon) ? String(channel.streamIcon) : ""
-    // read once: each read of the address from a script is a string for the collector
-    readonly property bool hasLogo: logoUrl.length > 0
+    // a tint whose address is the logo, given once in place of logoUrl: a tile hands it new
+    // channels many times a second while scrolling, and each address a binding passes on is a
+    // string for the collector
+    property LiveLogoTint logoTint: null
+    // not the address's length: each read of the address from a script is a string for the collector
+    readonly property bool hasLogo: logo.hasUrl
     // the logo is on its way: what is drawn now is not what the channel will show
     readonly property bool loading: hasLogo && logo.loading
 
@@ -38,6 +42,7 @@ Item {
         anchors.fill: parent
         visible: root.hasLogo
         url: root.logoUrl
+        follows: root.logoTint
         fallback: placeholder
     }
 }

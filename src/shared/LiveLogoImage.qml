@@ -6,16 +6,24 @@ import TavoroTV.Shared
 Item {
     id: root
 
-    property string url
+    property alias url: logoSource.url
+    // a tint whose address the logo follows, given once instead of binding the address (LiveLogoSource)
+    property alias follows: logoSource.follows
+    // read instead of the address's length: each read of it in a binding is a string for the collector
+    readonly property alias hasUrl: logoSource.hasUrl
     property Component fallback: null
 
-    readonly property size decodeSize: LiveTiles.logoDecodeSize(width, height, Screen.devicePixelRatio)
     readonly property bool failed: image.status === Image.Error
     readonly property bool loading: image.status === Image.Loading
-    // the address is made again only when the logo or this changes: each making is a string
-    // for the collector, and the box's size moves several times as a tile's words lay out
-    readonly property bool sized: width > 0 && height > 0
 
+    // the address and decode size are given to the image by the source, made again only when
+    // the logo or the box changes: in bindings each was an object for the collector, and a
+    // scroll hands tiles new channels many times a second
+    LiveLogoSource {
+        id: logoSource
+        box: root
+        image: image
+    }
     Image {
         id: image
         objectName: "liveLogo"
@@ -24,9 +32,6 @@ Item {
         cache: false
         smooth: true
         fillMode: Image.PreserveAspectFit
-        sourceSize.width: root.decodeSize.width > 0 ? root.decodeSize.width : undefined
-        sourceSize.height: root.decodeSize.height > 0 ? root.decodeSize.height : undefined
-        source: root.sized && root.url.length > 0 ? "image://poster/" + encodeURIComponent(root.url) : ""
         Accessible.ignored: true
     }
     Loader {

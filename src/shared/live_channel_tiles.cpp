@@ -5,7 +5,13 @@
 #include "framework/qml_container.h"
 #include "media_card_menu_actions.h"
 
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+
 #include <cmath>
+#include <memory>
 
 namespace tavoro {
 
@@ -67,8 +73,11 @@ void LiveLogoTint::setUrl(const QString &url)
 {
     if (url == m_url)
         return;
+    const bool had = hasUrl();
     m_url = url;
     Q_EMIT urlChanged();
+    if (had != hasUrl())
+        Q_EMIT hasUrlChanged();
     refresh();
 }
 
@@ -99,6 +108,122 @@ void LiveLogoTint::setTint(std::optional<QColor> tint)
         return;
     m_tint = tint;
     Q_EMIT tintChanged();
+}
+
+QUrl liveLogoImageSource(const QString &logoUrl)
+{
+    if (logoUrl.isEmpty())
+        return {};
+    // as a script's encodeURIComponent leaves them: letters, digits and - _ . ! ~ * ' ( )
+    static const QByteArray kept = QByteArrayLiteral("!*'()");
+    return QUrl(QStringLiteral("image://poster/") + QString::fromLatin1(QUrl::toPercentEncoding(logoUrl, kept)));
+}
+
+LiveLogoSource::LiveLogoSource(QObject *parent) : QObject(parent) {}
+
+void LiveLogoSource::changeUrl(const std::function<void()> &change)
+{
+    const QString before = url();
+    change();
+    if (url() == before)
+        return;
+    Q_EMIT urlChanged();
+    if (before.isEmpty() != url().isEmpty())
+        Q_EMIT hasUrlChanged();
+    apply();
+}
+
+void LiveLogoSource::setUrl(const QString &url)
+{
+    if (url == m_ownUrl)
+        return;
+    changeUrl([&] { m_ownUrl = url; });
+}
+
+void LiveLogoSource::setFollows(LiveLogoTint *tint)
+{
+    if (tint == m_follows)
+        return;
+    changeUrl([&] {
+        if (m_follows)
+            QObject::disconnect(m_follows, nullptr, this, nullptr);
+        m_follows = tint;
+        if (tint) {
+            // the tint's address as it was, for the changes it reports
+            auto last = std::make_shared<QString>(tint->url());
+            connect(tint, &LiveLogoTint::urlChanged, this, [this, last] {
+                const QString now = m_follows ? m_follows->url() : QString();
+                const bool hadUrl = !last->isEmpty();
+                *last = now;
+                Q_EMIT urlChanged();
+                if (hadUrl != !now.isEmpty())
+                    Q_EMIT hasUrlChanged();
+                apply();
+            });
+        }
+    });
+    Q_EMIT followsChanged();
+}
+
+void LiveLogoSource::setBox(QQuickItem *box)
+{
+    if (box == m_box)
+        return;
+    if (m_box)
+        QObject::disconnect(m_box, nullptr, this, nullptr);
+    m_box = box;
+    if (box) {
+        connect(box, &QQuickItem::widthChanged, this, &LiveLogoSource::apply);
+        connect(box, &QQuickItem::heightChanged, this, &LiveLogoSource::apply);
+        connect(box, &QQuickItem::windowChanged, this, [this] {
+            followWindow();
+            apply();
+        });
+    }
+    followWindow();
+    Q_EMIT boxChanged();
+    apply();
+}
+
+void LiveLogoSource::setImage(QObject *image)
+{
+    if (image == m_image)
+        return;
+    m_image = image;
+    m_applied = QUrl();
+    m_appliedSize = QSize();
+    Q_EMIT imageChanged();
+    apply();
+}
+
+void LiveLogoSource::followWindow()
+{
+    QObject::disconnect(m_screen);
+    if (QQuickWindow *window = m_box ? m_box->window() : nullptr)
+        m_screen = connect(window, &QWindow::screenChanged, this, &LiveLogoSource::apply);
+}
+
+void LiveLogoSource::apply()
+{
+    if (!m_image)
+        return;
+    const qreal width = m_box ? m_box->width() : 0;
+    const qreal height = m_box ? m_box->height() : 0;
+    const QWindow *window = m_box ? m_box->window() : nullptr;
+    const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    const QSize fitted = fittedLogoDecodeSize(width, height, screen ? screen->devicePixelRatio() : 1.0);
+    // a side without a limit decodes at the logo's own size
+    const QSize decode(fitted.width() > 0 ? fitted.width() : -1, fitted.height() > 0 ? fitted.height() : -1);
+    const QUrl source = width > 0 && height > 0 ? liveLogoImageSource(url()) : QUrl();
+    // the size first: a new size with the old address loads the logo again
+    if (decode != m_appliedSize) {
+        m_appliedSize = decode;
+        m_image->setProperty("sourceSize", decode);
+    }
+    if (source != m_applied) {
+        m_applied = source;
+        m_image->setProperty("source", source);
+    }
 }
 
 LiveFavoriteState::LiveFavoriteState(QObject *parent) : QObject(parent) {}
@@ -135,7 +260,7 @@ void LiveFavoriteState::setName(const QString &name)
     if (name == m_name)
         return;
     m_name = name;
-    Q_EMIT streamIdChanged();
+    Q_EMIT nameChanged();
 }
 
 bool LiveFavoriteState::readMembership()

@@ -8,10 +8,15 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSize>
+#include <QUrl>
 
+#include <functional>
 #include <optional>
+
+class QQuickItem;
 
 namespace tavoro {
 
@@ -37,6 +42,9 @@ class LiveLogoTint : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    // read instead of the address's length: each read of the address in a binding is a string
+    // for the script collector
+    Q_PROPERTY(bool hasUrl READ hasUrl NOTIFY hasUrlChanged)
     Q_PROPERTY(bool hasTint READ hasTint NOTIFY tintChanged)
     Q_PROPERTY(QColor tint READ tint NOTIFY tintChanged)
 
@@ -46,11 +54,13 @@ public:
 
     QString url() const { return m_url; }
     void setUrl(const QString &url);
+    bool hasUrl() const { return !m_url.isEmpty(); }
     bool hasTint() const { return m_tint.has_value(); }
     QColor tint() const { return m_tint.value_or(QColor()); }
 
 Q_SIGNALS:
     void urlChanged();
+    void hasUrlChanged();
     void tintChanged();
 
 private:
@@ -69,7 +79,7 @@ class LiveFavoriteState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 streamId READ streamId WRITE setStreamId NOTIFY streamIdChanged)
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY streamIdChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
 
 public:
@@ -86,6 +96,7 @@ public:
 
 Q_SIGNALS:
     void streamIdChanged();
+    void nameChanged();
     void isFavoriteChanged();
 
 private:
@@ -98,6 +109,62 @@ private:
     QString m_name;
     bool m_favorite{false};
     bool m_bound{false};
+};
+
+// The poster provider's address of a channel logo ("image://poster/" and the logo's address
+// encoded as a URI component), empty for no logo.
+QUrl liveLogoImageSource(const QString &logoUrl);
+
+// Gives an Image a logo: its address through the poster provider, decoded no larger than the
+// box it is drawn in on its screen, and nothing while the box has no size. Done here, not in
+// bindings: a grid hands its tiles new channels many times a second while scrolling, and each
+// address, encoded address and decode size a binding made was an object for the script collector.
+class LiveLogoSource : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // the logo's address, unless it follows a tint's
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(bool hasUrl READ hasUrl NOTIFY hasUrlChanged)
+    // a tint whose address the logo follows (a tile's own): given once, where a binding of the
+    // address was a string for the script collector at every new channel
+    Q_PROPERTY(tavoro::LiveLogoTint *follows READ follows WRITE setFollows NOTIFY followsChanged)
+    // the item whose size is the logo's box
+    Q_PROPERTY(QQuickItem *box READ box WRITE setBox NOTIFY boxChanged)
+    // the Image that takes the source and source size
+    Q_PROPERTY(QObject *image READ image WRITE setImage NOTIFY imageChanged)
+
+public:
+    explicit LiveLogoSource(QObject *parent = nullptr);
+
+    QString url() const { return m_follows ? m_follows->url() : m_ownUrl; }
+    void setUrl(const QString &url);
+    bool hasUrl() const { return !url().isEmpty(); }
+    LiveLogoTint *follows() const { return m_follows; }
+    void setFollows(LiveLogoTint *tint);
+    QQuickItem *box() const { return m_box; }
+    void setBox(QQuickItem *box);
+    QObject *image() const { return m_image; }
+    void setImage(QObject *image);
+
+Q_SIGNALS:
+    void urlChanged();
+    void hasUrlChanged();
+    void followsChanged();
+    void boxChanged();
+    void imageChanged();
+
+private:
+    void changeUrl(const std::function<void()> &change);
+    void followWindow();
+    void apply();
+
+    QString m_ownUrl;
+    QPointer<LiveLogoTint> m_follows;
+    QPointer<QQuickItem> m_box;
+    QPointer<QObject> m_image;
+    QMetaObject::Connection m_screen;
+    QUrl m_applied;
+    QSize m_appliedSize;
 };
 
 class LiveTiles : public QObject {

@@ -3,7 +3,11 @@
 #include "test_support.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QJSEngine>
+#include <QQuickItem>
+#include <QScreen>
 
 #include <qcoro/qcorotimer.h>
 
@@ -98,4 +102,62 @@ TEST(LiveLogoTint, ATileMovedToAnotherLogoGivesUpTheColourItWasWaitingFor)
     }
     ColorExtractor::resetForTests();
     ColorExtractor::setImageSource(nullptr);
+}
+
+// The poster provider's address of a logo is made in C++ as the grid's bindings made it with the
+// script's encodeURIComponent: another encoding is another address, and the logo would not load.
+TEST(LiveLogoSource, TheAddressIsEncodedAsTheScriptEncodesAUriComponent)
+{
+    QJSEngine engine;
+    const QJSValue encode = engine.evaluate(QStringLiteral("(function(u) { return encodeURIComponent(u) })"));
+    const QString logos[] = {
+        QStringLiteral("http://127.0.0.1:8080/logos/1.png"),
+        QStringLiteral("https://cdn.example/a b/logo (HD)!.png?size=*&v='2'"),
+        QStringLiteral("http://example/%20already%2Fencoded~_.-"),
+        QStringLiteral("http://example/قناة/شعار.png#x"),
+        QStringLiteral("file:///home/user/Logos/chaîne.svg"),
+    };
+    for (const QString &logo : logos) {
+        const QString scripted = QStringLiteral("image://poster/") + encode.call({logo}).toString();
+        EXPECT_EQ(tavoro::liveLogoImageSource(logo), QUrl(scripted)) << logo.toStdString();
+        EXPECT_EQ(tavoro::liveLogoImageSource(logo).toString(), QUrl(scripted).toString()) << logo.toStdString();
+    }
+    EXPECT_TRUE(tavoro::liveLogoImageSource(QString()).isEmpty());
+}
+
+// The image gets no address while its box has no size, the decode size of the box once it has
+// one, and the address of the tint it follows as that tint takes other logos.
+TEST(LiveLogoSource, AnImageTakesTheLogoOfItsSizedBoxAndOfTheTintItFollows)
+{
+    QQuickItem box;
+    QObject image; // the Image's two properties, as dynamic ones
+    tavoro::LiveLogoSource source;
+    source.setBox(&box);
+    source.setImage(&image);
+    source.setUrl(QStringLiteral("http://logos/own.png"));
+    EXPECT_TRUE(source.hasUrl());
+    EXPECT_TRUE(image.property("source").toUrl().isEmpty()) << "a box with no size shows nothing";
+
+    box.setSize(QSizeF(96.4, 54));
+    EXPECT_EQ(image.property("source").toUrl(), tavoro::liveLogoImageSource(QStringLiteral("http://logos/own.png")));
+    EXPECT_EQ(image.property("sourceSize").toSize(), tavoro::fittedLogoDecodeSize(96.4, 54, qGuiApp->primaryScreen()->devicePixelRatio()));
+
+    tavoro::LiveLogoTint tint;
+    tint.setUrl(QStringLiteral("http://logos/tinted.png"));
+    int urlChanges = 0, hasUrlChanges = 0;
+    QObject::connect(&source, &tavoro::LiveLogoSource::urlChanged, [&] { ++urlChanges; });
+    QObject::connect(&source, &tavoro::LiveLogoSource::hasUrlChanged, [&] { ++hasUrlChanges; });
+    source.setFollows(&tint);
+    EXPECT_EQ(source.url(), QStringLiteral("http://logos/tinted.png"));
+    EXPECT_EQ(image.property("source").toUrl(), tavoro::liveLogoImageSource(QStringLiteral("http://logos/tinted.png")));
+    tint.setUrl(QStringLiteral("http://logos/next.png"));
+    EXPECT_EQ(image.property("source").toUrl(), tavoro::liveLogoImageSource(QStringLiteral("http://logos/next.png")));
+    tint.setUrl(QString());
+    EXPECT_FALSE(source.hasUrl());
+    EXPECT_TRUE(image.property("source").toUrl().isEmpty());
+    EXPECT_EQ(urlChanges, 3);
+    EXPECT_EQ(hasUrlChanges, 1);
+    // its own address again once it follows none
+    source.setFollows(nullptr);
+    EXPECT_EQ(image.property("source").toUrl(), tavoro::liveLogoImageSource(QStringLiteral("http://logos/own.png")));
 }

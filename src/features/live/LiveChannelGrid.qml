@@ -105,8 +105,7 @@ FocusScope {
             width: root.metrics.tileWidth
             height: root.metrics.tileHeight
             opacity: tile !== null && tile.dragging ? 0.35 : 1
-            // what the tile shows of the guide (for tests)
-            readonly property string programmeTitle: tile ? tile.programmeTitle : ""
+            // whether the tile shows the guide's programme (for tests; the title is the tile's own)
             readonly property bool programmeFromGuide: tile ? tile.programmeFromGuide : false
 
             function openMenu() { tile.openMenu() }

@@ -18,6 +18,10 @@ Item {
     property var streamId
     property string name
     property string logo
+    // where the name and logo are read when a menu or a drag needs them (a tile's own name and
+    // logo), instead of name and logo: a binding of them was a string for the collector each
+    // time a scroll handed the tile a new channel
+    property QtObject channel: null
     // the drag's handler while the channel can be dragged onto a folder, else null
     readonly property DragHandler drag: dragArea.item ? dragArea.item.handler : null
     readonly property bool dragging: drag !== null && drag.active
@@ -25,22 +29,26 @@ Item {
 
     signal removeRequested()
 
+    function channelName() { return handles.channel ? handles.channel.name : handles.name }
+    function channelLogo() { return handles.channel ? handles.channel.logo : handles.logo }
     function openMenuAt(x, y) {
         if (!handles.favorites)
             return
         menuLoader.active = true
         const m = menuLoader.item
+        const name = handles.channelName()
+        const logo = handles.channelLogo()
         m.streamId = handles.streamId
-        m.channelName = handles.name
-        m.logo = handles.logo
+        m.channelName = name
+        m.logo = logo
         m.entries = handles.discovery
-                ? handles.favorites.discoveryMenu(handles.streamId, handles.name, handles.logo, handles.removable)
-                : handles.favorites.channelMenu(handles.streamId, handles.name, handles.logo)
+                ? handles.favorites.discoveryMenu(handles.streamId, name, logo, handles.removable)
+                : handles.favorites.channelMenu(handles.streamId, name, logo)
         m.openAt(handles.mapToItem(m.parent, x, y))
     }
     function toggleFavorite() {
         if (handles.favorites)
-            handles.favorites.toggleFavorite(handles.streamId, handles.name)
+            handles.favorites.toggleFavorite(handles.streamId, handles.channelName())
     }
 
     TapHandler {
@@ -87,7 +95,7 @@ Item {
                         const label = labelLoader.item
                         label.parent = handles.Window.contentItem
                         label.payloadId = handles.streamId
-                        label.payloadName = handles.name
+                        label.payloadName = handles.channelName()
                         label.Drag.active = true
                     } else if (labelLoader.item) {
                         const label = labelLoader.item

@@ -11,8 +11,11 @@ GlassCard {
     id: tile
 
     required property var streamId
-    required property string name
-    required property string logo
+    // kept on the tile's own parts, which take them as they are written: a binding reading an
+    // address or a name was a string for the script collector, and a scroll hands tiles new
+    // channels many times a second
+    property alias name: face.name
+    property alias logo: tint.url
     required property string currentProgram
     required property bool hasCatchup
     required property bool pinned
@@ -40,7 +43,7 @@ GlassCard {
     property bool handlesWanted: false
 
     // what the tile shows of the guide (for tests)
-    readonly property string programmeTitle: guide.nowTitle
+    readonly property alias programmeTitle: guide.nowTitle
     readonly property bool programmeFromGuide: guide.fromGuide
 
     signal opened()
@@ -50,7 +53,14 @@ GlassCard {
         handlesWanted = true
         actions.item.openMenuAt(width / 2, height / 2)
     }
-    function toggleFavorite() { tile.favorites ? tile.favorites.toggleFavorite(tile.streamId, tile.name) : favourite.toggle() }
+    function toggleFavorite() {
+        if (tile.favorites) {
+            tile.favorites.toggleFavorite(tile.streamId, tile.name)
+        } else {
+            favourite.name = tile.name
+            favourite.toggle()
+        }
+    }
 
     // a delegate parked in its view's reuse pool shows no channel and answers to no name
     property bool pooled: false
@@ -73,22 +83,22 @@ GlassCard {
     onHoverExited: ShellAmbient.scheduleClear()
     onKeyboardCurrentChanged: keyboardCurrent ? ShellAmbient.activateFromLiveLogo(tile.logo, tile.name) : ShellAmbient.scheduleClear()
 
-    LiveLogoTint { id: tint; url: tile.logo }
+    LiveLogoTint { id: tint }
     LiveGuideState {
         id: guide
         streamId: tile.streamId
         currentProgram: tile.currentProgram
     }
     LiveReplayState { id: replay; streamId: tile.streamId; recorded: tile.hasCatchup }
+    // its name is given as it toggles: bound, it was a string for the collector at every new channel
     LiveFavoriteState {
         id: favourite
         streamId: tile.streamId
-        name: tile.name
     }
 
-    // read once: each read of the address from a script is a string for the collector, and a
-    // scroll hands tiles new channels many times a second
-    readonly property bool hasLogo: tile.logo.length > 0
+    // not the address's length: each read of the address from a script is a string for the
+    // collector, and a scroll hands tiles new channels many times a second
+    readonly property bool hasLogo: tint.hasUrl
     // at rest, with no logo, tint or pointer, the tile looks like every other of its caption
     // layout: it shows the grid's picture of that look and draws only its own words
     readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tile.dragging && !tint.hasTint
@@ -152,9 +162,9 @@ GlassCard {
         underlayScale: tile.scale
         underlayShown: tile.shownInUnderlay
         streamId: tile.streamId
-        name: tile.name
-        logo: tile.logo
+        logoTint: tint
         programme: guide.shownTitle
+        hasProgramme: guide.hasShownTitle
         programmeFromGuide: guide.fromGuide
         progress: guide.progress
         pinned: tile.pinned
@@ -238,8 +248,7 @@ GlassCard {
             removable: tile.removable
             onRemoveRequested: tile.removeRequested()
             streamId: tile.streamId
-            name: tile.name
-            logo: tile.logo
+            channel: tile
         }
     }
 }

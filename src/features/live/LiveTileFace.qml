@@ -71,11 +71,16 @@ Item {
     // the drawn surfaces (for tests)
     readonly property alias surfaceLayer: surfaceLoader
     property var streamId
-    property string name
+    // the words' own: a binding reading them was a string for the collector at every new channel
+    property alias name: nameText.text
     property string logo
+    // a tint whose address the logo follows, in place of logo (LiveChannelArtwork.logoTint)
+    property LiveLogoTint logoTint: null
     // a holder that knows it sets it, and the address is not read again
     property bool hasLogo: logo.length > 0
-    property string programme
+    property alias programme: programmeText.text
+    // a holder that knows it sets it, and the words are not read again
+    property bool hasProgramme: programme.length > 0
     property bool programmeFromGuide: false
     property real progress: -1
     property bool pinned: false
@@ -94,7 +99,7 @@ Item {
     readonly property real haloOpacity: mask ? 1 : hasTint ? (lit || keyboardCurrent ? 1 : 0.72) : 0
     readonly property bool progressShown: programmeFromGuide && progress >= 0
     // the caption's layout: 1 with the programme line, 2 with the progress bar
-    readonly property int captionKind: (programme.length > 0 ? 1 : 0) + (progressShown ? 2 : 0)
+    readonly property int captionKind: (hasProgramme ? 1 : 0) + (progressShown ? 2 : 0)
 
     // made only while drawn: a resting tile of the grid shows the grid's picture of them. None
     // of them overlaps the words, so all are drawn before them.
@@ -150,6 +155,7 @@ Item {
                     width: parent.width * 0.66
                     height: parent.height * 0.64
                     logoUrl: face.logo
+                    logoTint: face.logoTint
                     scale: made && (face.lit || face.keyboardCurrent) ? 1.06 : 1
                     Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
                 }
@@ -277,6 +283,7 @@ Item {
                     width: parent.width * 0.66
                     height: parent.height * 0.64
                     logoUrl: face.logo
+                    logoTint: face.logoTint
                     scale: made && (face.lit || face.keyboardCurrent) ? 1.06 : 1
                     Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
                 }
@@ -429,17 +436,16 @@ Item {
                 // it would be laid out again for each new channel
                 Item {
                     id: nameBox
-                    width: name.truncated ? name.width : name.contentWidth
-                    height: name.height
+                    width: nameText.truncated ? nameText.width : nameText.contentWidth
+                    height: nameText.height
                     Text {
-                        id: name
+                        id: nameText
                         objectName: face.words ? "tileName" : ""
                         // the words from the box's left edge, in either layout direction; a name
                         // cut short fills the box and aligns as its own direction and the layout's say
                         LayoutMirroring.enabled: truncated && nameBox.LayoutMirroring.enabled
                         horizontalAlignment: truncated ? undefined : Text.AlignLeft
                         width: captionColumn.width - (face.pinned ? 17 : 0)
-                        text: face.name
                         font: Theme.liveTileName
                         color: Theme.text
                         elide: Text.ElideRight
@@ -448,12 +454,12 @@ Item {
                 }
             }
             Text {
+                id: programmeText
                 objectName: face.words ? "tileProgramme" : ""
-                visible: text.length > 0
+                visible: face.hasProgramme
                 opacity: face.words ? 1 : 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: face.programme
                 font: Theme.liveTileProgramme
                 color: face.programmeFromGuide ? Theme.textMuted : Theme.textDim
                 elide: Text.ElideRight

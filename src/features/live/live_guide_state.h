@@ -65,6 +65,8 @@ class LiveGuideState : public QObject {
     // what a tile shows as on now: the guide's title, else the list's own programme trimmed (made
     // here, so that a tile given another channel makes no script string for it)
     Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY linesChanged)
+    // read instead of the title's length: each read of the title in a binding is a string for the collector
+    Q_PROPERTY(bool hasShownTitle READ hasShownTitle NOTIFY linesChanged)
 
 public:
     explicit LiveGuideState(QObject *parent = nullptr);
@@ -87,6 +89,7 @@ public:
     bool muted() const { return m_lines.muted; }
     bool fromGuide() const { return m_lines.fromGuide; }
     QString shownTitle() const { return m_lines.fromGuide ? m_lines.nowTitle : m_currentProgram.trimmed(); }
+    bool hasShownTitle() const { return !shownTitle().isEmpty(); }
 
 Q_SIGNALS:
     void streamIdChanged();
