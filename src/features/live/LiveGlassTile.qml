@@ -16,7 +16,9 @@ GlassCard {
     // channels many times a second
     property alias name: face.name
     property alias logo: tint.url
-    required property string currentProgram
+    // the guide's own, as the name and logo are its parts' (a string written to a property declared
+    // here is a new one for the collector each time)
+    property alias currentProgram: guide.currentProgram
     required property bool hasCatchup
     required property bool pinned
     // set on the guide state itself: a date passed on through QML is converted each time
@@ -87,7 +89,6 @@ GlassCard {
     LiveGuideState {
         id: guide
         streamId: tile.streamId
-        currentProgram: tile.currentProgram
     }
     LiveReplayState { id: replay; streamId: tile.streamId; recorded: tile.hasCatchup }
     // its name is given as it toggles: bound, it was a string for the collector at every new channel
