@@ -21,35 +21,16 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 8
 
-    // The buttons follow the actions by id: one whose id stays keeps its place, its focus and its
-    // parts, and only takes the new values; one gone is taken out, one new is made. The pages give
-    // a new list at each change of a download's state or a favourite, and buttons made again from
-    // it held the frame and dropped the focus of the one the keys were on. The focus on the first
-    // button (where the page puts it) goes to whichever action comes first now.
-    function keyOf(action, index) { return action.id || ("#" + index) }
-    readonly property var byKey: {
-        const out = {}
-        root.actions.forEach(function(a, i) { out[root.keyOf(a, i)] = a })
-        return out
-    }
+    // The buttons follow the actions by id (the state's rows): one whose id stays keeps its
+    // place, its focus and its parts, and only takes the new values; one gone is taken out, one
+    // new is made. The pages give a new list at each change of a download's state or a
+    // favourite, and buttons made again from it held the frame and dropped the focus of the one
+    // the keys were on. The focus on the first button (where the page puts it) goes to whichever
+    // action comes first now; on any other button it stays with its action, wherever it moves.
     function followActions() {
-        const onFirst = buttons.count > 0 && !!buttons.itemAt(0) && buttons.itemAt(0).focus
-        const keys = root.actions.map(root.keyOf)
-        for (let j = keyed.count - 1; j >= 0; --j)
-            if (keys.indexOf(keyed.get(j).key) < 0)
-                keyed.remove(j)
-        for (let i = 0; i < keys.length; ++i) {
-            if (i < keyed.count && keyed.get(i).key === keys[i])
-                continue
-            let at = -1
-            for (let j = i + 1; j < keyed.count; ++j)
-                if (keyed.get(j).key === keys[i])
-                    at = j
-            if (at < 0)
-                keyed.insert(i, { key: keys[i] })
-            else
-                keyed.move(at, i, 1)
-        }
+        const first = buttons.count > 0 ? buttons.itemAt(0) : null
+        const onFirst = !!first && first.focus
+        barState.actions = root.actions
         if (onFirst && buttons.itemAt(0))
             buttons.itemAt(0).focus = true
     }
@@ -65,11 +46,10 @@ Column {
     }
     onActionsChanged: followActions()
     Component.onCompleted: followActions()
-    ListModel { id: keyed }
 
+    // its actions are set in followActions, after the focus is read and before it is placed
     TvDetailActionBarState {
         id: barState
-        actions: root.actions
         status: root.status
     }
 
@@ -78,14 +58,13 @@ Column {
         spacing: 10
         Repeater {
             id: buttons
-            model: keyed
+            model: barState.buttons
             onItemAdded: function(index) { root.keepFocusOn(0) }
             onItemRemoved: function(index, item) { if (item.focus) Qt.callLater(root.keepFocusOn, index) }
             delegate: TvDetailActionButton {
                 required property int index
-                required property string key
+                required action
                 objectName: "action_" + (action.id || index)
-                action: root.byKey[key] || ({})
                 selected: barState.activeId.length > 0 && barState.activeId === action.id
                 first: index === 0
                 last: index === buttons.count - 1

@@ -35,9 +35,23 @@ QString tvDetailLabelLine(const QList<TvDetailActionInfo> &actions, const QStrin
     return {};
 }
 
+TvDetailActionBarState::TvDetailActionBarState(QObject *parent) : QObject(parent)
+{
+    m_buttons.keyRows<QList<TvDetailActionRow>>([](const TvDetailActionRow &r) { return r.key; },
+                                                {{"action", [](const TvDetailActionRow &r) { return QVariant(r.action); }}});
+}
+
 void TvDetailActionBarState::setActions(const QVariantList &actions)
 {
     m_actions = actions;
+    QList<TvDetailActionRow> rows;
+    rows.reserve(actions.size());
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QVariantMap action = actions.at(i).toMap();
+        const QString id = action.value(QStringLiteral("id")).toString();
+        rows.append({id.isEmpty() ? QStringLiteral("#%1").arg(i) : id, std::move(action)});
+    }
+    m_buttons.setRows(rows);
     Q_EMIT changed();
 }
 

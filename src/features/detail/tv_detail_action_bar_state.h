@@ -3,12 +3,20 @@
 // again once it is back.
 #pragma once
 
+#include "framework/cell_list_model.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 
 namespace tavoro {
+
+// One button of the bar: its key (the action's id, or its place for one without) and the action.
+struct TvDetailActionRow {
+    QString key;
+    QVariantMap action;
+};
 
 struct TvDetailActionInfo {
     QString id;
@@ -26,18 +34,21 @@ class TvDetailActionBarState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // [{id, label, showsLabel, ...}]
-    // not a CellListModel: the page writes a few fixed buttons from QML; they never change one by one
     Q_PROPERTY(QVariantList actions READ actions WRITE setActions NOTIFY changed)
+    // The actions as rows keyed by id (role action): a new list moves, inserts, removes
+    // and changes rows, so a button whose id stays keeps its place, its focus and its parts.
+    Q_PROPERTY(tavoro::fw::CellListModel *buttons READ buttons CONSTANT)
     Q_PROPERTY(QString activeId READ activeId NOTIFY changed)
     // the status line the page shows under the bar
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY changed)
     Q_PROPERTY(QString labelLine READ labelLine NOTIFY changed)
 
 public:
-    explicit TvDetailActionBarState(QObject *parent = nullptr) : QObject(parent) {}
+    explicit TvDetailActionBarState(QObject *parent = nullptr);
 
     QVariantList actions() const { return m_actions; }
     void setActions(const QVariantList &actions);
+    fw::CellListModel *buttons() { return &m_buttons; }
     QString activeId() const;
     QString status() const { return m_status; }
     void setStatus(const QString &status);
@@ -55,6 +66,7 @@ private:
     static bool record(QString &slot, const QString &id, bool on);
 
     QVariantList m_actions;
+    fw::CellListModel m_buttons;
     QString m_focused;
     QString m_hovered;
     QString m_status;

@@ -287,6 +287,24 @@ TEST_F(TvDetailPageUi, NewActionsKeepTheButtonsAndTheFocusOfThoseThatStay)
     focus(QStringLiteral("action_play"));
     actions({QStringLiteral("resume"), QStringLiteral("play"), QStringLiteral("fav"), QStringLiteral("dl")}, false);
     EXPECT_EQ(focusedName(), "action_resume");
+    // a reorder moves the buttons: the keys stay on the action they were on, wherever it goes,
+    // and follow the new order from there
+    QQuickItem *favourite = harness.find(QStringLiteral("action_fav"));
+    ASSERT_NE(favourite, nullptr);
+    focus(QStringLiteral("action_fav"));
+    actions({QStringLiteral("fav"), QStringLiteral("dl"), QStringLiteral("resume"), QStringLiteral("play")}, false);
+    EXPECT_EQ(harness.find(QStringLiteral("action_fav")), favourite);
+    EXPECT_EQ(harness.find(QStringLiteral("action_dl")), download);
+    EXPECT_EQ(harness.find(QStringLiteral("action_play")), play);
+    EXPECT_EQ(harness.window()->activeFocusItem(), favourite) << focusedName().toStdString();
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return favourite->x() < download->x() && download->x() < play->x(); }));
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), "action_dl");
+    actions({QStringLiteral("resume"), QStringLiteral("play"), QStringLiteral("fav"), QStringLiteral("dl")}, false);
+    EXPECT_EQ(harness.window()->activeFocusItem(), download) << focusedName().toStdString();
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return play->x() < favourite->x() && favourite->x() < download->x(); }));
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusedName(), "action_fav");
 }
 
 TEST_F(TvDetailPageUi, EscapeClosesTheTopmostDialogFirstAndFocusIsNeverLost)
