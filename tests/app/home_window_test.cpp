@@ -171,8 +171,9 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     QTest::qWait(1500);
     shootAcross(QStringLiteral("home"));
 
-    // keyboard: the hero steps through its slides, down into the rails and along one
-    QQuickItem *hero = item(QStringLiteral("homeHero"));
+    // keyboard: the hero steps through its slides, down into the rails and along one; the page
+    // made again for the last appearance makes its hero between frames, later on a busy machine
+    QQuickItem *hero = waitForItem(QStringLiteral("homeHero"), 20s);
     ASSERT_NE(hero, nullptr);
     hero->forceActiveFocus();
     // a slide shows once its backdrop is loaded (the next one is loaded ahead); the hero's own
@@ -362,9 +363,9 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     search(QString());
     EXPECT_TRUE(waitUntil([&] { return !vm()->property("searchActive").toBool(); }));
 
-    // the hero's Details button opens the film's own detail page
-    click(waitForItem(QStringLiteral("heroDetails")));
-    ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
+    // the hero's Details button opens the film's own detail page; the page leaving the search
+    // may still be moving the hero into place when the first click lands
+    ASSERT_TRUE(clickUntil(QStringLiteral("heroDetails"), [&] { return item(QStringLiteral("vodMovieDetail")) != nullptr; }, 30s));
     key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("vodMovieDetail")) == nullptr; }, 5s));
 
