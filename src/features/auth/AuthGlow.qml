@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import TavoroTV.Auth
 import TavoroTV.Shared
 
@@ -6,8 +7,10 @@ import TavoroTV.Shared
 // once every 80 s, two white light spots, a veil of the page colour towards the bottom (and at
 // the edges when framed), fading in with the page's entrance. Takes no input.
 // Only the band moves, so it is a gradient the scene graph redraws from its stops; the spots and
-// veils are painted once per size or colour. Painting everything each tick kept a processor
-// core busy for as long as the page was open.
+// veils are gradients too, drawn by the scene graph (painting everything each tick kept a
+// processor core busy for as long as the page was open). Not a canvas: one painted off the
+// interface thread hands each painting to the render thread, and Qt drops one still on its way
+// when the window goes, with its commands never freed.
 Item {
     id: glow
 
@@ -57,64 +60,58 @@ Item {
         }
     }
 
-    Canvas {
-        id: still
-        anchors.fill: parent
-        renderStrategy: Canvas.Cooperative
-
-        Connections {
-            target: glow
-            function onPageColorChanged() { still.requestPaint() }
-            function onFramedChanged() { still.requestPaint() }
-        }
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-
-        onPaint: {
-            const ctx = getContext("2d")
-            const W = width, H = height
-            ctx.reset()
-            if (W <= 0 || H <= 0)
-                return
-            ctx.save()
-            ctx.beginPath()
-            ctx.rect(glow.bandX, glow.bandY, glow.bandWidth, glow.bandHeight)
-            ctx.clip()
-            const spots = [[0.14 * W, 0.40], [0.86 * W, 0.32]]
-            for (const s of spots) {
-                const g = ctx.createRadialGradient(s[0], 0, 0, s[0], 0, 0.5 * W)
-                g.addColorStop(0, Theme.mediaOverlay(s[1]))
-                g.addColorStop(1, Theme.mediaOverlay(0))
-                ctx.fillStyle = g
-                ctx.fillRect(glow.bandX, glow.bandY, glow.bandWidth, glow.bandHeight)
-            }
-            ctx.restore()
-
-            const down = ctx.createLinearGradient(0, 0, 0, H)
-            down.addColorStop(0, glow.veil(0))
-            down.addColorStop(0.28, glow.veil(0.15))
-            down.addColorStop(0.55, glow.veil(0.56))
-            down.addColorStop(0.9, glow.veil(1))
-            down.addColorStop(1, glow.veil(1))
-            ctx.fillStyle = down
-            ctx.fillRect(0, 0, W, H)
-
-            if (glow.framed) {
-                const edges = [[0, 0, 0, H], [0, 0, W, 0], [W, 0, 0, 0]]
-                for (const e of edges) {
-                    const g = ctx.createLinearGradient(e[0], e[1], e[2], e[3])
-                    g.addColorStop(0, glow.veil(1))
-                    g.addColorStop(0.04, glow.veil(0.6))
-                    g.addColorStop(0.09, glow.veil(0.25))
-                    g.addColorStop(0.16, glow.veil(0))
-                    g.addColorStop(1, glow.veil(0))
-                    ctx.fillStyle = g
-                    ctx.fillRect(0, 0, W, H)
-                }
-            }
+    // the two white light spots, centred on the top edge, within the band
+    component Spot: RadialGradient {
+        id: spot
+        required property real centreX
+        required property real strength
+        x: glow.bandX
+        y: glow.bandY
+        width: glow.bandWidth
+        height: glow.bandHeight
+        visible: width > 0 && height > 0
+        cached: true
+        horizontalOffset: spot.centreX - (x + width / 2)
+        verticalOffset: -(y + height / 2)
+        horizontalRadius: 0.5 * glow.width
+        verticalRadius: 0.5 * glow.width
+        gradient: Gradient {
+            GradientStop { position: 0; color: Theme.mediaOverlay(spot.strength) }
+            GradientStop { position: 1; color: Theme.mediaOverlay(0) }
         }
     }
-
+    Spot { centreX: 0.14 * glow.width; strength: 0.40 }
+    Spot { centreX: 0.86 * glow.width; strength: 0.32 }
+    // the page colour rising towards the bottom
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: glow.veil(0) }
+            GradientStop { position: 0.28; color: glow.veil(0.15) }
+            GradientStop { position: 0.55; color: glow.veil(0.56) }
+            GradientStop { position: 0.9; color: glow.veil(1) }
+            GradientStop { position: 1; color: glow.veil(1) }
+        }
+    }
+    // framed: the page colour at the top, left and right edges
+    component EdgeVeil: Rectangle {
+        id: edge
+        property bool horizontal: false
+        property bool fromEnd: false
+        anchors.fill: parent
+        visible: glow.framed
+        gradient: Gradient {
+            orientation: edge.horizontal ? Gradient.Horizontal : Gradient.Vertical
+            GradientStop { position: edge.fromEnd ? 1 : 0; color: glow.veil(1) }
+            GradientStop { position: edge.fromEnd ? 0.96 : 0.04; color: glow.veil(0.6) }
+            GradientStop { position: edge.fromEnd ? 0.91 : 0.09; color: glow.veil(0.25) }
+            GradientStop { position: edge.fromEnd ? 0.84 : 0.16; color: glow.veil(0) }
+            GradientStop { position: edge.fromEnd ? 0 : 1; color: glow.veil(0) }
+        }
+    }
+    EdgeVeil {}
+    EdgeVeil { horizontal: true }
+    EdgeVeil { horizontal: true; fromEnd: true }
     // the entrance fades the whole glow in from the page colour
     Rectangle {
         anchors.fill: parent
