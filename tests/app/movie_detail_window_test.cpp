@@ -123,7 +123,9 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     ASSERT_TRUE(waitUntil([&] { return vm->property("overview").toString().contains(u"follows"); }, 20s))
         << vm->property("overview").toString().toStdString();
     EXPECT_EQ(vm->property("title").toString(), QStringLiteral("The Last Harbor"));
-    EXPECT_TRUE(vm->property("backdropUrl").toString().startsWith(tmdb.baseUrl()));
+    // the backdrop may come from TMDB a moment after the overview
+    EXPECT_TRUE(waitUntil([&] { return vm->property("backdropUrl").toString().startsWith(tmdb.baseUrl()); }, 20s))
+        << vm->property("backdropUrl").toString().toStdString();
     // the page takes its colour from the TMDB backdrop
     ASSERT_TRUE(waitUntil([&] { return vm->property("ambientUrl").toString().startsWith(tmdb.baseUrl()); }, 20s))
         << vm->property("ambientUrl").toString().toStdString();
