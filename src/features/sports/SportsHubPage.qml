@@ -124,37 +124,49 @@ FocusScope {
         anchors.fill: parent
         color: Theme.background
     }
-    // The page's parts are made between frames once it is up, each shown when whole (a half-made
-    // part takes no click or key): made with the page, they and their first frame held the UI
-    // thread for several frames of a first open. Each part has a file of its own, whose types are
-    // read one a turn after the first frame (read with the page's own, they were most of its
-    // first open), and is made once read: what the first frames show first, the backdrop and the
-    // scroll bar last. The empty state, a page's only content when it shows, comes with the page.
+    // The page's parts are made after its first frame, each in the turn after its type is read
+    // (made with the page, they and their first frame held the UI thread for several frames of a
+    // first open): what the first frames show first, the backdrop and the scroll bar last. Each
+    // part has a file of its own, whose types are read one a turn (read with the page's own, they
+    // were most of its first open). Not by asynchronous Loaders: their incubation goes with the
+    // window's frames and timers, and a part of another page once never came. The empty state,
+    // a page's only content when it shows, comes with the page.
     TypesInTurns {
         id: partTypes
         readonly property var files: ["SportsHubHeader.qml", "SportsHubCarousel.qml", "SportsHubProgramme.qml", "SportsHubTable.qml",
                                       "SportsFabricBackground.qml", "SportsHubScrollBar.qml"]
+        property int made: 0
         sources: files
-        onReadCountChanged: {
-            const read = readCount > 0 ? files[readCount - 1] : ""
-            if (read === "SportsHubHeader.qml")
-                header.setSource(read, { vm: page.vm, sport: page.sport, sportTitle: page.sportTitle })
-            else if (read === "SportsHubCarousel.qml")
-                carouselSlot.setSource(read, { page: page, band: band })
-            else if (read === "SportsHubProgramme.qml")
-                programme.setSource(read, { page: page })
-            else if (read === "SportsHubTable.qml")
-                tableBody.setSource(read, { page: page })
-            else if (read === "SportsFabricBackground.qml")
-                fabricSlot.setSource(read, { objectName: "sportsFabric", tint: page.tint })
-            else if (read === "SportsHubScrollBar.qml")
+        onReadCountChanged: partTurn.start()
+        // one part a turn
+        function makeNext() {
+            if (made >= readCount)
+                return
+            const file = files[made++]
+            if (file === "SportsHubHeader.qml")
+                header.setSource(file, { vm: page.vm, sport: page.sport, sportTitle: page.sportTitle })
+            else if (file === "SportsHubCarousel.qml")
+                carouselSlot.setSource(file, { page: page, band: band })
+            else if (file === "SportsHubProgramme.qml")
+                programme.setSource(file, { page: page })
+            else if (file === "SportsHubTable.qml")
+                tableBody.setSource(file, { page: page })
+            else if (file === "SportsFabricBackground.qml")
+                fabricSlot.setSource(file, { objectName: "sportsFabric", tint: page.tint })
+            else if (file === "SportsHubScrollBar.qml")
                 scrollBarSlot.active = true
+            if (made < readCount)
+                partTurn.start()
         }
+    }
+    Timer {
+        id: partTurn
+        interval: 0
+        onTriggered: partTypes.makeNext()
     }
     Loader {
         id: fabricSlot
         anchors.fill: parent
-        asynchronous: true
         onLoaded: item.tint = Qt.binding(() => page.tint)
     }
 
@@ -175,7 +187,6 @@ FocusScope {
                 id: header
                 width: parent.width
                 height: item ? item.height : page.headerHeight
-                asynchronous: true
                 visible: status === Loader.Ready
                 onLoaded: {
                     item.sportTitle = Qt.binding(() => page.sportTitle)
@@ -201,7 +212,6 @@ FocusScope {
                 Loader {
                     id: carouselSlot
                     anchors.centerIn: parent
-                    asynchronous: true
                     visible: status === Loader.Ready
                 }
             }
@@ -222,7 +232,6 @@ FocusScope {
                     objectName: "sportsProgrammeSlot"
                     width: page.tableBeside ? body.limit - tableCard.width - body.columnSpacing
                          : page.hasTable ? body.limit : Math.min(body.limit, 860 * page.contentScale)
-                    asynchronous: true
                     function enter() { return item !== null && item.enter() }
                 }
                 // standings, made only for a hub that has them; their place in the grid is kept
@@ -237,7 +246,6 @@ FocusScope {
                         anchors.fill: parent
                         visible: status === Loader.Ready
                         active: page.hasTable
-                        asynchronous: true
                     }
                 }
             }
@@ -264,7 +272,6 @@ FocusScope {
     Loader {
         id: scrollBarSlot
         active: false
-        asynchronous: true
         source: "SportsHubScrollBar.qml"
         onLoaded: content.C.ScrollBar.vertical = item
     }

@@ -20,9 +20,29 @@ SportsHubProgrammeCard {
     programmeTitle: part.page.vm.programmeTitle
     programmeNote: part.page.vm.programmeNote
     // where the hub's column puts the programme, known before its first layout, so the lines
-    // in the window are made with it and not in its first frame
+    // in the window are the first made
     viewTop: part.page.programmeViewTop
     viewBottom: part.page.programmeViewBottom
+    // The card is made in a turn of its own, the lines' places in the next and the lines the
+    // window shows a few a turn after them (made with the card, they held the UI thread for more
+    // than a frame); from then on the card makes the window's lines at once.
+    holdLines: true
+    windowReach: 0
+    Component.onCompleted: linesTurn.start()
+    Timer {
+        id: linesTurn
+        interval: 0
+        onTriggered: {
+            if (part.holdLines)
+                part.holdLines = false
+            else
+                part.windowReach += 4
+            if (part.windowReach >= part.lineCount)
+                part.windowReach = 1000000
+            else
+                start()
+        }
+    }
     onDayChosen: function(day) { part.page.vm.selectDay(day) }
     onLineOpened: function(id) { part.page.vm.openMatch(id) }
     onReminderToggled: function(id) { part.page.vm.toggleReminder(id) }

@@ -38,12 +38,17 @@ Rectangle {
     property int madeAhead: 0
     // the match whose line held the focus through the last rebuild: its line is made at once
     property string keptFixture
+    // A holder can have the lines' places made after the card (while held, the card is about as
+    // tall as they will be) and the window's lines made only below the order windowReach, to let
+    // them in a few a turn.
+    property bool holdLines: false
+    property int windowReach: 1000000
     // a line's earliest place in the card is its order times its height; section titles only
     // push it down, by less than a few lines' height each
     function lineWanted(order, blockIndex, fixtureId) {
         if (order < card.madeAhead || (fixtureId.length > 0 && fixtureId === card.keptFixture))
             return true
-        if (card.viewBottom < 0)
+        if (card.viewBottom < 0 || order >= card.windowReach)
             return false
         const earliest = top.height + order * card.spec.height
         const latest = earliest + (blockIndex + 1) * 3 * card.spec.height
@@ -267,7 +272,8 @@ Rectangle {
         Item {
             id: lower
             width: parent.width
-            height: card.blocks.length === 0 ? emptyBox.height + 56 : body.height + 16
+            height: card.blocks.length === 0 ? emptyBox.height + 56
+                  : card.holdLines ? card.lineCount * card.spec.height + 20 : body.height + 16
             Item {
                 id: emptyBox
                 visible: card.blocks.length === 0
@@ -303,7 +309,7 @@ Rectangle {
                 y: 4
                 width: parent.width - 24
                 Repeater {
-                    model: card.blocks
+                    model: card.holdLines ? [] : card.blocks
                     delegate: Column {
                         id: block
                         required property var modelData
