@@ -15,7 +15,9 @@ ListView {
     clip: true
     spacing: 4
     bottomMargin: 24
-    model: list.page.vm.rows
+    // the rows are made in a turn after the list (its page lets them in)
+    property bool rowsLet: false
+    model: list.rowsLet ? list.page.vm.rows : null
     // a row scrolled out is given to the next one coming in rather than made again
     reuseItems: true
     keyNavigationEnabled: true

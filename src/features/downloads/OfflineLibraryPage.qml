@@ -57,9 +57,7 @@ Rectangle {
         Loader {
             id: barSlot
             anchors.fill: parent
-            asynchronous: true
             visible: status === Loader.Ready
-            onLoaded: page.beginRows()
         }
     }
 
@@ -84,24 +82,30 @@ Rectangle {
         font.pixelSize: Theme.fontSizeSubtitle
     }
 
-    // The rows are made between frames, a few at a time, once their types are read in a turn
-    // after the page's first frame: read and made with the page, they held the UI thread for
-    // most of a first open. The list shows once it is whole, so a row still being made takes no
-    // click or key.
-    // The rows are begun once the bar is whole, so the bar and the first rows are not drawn for
-    // the first time in one frame.
+    // The bar, the list and then its rows are each made in a turn of their own once their types
+    // are read, which are read in turns after the page's first frame: read and made with the
+    // page, they held the UI thread for most of a first open. Not by asynchronous Loaders: their
+    // incubation goes with the window's frames and timers, and a part of another page once never
+    // came. The list shows once its rows are in.
+    readonly property bool rowsShown: body.status === Loader.Ready && body.item.rowsLet
     TypesInTurns {
         id: partTypes
         sources: ["OfflineLibraryBar.qml", "OfflineLibraryList.qml"]
-        onReadCountChanged: {
-            if (readCount === 1)
-                barSlot.setSource("OfflineLibraryBar.qml", { page: page })
-            page.beginRows()
-        }
+        onReadCountChanged: partTurn.start()
     }
-    function beginRows() {
-        if (partTypes.readCount === 2 && barSlot.status === Loader.Ready && body.status === Loader.Null)
-            body.setSource("OfflineLibraryList.qml", { page: page })
+    Timer {
+        id: partTurn
+        interval: 0
+        onTriggered: {
+            if (barSlot.status === Loader.Null && partTypes.readCount > 0)
+                barSlot.setSource("OfflineLibraryBar.qml", { page: page })
+            else if (body.status === Loader.Null && partTypes.readCount > 1)
+                body.setSource("OfflineLibraryList.qml", { page: page })
+            else if (body.status === Loader.Ready)
+                body.item.rowsLet = true
+            if (partTypes.readCount > 1 && !page.rowsShown && body.status !== Loader.Error)
+                partTurn.start()
+        }
     }
     Loader {
         id: body
@@ -110,7 +114,6 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 32, 760)
-        asynchronous: true
-        visible: status === Loader.Ready
+        visible: page.rowsShown
     }
 }
