@@ -44,14 +44,22 @@ Item {
     enabled: shown > 0
     Behavior on opacity { NumberAnimation { duration: Theme.durationFade } }
 
-    // scrim: dark at the top and towards the bottom, clear in the middle
+    // scrim: dark at the top and towards the bottom, clear in the middle; two bands, so the clear
+    // middle over the video is not blended at every frame
     Rectangle {
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: parent.height * 0.18
         gradient: Gradient {
             GradientStop { position: 0.0; color: Theme.scrim(0.5) }
-            GradientStop { position: 0.18; color: "transparent" }
-            GradientStop { position: 0.42; color: "transparent" }
-            GradientStop { position: 0.74; color: Theme.scrim(0.5) }
+            GradientStop { position: 1.0; color: "transparent" }
+        }
+    }
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: parent.height * 0.58
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "transparent" }
+            GradientStop { position: 0.32 / 0.58; color: Theme.scrim(0.5) }
             GradientStop { position: 1.0; color: Theme.scrim(0.86) }
         }
     }
