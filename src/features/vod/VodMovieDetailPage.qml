@@ -160,23 +160,27 @@ TvDetailPage {
         }
     }
 
-    // The rails are read and made after the page's first frame, their types in a turn of their
-    // own and their objects in the next: read and made with the page, they lengthened the
-    // stretch of its open. They stand under the hero, where a rail without cards takes no space.
-    // Made at once rather than between frames: a page at rest draws no frames, and under the
-    // threaded render loop a Loader's incubation waits for them.
+    // The rails are read and made after the page's first frames: that frame, then the next, which
+    // first draws the texts' shadows (made once the first is out), each stand alone; the rails'
+    // type is read then, and the rails are made a frame later. Read and made with the page, or
+    // in the turns right after its first frame, they lengthened the stretch of its open. They
+    // stand under the hero, where a rail without cards takes no space. Made at once rather than
+    // between frames: under the threaded render loop a Loader's incubation waits for frames, and
+    // the gates below ask for theirs.
     function makeRails() {
         if (railsLoader.status === Loader.Null)
             railsLoader.setSource("VodMovieDetailRails.qml", { page: page })
     }
+    FrameGate { id: pageDrawn; visible: false }
+    FrameGate { id: shadowsDrawn; visible: false; ready: pageDrawn.open }
     TypesInTurns {
-        sources: ["VodMovieDetailRails.qml"]
-        onReadCountChanged: if (readCount === 1) railsTurn.start()
+        id: railsType
+        sources: shadowsDrawn.open ? ["VodMovieDetailRails.qml"] : []
     }
-    Timer {
-        id: railsTurn
-        interval: 0
-        onTriggered: page.makeRails()
+    FrameGate {
+        visible: false
+        ready: railsType.readCount > 0
+        onOpenChanged: page.makeRails()
     }
     Loader {
         id: railsLoader
