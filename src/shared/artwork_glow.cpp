@@ -7,15 +7,11 @@
 #include "core/prefs/appearance_preferences.h"
 
 #include <QPointer>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace tavoro {
 
-ArtworkGlow::ArtworkGlow(QObject *parent) : QObject(parent)
-{
-    // the warm-up waits for the first frame's worth of event processing
-    QTimer::singleShot(0, this, &ArtworkGlow::warmUp);
-}
+ArtworkGlow::ArtworkGlow(QObject *parent) : QObject(parent) {}
 
 ArtworkGlow::~ArtworkGlow()
 {
@@ -39,7 +35,10 @@ void ArtworkGlow::setUrl(const QString &url)
     m_pending = 0;
     setGlow(QColor());
     Q_EMIT urlChanged();
-    warmUp();
+    if (m_url.isEmpty())
+        m_warmUp.stop();
+    else
+        m_warmUp.start(artworkglow::kWarmUpRestMs, this);
     if (m_active)
         prepare();
 }
@@ -86,6 +85,16 @@ QColor ArtworkGlow::color() const
     if (!m_active || !m_color.isValid())
         return QColor();
     return ambient::visibleGlowColor(m_color).value_or(QColor());
+}
+
+void ArtworkGlow::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_warmUp.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_warmUp.stop();
+    warmUp();
 }
 
 void ArtworkGlow::warmUp()

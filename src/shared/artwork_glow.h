@@ -6,6 +6,7 @@
 #include "framework/clock.h"
 
 #include <QColor>
+#include <QBasicTimer>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -16,6 +17,9 @@ namespace tavoro {
 namespace artworkglow {
 inline constexpr fw::Millis kDelay{160};
 inline constexpr fw::Millis kTvDelay{60};
+// how long a card keeps its artwork before the warm-up fetches it: a grid paging or jumping
+// hands its cards a screen of other posters a frame, and each warm-up is a fetch and a reply
+inline constexpr int kWarmUpRestMs = 160;
 } // namespace artworkglow
 
 class ArtworkGlow : public QObject {
@@ -54,6 +58,9 @@ Q_SIGNALS:
     void activeChanged();
     void colorChanged();
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     fw::Clock &clock() const { return m_clock ? *m_clock : fw::Clock::instance(); }
     QString usableUrl() const;
@@ -74,6 +81,8 @@ private:
     int m_generation{0};
     fw::Timer m_delay; // on the clock it was armed on, which may change or go before it
     fw::Clock *m_clock{nullptr};
+    // the warm-up once the artwork has stayed (a plain timer: restarted at every new address)
+    QBasicTimer m_warmUp;
 };
 
 } // namespace tavoro

@@ -44,6 +44,8 @@ Item {
         tiles: tile.tiles
         row: tile.index
         tileId: tile.tileId
+        kind: tile.cardKind
+        title: tile.title
         settleMs: tile.settleMs
         downloads: tile.downloads
         watchedRow: tile.watchedRow
@@ -65,7 +67,8 @@ Item {
         subtitle: tile.subtitle
         downloadProgress: tile.badge ? tile.badge.progress : undefined
         localPosterUrl: tile.badge && tile.badge.poster ? tile.badge.poster : ""
-        target: ({ kind: tile.cardKind, id: tile.tileId, name: tile.title })
+        // made in C++ once the tile is on screen, not as a script object at each of the row's values
+        target: visit.target
         onTapped: tile.tapped(tile.index)
         // the shell's ambient colour follows the poster under the pointer
         onHoverEntered: ShellAmbient.activateFromPoster(tile.posterUrl)
