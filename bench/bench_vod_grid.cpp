@@ -63,6 +63,8 @@ Window {
     // the shows' better covers come from the panel, which the bench does not fake
     property bool askArtwork: true
     property alias grid: grid
+    // the kept tiles are all made (a library screen makes them one an idle pass while it stands)
+    readonly property bool tilesMade: !spareTiles.running
     readonly property real innerWidth: width - 56
     readonly property int columns: Math.max(1, Math.ceil(innerWidth / (200 + 14)))
     readonly property real tileWidth: (innerWidth - 14 * (columns - 1)) / columns
@@ -99,6 +101,7 @@ Window {
         }
     }
     SpareTileMaker {
+        id: spareTiles
         running: keptTiles.made < 2 * columns * (Math.ceil(grid.height / grid.cellHeight) + 1)
         onMakeOne: keptTiles.makeSpare()
     }
@@ -229,6 +232,10 @@ VodGrid &vodGrid()
             std::exit(2);
         }
         if (!QTest::qWaitForWindowExposed(p->window))
+            std::exit(2);
+        // a user opens a list in a library screen that has stood a while (on its discovery page):
+        // the screen's kept tiles are made by then, one an idle pass
+        if (!QTest::qWaitFor([p] { return p->window->property("tilesMade").toBool(); }, 20000))
             std::exit(2);
         p->grid = p->window->property("grid").value<QQuickItem *>();
         p->tiles = new tavoro::LibraryTileModel(p->window);

@@ -22,22 +22,21 @@ FocusScope {
                                       || body === "newArrivals" || body === "mustWatch"
     // the page's scrolling list, which the shell brings back to its top
     readonly property Item mainList: grid
-    readonly property real innerWidth: Math.max(1, width - 56)
-    readonly property int columns: Math.max(1, Math.ceil(innerWidth / (200 + 14)))
-    readonly property real tileWidth: (innerWidth - 14 * (columns - 1)) / columns
-    readonly property real tileHeight: tileWidth / (look.tileAspect || 0.56)
+    // the screen's kept tiles, laid out for the screen's width (the grid's own)
+    property LibraryKeptTiles kept
+    readonly property real innerWidth: kept ? kept.innerWidth : 1
+    readonly property int columns: kept ? kept.columns : 1
+    readonly property real tileWidth: kept ? kept.tileWidth : 1
+    readonly property real tileHeight: kept ? kept.tileHeight : 1
     property bool headerCurrent: false
+    // the tile the keyboard is on (-1: none), and the row whose coming on screen asks for more
+    readonly property int keyboardIndex: grid.activeFocus && !headerCurrent ? grid.currentIndex : -1
+    readonly property int watchedRow: Math.max(0, grid.count - 12)
 
     signal leaveUp()
     signal openTile(var model, int row)
 
     objectName: prefix + "Grid"
-
-    // the tiles' download badges and saved posters, following the profile's downloads
-    LibraryDownloadBadges {
-        id: downloadBadges
-        kind: root.look.cardKind === "series" ? "series" : "movie"
-    }
 
     function takeFocus() {
         headerCurrent = grid.count === 0 && hasHeader
@@ -108,7 +107,7 @@ FocusScope {
             property bool pooled: false
             width: grid.cellWidth
             height: grid.cellHeight
-            pool: keptTiles
+            pool: root.kept ? root.kept.pool : null
 
             GridView.onPooled: pooled = true
             GridView.onReused: pooled = false
@@ -153,35 +152,6 @@ FocusScope {
         // the tile may be gone after this frame: hold the view model itself
         const vm = root.vm
         Qt.callLater(function() { if (vm) vm.loadMore() })
-    }
-    TilePool {
-        id: keptTiles
-        tile: gridTile
-        // written in this order: the poster's address before the id, so a tile changing rows asks
-        // for the new row's poster once, not first for its old address under the new key
-        carried: ["index", "posterUrl", "subtitle", "title", "tileId"]
-    }
-    // what two screens hold (the view makes a page's tiles before it lets the last page's go),
-    // made one an idle pass before a list comes: its first frame then only hands them out
-    readonly property int keptTileCount: grid.cellHeight > 0 ? 2 * root.columns * (Math.ceil(grid.height / grid.cellHeight) + 1) : 0
-    SpareTileMaker {
-        running: keptTiles.made < root.keptTileCount
-        onMakeOne: keptTiles.makeSpare()
-    }
-    Component {
-        id: gridTile
-        LibraryGridTile {
-            tiles: root.tiles
-            tileWidth: root.tileWidth
-            tileHeight: root.tileHeight
-            cardKind: root.look.cardKind || ""
-            settleMs: root.look.settleMs || 0
-            keyboardCurrent: cell !== null && grid.activeFocus && !root.headerCurrent && grid.currentIndex === index
-            downloads: downloadBadges
-            watchedRow: Math.max(0, grid.count - 12)
-            onTapped: function(row) { root.openTile(root.tiles, row) }
-            onShown: function(row) { root.askMoreNearEnd(row) }
-        }
     }
 
     Component {

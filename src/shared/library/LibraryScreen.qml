@@ -45,6 +45,14 @@ FocusScope {
         }
     }
 
+    LibraryKeptTiles {
+        id: keptTiles
+        viewWidth: bodyLoader.width
+        viewHeight: bodyLoader.height
+        vm: screen.vm
+        grid: bodyLoader.item && bodyLoader.item.kept === keptTiles ? bodyLoader.item : null
+    }
+
     // the shell brings the page back to its top through this
     BranchScrollRegistration {
         branch: screen.look.cardKind === "series" ? 3 : screen.look.cardKind === "movie" ? 2 : -1
@@ -67,6 +75,7 @@ FocusScope {
         id: gridBody
         LibraryGrid {
             vm: screen.vm
+            kept: keptTiles
             topInset: screen.bodyTop + 14
             onLeaveUp: screen.focusPills()
             onOpenTile: function(model, row) { screen.openTile(model, row) }
