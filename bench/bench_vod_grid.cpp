@@ -69,6 +69,7 @@ Window {
     readonly property int columns: Math.max(1, Math.ceil(innerWidth / (200 + 14)))
     readonly property real tileWidth: (innerWidth - 14 * (columns - 1)) / columns
     readonly property real tileHeight: tileWidth / 0.56
+    ScrollRest { id: scrollRest; view: grid }
     GridView {
         id: grid
         x: 28; width: innerWidth + 14; height: parent.height
@@ -98,6 +99,7 @@ Window {
             tileHeight: benchWindow.tileHeight
             cardKind: "movie"
             settleMs: 180
+            hoverPaused: scrollRest.scrolling
         }
     }
     SpareTileMaker {

@@ -32,6 +32,8 @@ FocusScope {
     // the tile the keyboard is on (-1: none), and the row whose coming on screen asks for more
     readonly property int keyboardIndex: grid.activeFocus && !headerCurrent ? grid.currentIndex : -1
     readonly property int watchedRow: Math.max(0, grid.count - 12)
+    // the grid moves under the pointer, or did a moment ago: its tiles stop following a still one
+    readonly property bool scrolling: scrollRest.scrolling
 
     signal leaveUp()
     signal openTile(var model, int row)
@@ -54,6 +56,7 @@ FocusScope {
             grid.headerItem.item.openPicker()
     }
 
+    ScrollRest { id: scrollRest; view: grid }
     GridView {
         id: grid
         objectName: root.prefix + "GridView"

@@ -17,6 +17,8 @@ Item {
     property string cardKind
     property int settleMs: 0
     property bool keyboardCurrent: false
+    // its grid moves under a still pointer (GlassCard.hoverPaused)
+    property bool hoverPaused: false
     // the grid's download badges
     property LibraryDownloadBadges downloads: null
     // the row whose coming on screen is told (shown)
@@ -62,6 +64,7 @@ Item {
         // a library tile's title and its year and rating line
         compactTitleSize: Theme.fontSizeLabel
         compactSubtitleSize: Theme.fontSizeTiny
+        hoverPaused: tile.hoverPaused
         posterUrl: tile.posterUrl
         title: tile.title
         subtitle: tile.subtitle

@@ -53,6 +53,7 @@ Item {
             keyboardCurrent: cell !== null && root.grid !== null && root.grid.keyboardIndex === index
             downloads: downloadBadges
             watchedRow: root.grid ? root.grid.watchedRow : -1
+            hoverPaused: root.grid !== null && root.grid.scrolling
             onTapped: function(row) { if (root.grid) root.grid.openTile(root.grid.tiles, row) }
             onShown: function(row) { if (root.grid) root.grid.askMoreNearEnd(row) }
         }
