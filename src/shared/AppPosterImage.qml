@@ -9,6 +9,8 @@ Item {
 
     property alias url: pins.url
     property alias pinKey: pins.pinKey
+    // how long a new URL stays before its picture is asked for (PinnedPoster.settleMs)
+    property alias settleMs: pins.settleMs
     property int fillMode: Image.PreserveAspectCrop
     property int decodeWidth: 0
     property real radius: 0

@@ -34,6 +34,8 @@ MediaCardMenuRegion {
     property bool tvLayout: false
     // its view scrolls under a still pointer (GlassCard.hoverPaused)
     property bool hoverPaused: false
+    // how long a new poster address stays before its picture is asked for (PinnedPoster.settleMs)
+    property int posterSettleMs: 0
 
     readonly property bool compact: compactHeight > 0
     readonly property bool showsSecondLine: (showYearRating || live) && subtitle.length > 0
@@ -101,6 +103,7 @@ MediaCardMenuRegion {
                     anchors.margins: inset ? root.cardWidth * 0.16 : 0
                     url: root.posterUrl
                     pinKey: keyOfTarget.key
+                    settleMs: root.posterSettleMs
                     radius: inset ? 0 : root.radius
                     fillMode: root.logoFit ? Image.PreserveAspectFit : Image.PreserveAspectCrop
                     decodeWidth: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))

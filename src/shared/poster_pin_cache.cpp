@@ -3,6 +3,7 @@
 #include "core/models/display_labels.h"
 
 #include <QMetaProperty>
+#include <QTimerEvent>
 
 namespace tavoro {
 
@@ -162,8 +163,45 @@ void PinnedPoster::updateShown(const QString &pinned)
     if (shown == m_shownUrl)
         return;
     m_shownUrl = shown;
-    m_source = posterImageSource(shown);
     Q_EMIT shownChanged();
+    if (m_settleMs <= 0 || shown.isEmpty()) {
+        m_settle.stop();
+        setSource(posterImageSource(shown));
+        return;
+    }
+    // the last row's picture goes now: it must not be pinned to this one's key
+    setSource(QUrl());
+    m_settle.start(m_settleMs, this);
+}
+
+void PinnedPoster::setSource(const QUrl &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    Q_EMIT sourceChanged();
+}
+
+void PinnedPoster::setSettleMs(int ms)
+{
+    if (m_settleMs == ms)
+        return;
+    m_settleMs = ms;
+    Q_EMIT settleMsChanged();
+    if (ms <= 0 && m_settle.isActive()) {
+        m_settle.stop();
+        setSource(posterImageSource(m_shownUrl));
+    }
+}
+
+void PinnedPoster::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_settle.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_settle.stop();
+    setSource(posterImageSource(m_shownUrl));
 }
 
 void PinnedPoster::rendered()

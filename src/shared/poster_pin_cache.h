@@ -3,6 +3,7 @@
 // released so the caller's URL is tried again. In memory only, at most 4,000 keys.
 #pragma once
 
+#include <QBasicTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -79,8 +80,13 @@ class PinnedPoster : public QObject {
     Q_PROPERTY(QString pinnedUrl READ pinnedUrl NOTIFY pinnedUrlChanged)
     Q_PROPERTY(QString shownUrl READ shownUrl NOTIFY shownChanged)
     Q_PROPERTY(bool showing READ showing NOTIFY shownChanged)
-    // "image://poster/<the shown URL, encoded>", empty while nothing is shown
-    Q_PROPERTY(QUrl source READ source NOTIFY shownChanged)
+    // "image://poster/<the shown URL, encoded>", empty while nothing is shown, and while a URL
+    // shown since less than settleMs waits
+    Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged)
+    // how long a new URL stays before its picture is asked for (0: at once); the last picture
+    // goes at once. A grid paging or jumping shows each tile another row a frame: its pictures
+    // would be asked for and dropped a screen at a time
+    Q_PROPERTY(int settleMs READ settleMs WRITE setSettleMs NOTIFY settleMsChanged)
     // the Image showing the source: as its status changes the URL is pinned or released
     Q_PROPERTY(QObject *image READ image WRITE setImage NOTIFY imageChanged)
     Q_PROPERTY(bool imageReady READ imageReady NOTIFY imageStatusChanged)
@@ -101,6 +107,8 @@ public:
     QString shownUrl() const { return m_shownUrl; }
     bool showing() const { return !m_shownUrl.isEmpty(); }
     QUrl source() const { return m_source; }
+    int settleMs() const { return m_settleMs; }
+    void setSettleMs(int ms);
     QObject *image() const { return m_image; }
     void setImage(QObject *image);
     bool imageReady() const { return m_imageStatus == kImageReady; }
@@ -117,6 +125,8 @@ Q_SIGNALS:
     void pinKeyChanged();
     void pinnedUrlChanged();
     void shownChanged();
+    void sourceChanged();
+    void settleMsChanged();
     void imageChanged();
     void imageStatusChanged();
     void imageRenderedChanged();
@@ -126,7 +136,11 @@ Q_SIGNALS:
 private Q_SLOTS:
     void imageStatusChange();
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
+    void setSource(const QUrl &source);
     // QQuickImageBase::Status
     static constexpr int kImageReady = 1;
     static constexpr int kImageError = 3;
@@ -142,6 +156,8 @@ private:
     QString m_pinnedUrl;
     QString m_shownUrl;
     QUrl m_source;
+    int m_settleMs{0};
+    QBasicTimer m_settle;
     QPointer<QObject> m_image;
     QMetaObject::Connection m_imageStatusConnection;
     int m_imageStatus{0};

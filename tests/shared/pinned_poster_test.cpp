@@ -145,6 +145,37 @@ TEST_F(PinnedPosterTest, AWatchedImageThatComesIsPinnedAndOneThatFailsIsReleased
     EXPECT_EQ(errors.first().value(0).toString(), QStringLiteral("host not found"));
 }
 
+TEST_F(PinnedPosterTest, ASettlingViewAsksOnlyForTheUrlThatStaysAndDropsTheLastPictureAtOnce)
+{
+    PinnedPoster view;
+    view.setSettleMs(30);
+    view.setPinKey(QStringLiteral("vod:1"));
+    view.setUrl(kPanelA);
+    EXPECT_TRUE(view.source().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.source().isEmpty(); }, 1000));
+    EXPECT_EQ(view.source(), tavoro::posterImageSource(kPanelA));
+
+    // rows passing faster than the settle ask for no picture, and the last row's goes at once:
+    // its picture would come ready under the new row's key and be pinned to it
+    QSignalSpy sources(&view, &PinnedPoster::sourceChanged);
+    for (int row = 2; row < 6; ++row) {
+        view.setUrl(QStringLiteral("http://panel/%1.jpg").arg(row));
+        view.setPinKey(QStringLiteral("vod:%1").arg(row));
+        EXPECT_TRUE(view.source().isEmpty());
+        EXPECT_EQ(view.shownUrl(), QStringLiteral("http://panel/%1.jpg").arg(row));
+    }
+    EXPECT_EQ(sources.count(), 1);
+    ASSERT_TRUE(sources.wait(1000));
+    EXPECT_EQ(view.source(), tavoro::posterImageSource(QStringLiteral("http://panel/5.jpg")));
+
+    // no URL: at once
+    view.setUrl(QString());
+    EXPECT_TRUE(view.source().isEmpty());
+    view.setUrl(kPanelB);
+    view.setSettleMs(0);
+    EXPECT_EQ(view.source(), tavoro::posterImageSource(kPanelB));
+}
+
 TEST(PosterImageSource, EncodesAsTheScriptsEncodeUriComponent)
 {
     QJSEngine engine;

@@ -65,6 +65,9 @@ Item {
         compactTitleSize: Theme.fontSizeLabel
         compactSubtitleSize: Theme.fontSizeTiny
         hoverPaused: tile.hoverPaused
+        // a page or a jump shows the tile another row each frame: a row's poster is asked for
+        // once the tile has kept it longer than two frames
+        posterSettleMs: 40
         posterUrl: tile.posterUrl
         title: tile.title
         subtitle: tile.subtitle
