@@ -258,9 +258,14 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
         // the sort pill starts 14 below the sticky header, and the first row 14 below the pill
         QQuickItem *sort = findNamedItem(item(QStringLiteral("vodSortHeader")), QStringLiteral("sortHeader"));
         ASSERT_NE(sort, nullptr);
+        // the tiles reach the view's cells by its first frame (the last grid's may still be on
+        // their way back to the screen's kept tiles)
         QList<QQuickItem *> cards;
-        vodCollectType(item(QStringLiteral("vodGridView")), "ContentCard", cards);
-        ASSERT_FALSE(cards.isEmpty());
+        ASSERT_TRUE(waitUntil([&] {
+            cards.clear();
+            vodCollectType(item(QStringLiteral("vodGridView")), "ContentCard", cards);
+            return !cards.isEmpty();
+        }));
         qreal firstRow = 1e9;
         for (QQuickItem *card : cards)
             firstRow = std::min(firstRow, card->mapToScene(QPointF(0, 0)).y());
@@ -278,8 +283,11 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     QMetaObject::invokeMethod(vm(), "showDiscovery");
     ASSERT_TRUE(waitUntil([&] { return gridCount() > 0 && gridCount() < 300; }, 20s)) << gridCount();
     QList<QQuickItem *> found;
-    vodCollectType(item(QStringLiteral("vodGridView")), "ContentCard", found);
-    ASSERT_FALSE(found.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        found.clear();
+        vodCollectType(item(QStringLiteral("vodGridView")), "ContentCard", found);
+        return !found.isEmpty();
+    }));
     for (QQuickItem *card : found)
         EXPECT_TRUE(card->property("title").toString().contains(u"Harbor")) << card->property("title").toString().toStdString();
     shoot(QStringLiteral("search-1280x800-dark"));
