@@ -82,30 +82,41 @@ Rectangle {
         font.pixelSize: Theme.fontSizeSubtitle
     }
 
-    // The bar, the list and then its rows are each made in a turn of their own once their types
-    // are read, which are read in turns after the page's first frame: read and made with the
-    // page, they held the UI thread for most of a first open. Not by asynchronous Loaders: their
-    // incubation goes with the window's frames and timers, and a part of another page once never
-    // came. The list shows once its rows are in.
+    // The bar, the list and then its rows are each made once their types are read, which are
+    // read in turns after the page's first frame, a step a frame: read and made with the page,
+    // they held the UI thread for most of a first open; a turn apart, each step ran on into the
+    // last one's first draw. Not by asynchronous Loaders: their incubation goes with the window's
+    // frames and timers, and a part of another page once never came. The list shows once its
+    // rows are in.
     readonly property bool rowsShown: body.status === Loader.Ready && body.item.rowsLet
     TypesInTurns {
         id: partTypes
         sources: ["OfflineLibraryBar.qml", "OfflineLibraryList.qml"]
-        onReadCountChanged: partTurn.start()
+    }
+    property int stepsTaken: 0
+    function takeStep() {
+        if (stepsTaken === 0)
+            barSlot.setSource("OfflineLibraryBar.qml", { page: page })
+        else if (stepsTaken === 1)
+            body.setSource("OfflineLibraryList.qml", { page: page })
+        else if (body.status === Loader.Ready)
+            body.item.rowsLet = true
+        ++stepsTaken
+    }
+    // the next step in a turn of its own once a frame with the last one taken is out
+    Repeater {
+        model: 3
+        FrameGate {
+            required property int index
+            visible: false
+            ready: page.stepsTaken === index && partTypes.readCount > Math.min(index, 1)
+            onOpenChanged: partTurn.start()
+        }
     }
     Timer {
         id: partTurn
         interval: 0
-        onTriggered: {
-            if (barSlot.status === Loader.Null && partTypes.readCount > 0)
-                barSlot.setSource("OfflineLibraryBar.qml", { page: page })
-            else if (body.status === Loader.Null && partTypes.readCount > 1)
-                body.setSource("OfflineLibraryList.qml", { page: page })
-            else if (body.status === Loader.Ready)
-                body.item.rowsLet = true
-            if (partTypes.readCount > 1 && !page.rowsShown && body.status !== Loader.Error)
-                partTurn.start()
-        }
+        onTriggered: page.takeStep()
     }
     Loader {
         id: body

@@ -124,9 +124,10 @@ FocusScope {
         anchors.fill: parent
         color: Theme.background
     }
-    // The page's parts are made after its first frame, each in the turn after its type is read
-    // (made with the page, they and their first frame held the UI thread for several frames of a
-    // first open): what the first frames show first, the backdrop and the scroll bar last. Each
+    // The page's parts are made after its first frame, one a frame once its type is read (made
+    // with the page, they and their first frame held the UI thread for several frames of a first
+    // open; made a turn apart, each one's making ran on into the last one's first draw): what the
+    // first frames show first, the backdrop and the scroll bar last. Each
     // part has a file of its own, whose types are read one a turn (read with the page's own, they
     // were most of its first open). Not by asynchronous Loaders: their incubation goes with the
     // window's frames and timers, and a part of another page once never came. The empty state,
@@ -137,8 +138,6 @@ FocusScope {
                                       "SportsFabricBackground.qml", "SportsHubScrollBar.qml"]
         property int made: 0
         sources: files
-        onReadCountChanged: partTurn.start()
-        // one part a turn
         function makeNext() {
             if (made >= readCount)
                 return
@@ -155,8 +154,16 @@ FocusScope {
                 fabricSlot.setSource(file, { objectName: "sportsFabric", tint: page.tint })
             else if (file === "SportsHubScrollBar.qml")
                 scrollBarSlot.active = true
-            if (made < readCount)
-                partTurn.start()
+        }
+    }
+    // the next part once a frame with the last one made is out, in a turn of its own after it
+    Repeater {
+        model: partTypes.files.length
+        FrameGate {
+            required property int index
+            visible: false
+            ready: partTypes.readCount > index && partTypes.made === index
+            onOpenChanged: partTurn.start()
         }
     }
     Timer {

@@ -63,6 +63,9 @@ protected:
         ASSERT_NE(screen, nullptr);
         vm = screen->property("vm").value<QObject *>();
         ASSERT_NE(vm, nullptr);
+        // a library page makes its bar, list and rows a frame apart after its first frame
+        if (screen->property("rowsShown").isValid())
+            ASSERT_TRUE(waitUntil([&] { return screen->property("rowsShown").toBool(); }));
     }
     void resize(int w, int h)
     {
