@@ -64,27 +64,56 @@ Item {
         }
     }
 
-    // The bars are made after the page's first frame, each in a turn of its own once its type is
-    // read (one made with the page held the UI thread for more than a frame); the page's keys and
-    // the chrome's state do not wait for them. Not by asynchronous Loaders: their incubation goes
-    // with the window's frames and timers, and a loaded machine once left a playing channel
-    // without its bars. Their types are read in turns, one file a turn: named
-    // here, they were read with the page. A page shows a film or a live channel: the other
-    // kind's bar is made only when a route of that kind comes to this page (a replay picked from
-    // the live bar, the live channel again); its type is read last.
+    // The bars are made after the page's first frame, one a frame once its type is read (one
+    // made with the page held the UI thread for more than a frame; made a turn apart, each one's
+    // making ran on into the last one's first draw); the page's keys and the chrome's state do not
+    // wait for them. Not by asynchronous Loaders: their incubation goes with the window's frames
+    // and timers, and a loaded machine once left a playing channel without its bars. Their types
+    // are read in turns, one file a turn: named here, they were read with the page. A page shows a
+    // film or a live channel: the other kind's bar is made only when a route of that kind comes to
+    // this page (a replay picked from the live bar, the live channel again); its type is read last.
     readonly property bool whole: top.status === Loader.Ready && centre.status === Loader.Ready
                                   && (vodBar.status === Loader.Ready || liveBottom.status === Loader.Ready)
     readonly property var bars: root.routeType === "live" ? [liveBottom, vodBar] : [vodBar, liveBottom]
+    readonly property var parts: [top, centre, root.bars[0], root.bars[1]]
+
+    // the first part in this order not made yet, once its type is read
+    function isDue(part) {
+        for (let i = 0; i < root.parts.length; ++i) {
+            if (root.parts[i].source.toString().length === 0)
+                return root.parts[i] === part && i < barTypes.readCount
+        }
+        return false
+    }
 
     TypesInTurns {
         id: barTypes
+        // the sources change with the route's kind: what was made stays made
         sources: ["PlayerChromeTop.qml", "PlayerChromeCentre.qml", root.bars[0].file, root.bars[1].file]
-        onReadCountChanged: {
-            // the sources change with the route's kind: what was read stays read
-            const parts = [top, centre, root.bars[0], root.bars[1]]
-            for (let i = 0; i < readCount; ++i) {
-                if (parts[i].source.toString().length === 0)
-                    parts[i].setSource(parts[i].file, { host: root })
+    }
+    // each part once a frame with the last one made is out, in a turn of its own after it; one
+    // gate a part, since each is made once, whichever order the route's kind gives them
+    Repeater {
+        id: barGates
+        model: [top, centre, vodBar, liveBottom]
+        FrameGate {
+            required property var modelData
+            visible: false
+            ready: root.isDue(modelData)
+            onOpenChanged: barTurn.start()
+            onReadyChanged: if (ready && open) barTurn.start()
+        }
+    }
+    Timer {
+        id: barTurn
+        interval: 0
+        onTriggered: {
+            for (let i = 0; i < barGates.count; ++i) {
+                const gate = barGates.itemAt(i)
+                if (gate && gate.open && root.isDue(gate.modelData)) {
+                    gate.modelData.setSource(gate.modelData.file, { host: root })
+                    return
+                }
             }
         }
     }
