@@ -99,8 +99,13 @@ QCoro::Task<PlaylistHealth> probePlaylistHealth(Credential credential)
     PlaylistHealth health = co_await first;
     if (health.isReachable())
         co_return health;
-    auto waiting = fw::Clock::instance().delay(playlist_health::retryAfter);
-    co_await waiting;
+    try {
+        auto waiting = fw::Clock::instance().delay(playlist_health::retryAfter, fw::backgroundWaits());
+        co_await waiting;
+    } catch (const fw::ClockStopped &) {
+        // the program ends before the second try: the first answer stands
+        co_return health;
+    }
     auto second = healthProbeOnce(std::move(credential));
     co_return co_await second;
 }

@@ -220,7 +220,8 @@ QCoro::Task<XtreamPanelCheck> checkPlaylistCredential(Credential credential, std
         if (failure->kind() != XtreamPanelFailure::notXtream || failure->status() != 404 ||
             attempt >= panelCheckRetries404)
             throw *failure;
-        auto waiting = fw::Clock::instance().delay(panelCheckRetryWait);
+        // ends with ClockStopped when the program does, instead of staying parked
+        auto waiting = fw::Clock::instance().delay(panelCheckRetryWait, fw::backgroundWaits());
         co_await waiting;
     }
 }

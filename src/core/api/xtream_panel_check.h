@@ -61,6 +61,7 @@ using XtreamAuthenticate = std::function<QCoro::Task<QJsonObject>(Credential)>;
 QCoro::Task<XtreamPanelCheck> checkXtreamPanel(Credential credential, XtreamAuthenticate authenticate = {});
 // The panel check, then (for a server that does not behave like a panel) the M3U address:
 // the given one, else the panel's M3U-plus address. An M3U credential comes back unchanged.
+// Throws fw::ClockStopped when the background waits end during a pause between tries.
 QCoro::Task<XtreamPanelCheck> checkPlaylistCredential(Credential credential, std::optional<QString> m3uAddress);
 
 // A copy whose address uses "http"; none unless the address is "https".

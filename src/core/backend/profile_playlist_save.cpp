@@ -14,12 +14,17 @@ namespace tavoro {
 
 namespace {
 
-QCoro::Task<PlaylistSaveResult> checkAndSave(fw::ProviderContainer &cells, const PlaylistSaveRequest &request)
+// The profile the save is for, fixed before its first wait: the active one may be another by its end.
+std::optional<ViewerProfile> ownerOf(fw::ProviderContainer &cells, const PlaylistSaveRequest &request)
+{
+    return request.profile ? request.profile : cells.read(localStorageProvider)->getActiveViewerProfile();
+}
+
+QCoro::Task<PlaylistSaveResult> checkAndSave(fw::ProviderContainer &cells, const PlaylistSaveRequest &request,
+                                             std::optional<ViewerProfile> profile)
 {
     if (!request.next)
         throw PlaylistSaveRefused(PlaylistSaveRefused::Reason::invalidAddress);
-    const auto storage = cells.read(localStorageProvider);
-    const std::optional<ViewerProfile> profile = request.profile ? request.profile : storage->getActiveViewerProfile();
     if (!profile)
         throw PlaylistSaveRefused(PlaylistSaveRefused::Reason::noProfile);
     ActiveProfileSession session(cells);
@@ -36,10 +41,14 @@ QCoro::Task<PlaylistSaveResult> checkAndSave(fw::ProviderContainer &cells, const
     co_return PlaylistSaveResult{*profile, stored, installed};
 }
 
-QCoro::Task<> restoreEdited(fw::ProviderContainer &cells, const PlaylistSaveRequest &request)
+QCoro::Task<> restoreEdited(fw::ProviderContainer &cells, const PlaylistSaveRequest &request,
+                            std::optional<ViewerProfile> owner)
 {
     const auto storage = cells.read(localStorageProvider);
-    const std::optional<ViewerProfile> owner = request.profile ? request.profile : storage->getActiveViewerProfile();
+    // Signed out (or the profile deleted) during the check: its playlist went with it, and
+    // putting it back would hand it to whoever uses this device next.
+    if (owner && !storage->getViewerProfile(owner->id))
+        co_return;
     const std::optional<QString> ownerId = owner ? std::optional<QString>(owner->id) : std::nullopt;
     try {
         co_await storage->saveCredential(*request.edited, ownerId);
@@ -55,14 +64,15 @@ QCoro::Task<> restoreEdited(fw::ProviderContainer &cells, const PlaylistSaveRequ
 
 QCoro::Task<PlaylistSaveResult> saveProfilePlaylist(fw::ProviderContainer &cells, PlaylistSaveRequest request)
 {
+    const std::optional<ViewerProfile> owner = ownerOf(cells, request);
     std::exception_ptr failure;
     try {
-        co_return co_await checkAndSave(cells, request);
+        co_return co_await checkAndSave(cells, request, owner);
     } catch (...) {
         failure = std::current_exception();
     }
     if (request.edited)
-        co_await restoreEdited(cells, request);
+        co_await restoreEdited(cells, request, owner);
     std::rethrow_exception(failure);
 }
 

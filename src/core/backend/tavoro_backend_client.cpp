@@ -288,7 +288,8 @@ QCoro::Task<fw::HttpResponse> TavoroBackendClient::_postRefreshWithRetry(QString
         if (!isTransientNetworkError(error))
             throw;
     }
-    co_await fw::Clock::instance().delay(m_options.refreshRetryDelay);
+    // ends with ClockStopped at the program's end, which the refresh keeps as its failure
+    co_await fw::Clock::instance().delay(m_options.refreshRetryDelay, fw::backgroundWaits());
     co_return co_await send();
 }
 

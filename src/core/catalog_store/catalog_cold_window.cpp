@@ -22,7 +22,8 @@ QCoro::Task<bool> awaitCatalogSettled(fw::Ref &ref)
     const auto windowOpen = [&] { return container->read(catalogColdWindowProvider).open; };
     for (;;) {
         while (windowOpen()) {
-            co_await fw::Clock::instance().delay(kColdWindowPoll);
+            // ends as the quiet wait below does, with ClockStopped when background waits end
+            co_await fw::Clock::instance().delay(kColdWindowPoll, fw::backgroundWaits());
             if (*stale)
                 co_return false;
         }

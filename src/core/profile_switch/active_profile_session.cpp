@@ -11,9 +11,28 @@
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage_provider.h"
 
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace tavoro {
+
+namespace {
+
+// The token of the profile session under way; a session's end cancels it once the next
+// session's state is whole, since the waits it ends resume at once.
+class ProfileSessionEnds {
+public:
+    fw::CancelToken current() const { return m_token; }
+    void end() { std::exchange(m_token, fw::CancelToken()).cancel(); }
+
+private:
+    fw::CancelToken m_token;
+};
+const auto profileSessionEndsProvider = fw::Provider<std::shared_ptr<ProfileSessionEnds>>(
+    [](fw::Ref &) { return std::make_shared<ProfileSessionEnds>(); }, {.name = "profileSessionEndsProvider"});
+
+} // namespace
 
 std::optional<QString> ActiveProfileSession::activeProfileId() const
 {
@@ -27,6 +46,8 @@ void ActiveProfileSession::activate(const QString &profileId)
     // opening the open profile again still reads its data afresh
     if (again)
         reloadProfileData();
+    else
+        m_cells.read(profileSessionEndsProvider)->end();
 }
 
 void ActiveProfileSession::end()
@@ -40,6 +61,12 @@ void ActiveProfileSession::end()
     }
     m_cells.read(activeProfileIdProvider.notifier()).deactivate(*m_cells.read(localStorageProvider));
     m_cells.read(credentialProvider.notifier()).set(std::nullopt);
+    m_cells.read(profileSessionEndsProvider)->end();
+}
+
+fw::CancelToken ActiveProfileSession::sessionEnds() const
+{
+    return m_cells.read(profileSessionEndsProvider)->current();
 }
 
 bool ActiveProfileSession::replaceCredential(const std::optional<QString> &profileId, std::optional<Credential> credential)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/models/credential.h"
+#include "framework/cancel_token.h"
 #include "framework/cells.h"
 
 #include <QString>
@@ -26,6 +27,9 @@ public:
     void activate(const QString &profileId);
     // No profile active, no playlist credential, the profile session gate closed.
     void end();
+    // Cancelled when the session of the profile active now ends (a switch, end()): what waits
+    // in that session's work waits with it (fw::Clock::delay) and stops there.
+    fw::CancelToken sessionEnds() const;
     // Installs the playlist of `profileId` only while that profile is active (none: while no
     // profile is), so a check or load that outlived a switch never gives its playlist to the
     // next profile. Whether it was installed.

@@ -10,6 +10,7 @@
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/history/favorites_notifier.h"
 #include "core/lifecycle/app_foreground.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/storage/local_storage_provider.h"
 #include "features/player/live_zap.h"
 #include "framework/caught.h"
@@ -77,10 +78,10 @@ QCoro::Task<std::optional<ResolvedStartupChannel>> resolveWithoutLimit(fw::Provi
     co_return resolved;
 }
 
-QCoro::Task<> introFinished(fw::ProviderContainer &cells)
+QCoro::Task<> introFinished(fw::ProviderContainer &cells, fw::CancelToken sessionEnds)
 {
     while (!cells.read(appIntroFinishedProvider))
-        co_await fw::Clock::instance().delay(50ms);
+        co_await fw::Clock::instance().delay(50ms, sessionEnds);
 }
 
 } // namespace
@@ -100,6 +101,7 @@ QCoro::Task<std::optional<ResolvedStartupChannel>> resolveStartupLiveChannel(fw:
         std::optional<ResolvedStartupChannel> result;
     };
     auto race = std::make_shared<Race>();
+    const fw::CancelToken sessionEnds = ActiveProfileSession(cells).sessionEnds();
     [](fw::ProviderContainer &cells, StartupLiveChannel channel, std::shared_ptr<Race> race) -> QCoro::Task<> {
         try {
             race->result = co_await resolveWithoutLimit(cells, channel);
@@ -111,22 +113,28 @@ QCoro::Task<std::optional<ResolvedStartupChannel>> resolveStartupLiveChannel(fw:
     fw::Clock &clock = fw::Clock::instance();
     const fw::Millis until = clock.monotonic() + kStartupChannelResolveLimit;
     while (!race->done && clock.monotonic() < until)
-        co_await clock.delay(25ms);
+        co_await clock.delay(25ms, sessionEnds);
     co_return race->done ? race->result : std::nullopt;
 }
 
 QCoro::Task<> openStartupLiveChannel(fw::ProviderContainer &cells, StartupLiveChannel channel)
 {
-    const auto resolved = co_await resolveStartupLiveChannel(cells, channel);
-    co_await introFinished(cells);
-    if (!resolved) {
-        profileGo(cells, profileroutes::home);
-        co_return;
+    // a sign-out or a switch during the waits leaves the next session's screens and cells alone
+    const fw::CancelToken sessionEnds = ActiveProfileSession(cells).sessionEnds();
+    try {
+        const auto resolved = co_await resolveStartupLiveChannel(cells, channel);
+        co_await introFinished(cells, sessionEnds);
+        if (!resolved) {
+            profileGo(cells, profileroutes::home);
+            co_return;
+        }
+        cells.read(selectedLiveCategoryProvider.notifier()).select(resolved->scope);
+        profileGo(cells, approutes::live);
+        co_await fw::Clock::instance().delay(16ms, sessionEnds);
+        profilePush(cells, liveChannelPlayerLocation(resolved->stream));
+    } catch (const fw::ClockStopped &) {
+        // the session ended during a wait (or the program did): its channel is no one's now
     }
-    cells.read(selectedLiveCategoryProvider.notifier()).select(resolved->scope);
-    profileGo(cells, approutes::live);
-    co_await fw::Clock::instance().delay(16ms);
-    profilePush(cells, liveChannelPlayerLocation(resolved->stream));
 }
 
 } // namespace tavoro

@@ -40,10 +40,12 @@ struct ResolvedStartupChannel {
 inline constexpr std::chrono::milliseconds kStartupChannelResolveLimit{8000};
 // The channel as the catalogue has it now (same id and name, category not hidden), or the
 // channel watched last, with the scope to show it in; none when not found within the limit.
+// Throws fw::ClockStopped when the profile session under way ends first.
 QCoro::Task<std::optional<ResolvedStartupChannel>> resolveStartupLiveChannel(fw::ProviderContainer &cells,
                                                                            StartupLiveChannel channel);
 // Waits for the resolution and the end of the intro, then the live-TV screen on the scope with
-// the player on top; home when the channel is not found.
+// the player on top; home when the channel is not found. Nothing, once the session that asked
+// for it has ended.
 QCoro::Task<> openStartupLiveChannel(fw::ProviderContainer &cells, StartupLiveChannel channel);
 
 } // namespace tavoro

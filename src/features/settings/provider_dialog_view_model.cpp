@@ -8,6 +8,7 @@
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
 #include "framework/caught.h"
+#include "framework/clock.h"
 #include "framework/scrubber.h"
 #include "l10n/language_controller.h"
 #include "shared/toast_service.h"
@@ -242,6 +243,12 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
         co_return;
     }
 
+    // the program ends during the check: nothing failed that the form could tell
+    if (failure && fw::failureAs<fw::ClockStopped>(failure)) {
+        if (*alive)
+            m_submitRunning = false;
+        co_return;
+    }
     if (failure) {
         const QString text = providerFailureText(failure, typed, mode);
         if (*alive) {

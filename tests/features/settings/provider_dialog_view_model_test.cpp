@@ -4,6 +4,8 @@
 #include "provider_dialog_test_support.h"
 
 #include "features/settings/provider_credential_form.h"
+#include "core/backend/account_sign_out.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/storage/secret_names.h"
 
 #include "framework/clock.h"
@@ -273,6 +275,53 @@ TEST_F(ProviderDialogSubmitTest, APanelThatKeepsAnswering404IsAskedFourTimesThre
 }
 
 } // namespace
+// What ends Anna's session while her failed edit waits between its tries.
+enum class SessionEnd { signOut, switchToKids };
+class FailedEditAfterSessionEnd : public ProviderDialogTest, public ::testing::WithParamInterface<SessionEnd> {};
+
+TEST_P(FailedEditAfterSessionEnd, PutsThePlaylistBackOnlyWhereItStillBelongs)
+{
+    signInAsAnna();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    const ViewerProfile kids = profileNamed(QStringLiteral("Kids"));
+    fw::ScopedFakeClock clock;
+    auto *dialog = open(anna);
+    typePanelCredentials(dialog, QStringLiteral("edited-pass"));
+    extraSecrets << QStringLiteral("edited-pass");
+    panel.setOverride(fakes::FakeReply::error(404, "<html>Not Found</html>"));
+    dialog->submit();
+    ASSERT_TRUE(waitUntil([&] { return clock->pendingWaiters() > 0; }, 10s)) << "the check pauses before asking again";
+    if (GetParam() == SessionEnd::signOut)
+        runTask(signOutOfAccount(*cells));
+    else {
+        // Kids has no playlist
+        ActiveProfileSession(*cells).activate(kids.id);
+        ActiveProfileSession(*cells).replaceCredential(kids.id, std::nullopt);
+    }
+    for (int i = 0; i < 100 && dialog->busy(); ++i) {
+        waitUntil([&] { return !dialog->busy() || clock->pendingTimers() > 0; }, 10s);
+        if (dialog->busy() && clock->pendingTimers() > 0)
+            clock->advance(1s);
+    }
+    ASSERT_FALSE(dialog->busy());
+    EXPECT_EQ(panel.requestsTo(QStringLiteral("/get.php")).size(), 4u);
+    EXPECT_FALSE(cells->read(credentialProvider)) << "nobody active now uses Anna's playlist";
+    if (GetParam() == SessionEnd::signOut) {
+        // the sign-out took Anna's playlist off this device: the failed edit leaves it gone
+        EXPECT_FALSE(storage->getCredential(anna.id));
+        EXPECT_FALSE(storage->getCredential());
+    } else {
+        ASSERT_TRUE(storage->getCredential(anna.id)) << "Anna is still on this device: her playlist is back in her slot";
+        EXPECT_EQ(storage->getCredential(anna.id)->password, panel.password());
+        EXPECT_FALSE(storage->getCredential(kids.id));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionEnds, FailedEditAfterSessionEnd, ::testing::Values(SessionEnd::signOut, SessionEnd::switchToKids),
+                         [](const ::testing::TestParamInfo<SessionEnd> &info) {
+                             return info.param == SessionEnd::signOut ? std::string("SignOut") : std::string("SwitchToKids");
+                         });
+
 TEST_F(ProviderDialogSubmitTest, APlaylistTheAccountTookButThisDeviceCouldNotKeepIsSaidSo)
 {
     signInAsAnna(false);
