@@ -2,7 +2,18 @@
 
 namespace tavoro {
 
-HomeRailsModel::HomeRailsModel(fw::ProviderContainer &cells, QObject *parent) : QAbstractListModel(parent), m_cells(cells) {}
+HomeRailsModel::HomeRailsModel(fw::ProviderContainer &cells, QObject *parent) : fw::CellListModel(parent), m_cells(cells)
+{
+    keyRows<QList<HomeRail>>([](const HomeRail &rail) { return rail.key; },
+                             {{"railKey", [](const HomeRail &rail) { return QVariant(rail.key); }},
+                              {"titleKey", [](const HomeRail &rail) { return QVariant(rail.titleKey); }},
+                              {"titleArg", [](const HomeRail &rail) { return QVariant(rail.titleArg); }},
+                              {"loading", [](const HomeRail &rail) { return QVariant(rail.loading); }},
+                              {"shape", [](const HomeRail &rail) { return QVariant(rail.shape); }},
+                              {"cards", [this](const HomeRail &rail) {
+                                   return QVariant::fromValue(static_cast<QObject *>(cardsOf(rail.key)));
+                               }}});
+}
 
 void HomeRailsModel::setRails(const QList<HomeRail> &rails)
 {
@@ -12,50 +23,8 @@ void HomeRailsModel::setRails(const QList<HomeRail> &rails)
             model = new HomeCardModel(m_cells, this);
         model->setCards(rail.cards);
     }
-    bool sameShape = rails.size() == m_rails.size();
-    for (qsizetype i = 0; sameShape && i < rails.size(); ++i)
-        sameShape = rails[i].key == m_rails[i].key;
-    if (sameShape) {
-        for (qsizetype i = 0; i < rails.size(); ++i) {
-            const bool changed = rails[i].loading != m_rails[i].loading || rails[i].titleArg != m_rails[i].titleArg
-                                 || rails[i].titleKey != m_rails[i].titleKey;
-            m_rails[i] = rails[i];
-            if (changed)
-                Q_EMIT dataChanged(index(int(i)), index(int(i)));
-        }
-        return;
-    }
-    beginResetModel();
     m_rails = rails;
-    endResetModel();
-    Q_EMIT countChanged();
-}
-
-int HomeRailsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rails.size());
-}
-
-QVariant HomeRailsModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rails.size())
-        return {};
-    const HomeRail &rail = m_rails.at(index.row());
-    switch (role) {
-    case railKeyRole: return rail.key;
-    case titleKeyRole: return rail.titleKey;
-    case titleArgRole: return rail.titleArg;
-    case loadingRole: return rail.loading;
-    case shapeRole: return rail.shape;
-    case cardsRole: return QVariant::fromValue(static_cast<QObject *>(cardsOf(rail.key)));
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> HomeRailsModel::roleNames() const
-{
-    return {{railKeyRole, "railKey"}, {titleKeyRole, "titleKey"}, {titleArgRole, "titleArg"},
-            {loadingRole, "loading"}, {shapeRole, "shape"},       {cardsRole, "cards"}};
+    setRows(m_rails);
 }
 
 HomeCardModel *HomeRailsModel::cardsOf(const QString &railKey) const

@@ -1,11 +1,12 @@
 // The home page's rails below the hero, one row each, in the profile's section order: a key, a
 // title (a message key and its argument), the cards, whether the rail is still loading, and its
-// card size. A rail keeps its card model while it stays on the page.
+// card size. A rail keeps its card model while it stays on the page, and its row: rails are keyed,
+// so a rail that comes or goes moves the others, and the view keeps the rails it has made.
 #pragma once
 
+#include "framework/cell_list_model.h"
 #include "home_card_model.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -26,27 +27,17 @@ struct HomeRail {
 // (a score above 0), "You may like ..." for the picks a profile without that history gets.
 QString homeGenreRailTitleKey(bool movies, int score);
 
-class HomeRailsModel : public QAbstractListModel {
+class HomeRailsModel : public fw::CellListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the home view model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { railKeyRole = Qt::UserRole + 1, titleKeyRole, titleArgRole, loadingRole, shapeRole, cardsRole };
-
     explicit HomeRailsModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
 
     void setRails(const QList<HomeRail> &rails);
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    int count() const { return int(m_rails.size()); }
     HomeCardModel *cardsOf(const QString &railKey) const;
     const QList<HomeRail> &rails() const { return m_rails; }
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     fw::ProviderContainer &m_cells;

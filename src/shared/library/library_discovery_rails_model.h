@@ -3,9 +3,9 @@
 // carries its own tile model; a rail still being computed says so (its placeholder shows).
 #pragma once
 
+#include "framework/cell_list_model.h"
 #include "library_tile_model.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
 #include <QVariantList>
@@ -30,28 +30,18 @@ struct DiscoveryRail {
     bool truncated{false};
 };
 
-class LibraryDiscoveryRailsModel : public QAbstractListModel {
+// Rails are keyed by key, title and genre: a rail that stays keeps its row (and its scroll place)
+// and its delegate, and one that comes or goes moves the others rather than resetting the list.
+class LibraryDiscoveryRailsModel : public fw::CellListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the library screen view model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { railKeyRole = Qt::UserRole + 1, titleRole, genreRole, loadingRole, tilesRole, closingRole, genreIdRole, truncatedRole, seedTmdbIdRole };
+    explicit LibraryDiscoveryRailsModel(QObject *parent = nullptr);
 
-    explicit LibraryDiscoveryRailsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
-
-    // Replaces the rails; a rail whose key and title stay keeps its row (and its scroll place).
     void setRails(QList<DiscoveryRail> rails);
     const QList<DiscoveryRail> &rails() const { return m_rails; }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rails.size()); }
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    int count() const { return rowCount(); }
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     QList<DiscoveryRail> m_rails;
