@@ -118,6 +118,30 @@ Rectangle {
         interval: 0
         onTriggered: page.takeStep()
     }
+    // A row's artwork drawn first under the page's colour, never seen, until the rows show: a
+    // picture with the bar, then the same picture rounded with the list. The first
+    // picture a window draws makes its texture atlas, and the first rounded one the software
+    // rasteriser's program for it, a few milliseconds each, which made the rows' first frame
+    // the longest of an open.
+    Item {
+        z: -1
+        enabled: false
+        visible: page.stepsTaken > 0 && !page.rowsShown
+        Image {
+            id: artworkSample
+            source: "qrc:/TavoroTV/Shared/assets/icons/category/download.svg"
+            sourceSize.width: 24
+        }
+        ShapeImage {
+            y: 24
+            width: 24
+            height: 36
+            visible: page.stepsTaken > 1
+            source: artworkSample
+            radius: Theme.borderRadiusTag
+            fillMode: ShapeImage.Cover
+        }
+    }
     Loader {
         id: body
         anchors.top: bar.bottom
