@@ -105,6 +105,69 @@ bool outlineContains(const QList<QPointF> &outline, QPointF p)
 }
 
 namespace {
+// The convex polygon cut to the upright rectangle (Sutherland-Hodgman, one side at a time).
+QList<QPointF> clippedTo(const QList<QPointF> &polygon, const QRectF &box)
+{
+    QList<QPointF> out = polygon;
+    auto cut = [&out](auto inside, auto cross) {
+        const QList<QPointF> in = out;
+        out.clear();
+        for (int i = 0; i < in.size(); ++i) {
+            const QPointF a = in[i], b = in[(i + 1) % in.size()];
+            if (inside(a))
+                out.append(a);
+            if (inside(a) != inside(b))
+                out.append(cross(a, b));
+        }
+    };
+    auto atX = [](QPointF a, QPointF b, qreal x) { return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())); };
+    auto atY = [](QPointF a, QPointF b, qreal y) { return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y); };
+    cut([&](QPointF p) { return p.x() >= box.left(); }, [&](QPointF a, QPointF b) { return atX(a, b, box.left()); });
+    cut([&](QPointF p) { return p.x() <= box.right(); }, [&](QPointF a, QPointF b) { return atX(a, b, box.right()); });
+    cut([&](QPointF p) { return p.y() >= box.top(); }, [&](QPointF a, QPointF b) { return atY(a, b, box.top()); });
+    cut([&](QPointF p) { return p.y() <= box.bottom(); }, [&](QPointF a, QPointF b) { return atY(a, b, box.bottom()); });
+    return out.size() >= 3 ? out : QList<QPointF>();
+}
+} // namespace
+
+InsidePieces insidePieces(const QList<QPointF> &inner, const QRectF &rect, const CornerRadii &radii,
+                          CornerStyle style, qreal inset)
+{
+    InsidePieces pieces;
+    if (inner.size() < 3 || rect.width() <= 2 * inset || rect.height() <= 2 * inset)
+        return pieces;
+    const qreal half = std::min(rect.width(), rect.height()) / 2;
+    const qreal grow = style == CornerStyle::squircle ? squircle::kExtent : 1.0;
+    auto extent = [&](qreal r) { return clampRadius(r * grow, half); };
+    const qreal tl = extent(radii.topLeft), tr = extent(radii.topRight), br = extent(radii.bottomRight),
+                bl = extent(radii.bottomLeft);
+    const qreal l = rect.left(), r = rect.right(), t = rect.top(), b = rect.bottom();
+    // where the left and right corners end along the top and bottom
+    const qreal left = l + std::max(tl, bl), right = r - std::max(tr, br);
+    if (left >= right || t + tl >= b - bl || t + tr >= b - br)
+        return pieces;
+    // the sides' offset points stand within a hair of the inset: the pieces reach past it by
+    // more, so that no pixel between them is left out (where they overlap, the same is drawn)
+    constexpr qreal hair = 0.05;
+    const qreal in = inset - hair;
+    pieces.rects.append(QRectF(QPointF(std::max(left, l + in), t + in), QPointF(std::min(right, r - in), b - in)));
+    if (left > l + in)
+        pieces.rects.append(QRectF(QPointF(l + in, std::max(t + tl, t + in)), QPointF(left + hair, std::min(b - bl, b - in))));
+    if (right < r - in)
+        pieces.rects.append(QRectF(QPointF(right - hair, std::max(t + tr, t + in)), QPointF(r - in, std::min(b - br, b - in))));
+    const QRectF boxes[] = {
+        QRectF(QPointF(l - 1, t - 1), QPointF(left + hair, t + tl + hair)),
+        QRectF(QPointF(right - hair, t - 1), QPointF(r + 1, t + tr + hair)),
+        QRectF(QPointF(right - hair, b - br - hair), QPointF(r + 1, b + 1)),
+        QRectF(QPointF(l - 1, b - bl - hair), QPointF(left + hair, b + 1)),
+    };
+    for (const QRectF &box : boxes)
+        if (QList<QPointF> corner = clippedTo(inner, box); !corner.isEmpty())
+            pieces.corners.append(std::move(corner));
+    return pieces;
+}
+
+namespace {
 qreal gradientPosition(const ShapeGradient &g, QPointF p)
 {
     if (g.radial) {

@@ -44,6 +44,18 @@ QList<QPointF> subdividedOutline(const QList<QPointF> &outline, qreal maxLength)
 // Whether p lies inside the (convex) outline.
 bool outlineContains(const QList<QPointF> &outline, QPointF p);
 
+// The inside of shapeOutline(rect, radii, style) shrunk to `inner` (by `inset`), in pieces: the
+// axis-aligned rectangles between the corners, and the convex part of the inside at each
+// corner. Together they cover `inner`, overlapping by a hair where they meet (never a gap), and
+// reach past it by a hair at most. A software rasterizer fills an upright rectangle of two triangles
+// far faster than the same pixels in a fan. Empty where the corners leave no room between them.
+struct InsidePieces {
+    QList<QRectF> rects;
+    QList<QList<QPointF>> corners;
+};
+InsidePieces insidePieces(const QList<QPointF> &inner, const QRectF &rect, const CornerRadii &radii,
+                          CornerStyle style, qreal inset);
+
 // Gradient stops: position 0..1 along from→to, or, for a radial gradient, the distance from
 // `from` over `radius`.
 struct ShapeGradient {

@@ -834,10 +834,23 @@ QSGNode *ShapeImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         verts.push_back({c, ac});
     };
     if (inner.size() >= 3) {
-        const QPointF c = shapeCentroid(inner);
         const int n = inner.size();
-        for (int i = 0; i < n; ++i)
-            tri(c, 1, inner[i], 1, inner[(i + 1) % n], 1);
+        // the inside as upright rectangles and the corners: a software rasterizer fills a
+        // rectangle of two triangles several times faster than a fan over the same pixels,
+        // and a grid draws a screen of posters every frame
+        if (const InsidePieces pieces = insidePieces(inner, drawn, r, cornerStyle(), 0.5); !pieces.rects.isEmpty()) {
+            for (const QRectF &q : pieces.rects) {
+                tri(q.topLeft(), 1, q.topRight(), 1, q.bottomRight(), 1);
+                tri(q.topLeft(), 1, q.bottomRight(), 1, q.bottomLeft(), 1);
+            }
+            for (const QList<QPointF> &corner : pieces.corners)
+                for (int i = 1; i + 1 < corner.size(); ++i)
+                    tri(corner[0], 1, corner[i], 1, corner[i + 1], 1);
+        } else {
+            const QPointF c = shapeCentroid(inner);
+            for (int i = 0; i < n; ++i)
+                tri(c, 1, inner[i], 1, inner[(i + 1) % n], 1);
+        }
         for (int i = 0; i < n; ++i) {
             const int j = (i + 1) % n;
             tri(inner[i], 1, outer[i], 0, outer[j], 0);

@@ -147,3 +147,50 @@ TEST(ShapeGeometry, EveryRadiusAndSegmentCountGivesFinitePoints)
         }
     }
 }
+
+// The inside in upright rectangles and corners covers every point of the shrunk outline, and
+// none further out than a hair past it: a gap would show the background through a poster.
+TEST(ShapeGeometry, InsidePiecesCoverTheShrunkOutlineWithoutGaps)
+{
+    struct Case {
+        const char *name;
+        QRectF rect;
+        CornerRadii radii;
+        CornerStyle style;
+        bool split;
+    };
+    const Case cases[] = {
+        {"a poster tile", QRectF(28.3, 161.7, 192.33, 300.4), CornerRadii::all(12), CornerStyle::squircle, true},
+        {"circular corners", QRectF(0, 0, 120, 80), CornerRadii::all(16), CornerStyle::circular, true},
+        {"uneven corners", QRectF(3.5, 2.25, 90, 140), CornerRadii{20, 0, 6, 10}, CornerStyle::squircle, true},
+        {"square", QRectF(0.4, 0.6, 50, 30), CornerRadii::all(0), CornerStyle::squircle, true},
+        {"a pill: no room between the corners", QRectF(0, 0, 60, 20), CornerRadii::all(10), CornerStyle::squircle, false},
+    };
+    constexpr qreal inset = 0.5;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QPointF> outline = tavoro::shapeOutline(c.rect, c.radii, c.style, 16);
+        const QList<QPointF> inner = tavoro::offsetOutline(outline, -inset);
+        const tavoro::InsidePieces pieces = tavoro::insidePieces(inner, c.rect, c.radii, c.style, inset);
+        ASSERT_EQ(!pieces.rects.isEmpty(), c.split);
+        if (!c.split)
+            continue;
+        const QList<QPointF> wellInside = tavoro::offsetOutline(outline, -inset - 0.01);
+        const QList<QPointF> reach = tavoro::offsetOutline(outline, -inset + 0.1);
+        int gaps = 0, beyond = 0;
+        for (qreal y = c.rect.top() - 1; y < c.rect.bottom() + 1; y += 0.25) {
+            for (qreal x = c.rect.left() - 1; x < c.rect.right() + 1; x += 0.25) {
+                const QPointF p(x + 0.0625, y + 0.0625);
+                bool covered = false;
+                for (const QRectF &r : pieces.rects)
+                    covered = covered || r.contains(p);
+                for (const QList<QPointF> &corner : pieces.corners)
+                    covered = covered || tavoro::outlineContains(corner, p);
+                gaps += !covered && tavoro::outlineContains(wellInside, p);
+                beyond += covered && !tavoro::outlineContains(reach, p);
+            }
+        }
+        EXPECT_EQ(gaps, 0);
+        EXPECT_EQ(beyond, 0);
+    }
+}
