@@ -147,19 +147,20 @@ InsidePieces insidePieces(const QList<QPointF> &inner, const QRectF &rect, const
     if (left >= right || t + tl >= b - bl || t + tr >= b - br)
         return pieces;
     // the sides' offset points stand within a hair of the inset: the pieces reach past it by
-    // more, so that no pixel between them is left out (where they overlap, the same is drawn)
+    // more, so that no pixel between them and the edge ring is left out. Pieces meet on shared
+    // upright lines, exactly, so none is drawn twice (a translucent poster would show a seam).
     constexpr qreal hair = 0.05;
     const qreal in = inset - hair;
     pieces.rects.append(QRectF(QPointF(std::max(left, l + in), t + in), QPointF(std::min(right, r - in), b - in)));
     if (left > l + in)
-        pieces.rects.append(QRectF(QPointF(l + in, std::max(t + tl, t + in)), QPointF(left + hair, std::min(b - bl, b - in))));
+        pieces.rects.append(QRectF(QPointF(l + in, std::max(t + tl, t + in)), QPointF(left, std::min(b - bl, b - in))));
     if (right < r - in)
-        pieces.rects.append(QRectF(QPointF(right - hair, std::max(t + tr, t + in)), QPointF(r - in, std::min(b - br, b - in))));
+        pieces.rects.append(QRectF(QPointF(right, std::max(t + tr, t + in)), QPointF(r - in, std::min(b - br, b - in))));
     const QRectF boxes[] = {
-        QRectF(QPointF(l - 1, t - 1), QPointF(left + hair, t + tl + hair)),
-        QRectF(QPointF(right - hair, t - 1), QPointF(r + 1, t + tr + hair)),
-        QRectF(QPointF(right - hair, b - br - hair), QPointF(r + 1, b + 1)),
-        QRectF(QPointF(l - 1, b - bl - hair), QPointF(left + hair, b + 1)),
+        QRectF(QPointF(l - 1, t - 1), QPointF(left, t + tl)),
+        QRectF(QPointF(right, t - 1), QPointF(r + 1, t + tr)),
+        QRectF(QPointF(right, b - br), QPointF(r + 1, b + 1)),
+        QRectF(QPointF(l - 1, b - bl), QPointF(left, b + 1)),
     };
     for (const QRectF &box : boxes)
         if (QList<QPointF> corner = clippedTo(inner, box); !corner.isEmpty())

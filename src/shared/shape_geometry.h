@@ -46,7 +46,7 @@ bool outlineContains(const QList<QPointF> &outline, QPointF p);
 
 // The inside of shapeOutline(rect, radii, style) shrunk to `inner` (by `inset`), in pieces: the
 // axis-aligned rectangles between the corners, and the convex part of the inside at each
-// corner. Together they cover `inner`, overlapping by a hair where they meet (never a gap), and
+// corner. Together they cover `inner`, meeting on shared upright lines (no gap, no overlap), and
 // reach past it by a hair at most. A software rasterizer fills an upright rectangle of two triangles
 // far faster than the same pixels in a fan. Empty where the corners leave no room between them.
 struct InsidePieces {
