@@ -349,6 +349,11 @@ void BM_HomeFrames(benchmark::State &state)
             return;
         }
         tavoro::testing::ScreenFrames frames(start->window);
+        // TAVORO_BENCH_GAPS=<ms>: each UI-thread stretch longer, with its time since the start
+        if (const int gapsFrom = qEnvironmentVariableIntValue("TAVORO_BENCH_GAPS"); gapsFrom > 0)
+            frames.monitor().logGaps(gapsFrom, [&clock](double gapMs) {
+                std::fprintf(stderr, "[GAP] t=%.1fms ui_thread_gap=%.1fms\n", double(clock.nsecsElapsed()) / 1e6, gapMs);
+            });
         frames.begin(QStringLiteral("home all rails: filling"));
         const bool filled = start->waitFilled(h.rails) && start->waitBuilt();
         frames.end();

@@ -12,52 +12,76 @@ Item {
 
     // the shell (TopNavShell); typed as an item, as the shell names this file only by its address
     required property Item shell
-    readonly property alias avatarButton: avatarButton
+    readonly property Item avatarButton: actionsPart.item ? actionsPart.item.avatarButton : null
+    // every part is in: the bar takes its name (which tests wait for) and the shell goes on
+    readonly property bool whole: homePart.status === Loader.Ready && actionsPart.status === Loader.Ready
+                                  && primaryPart.status === Loader.Ready
     readonly property Router router: shell.router
     readonly property TopNavShellModel model: shell.model
 
     // the AI button's tip goes with the press that opens the page, until the pointer leaves it
     property bool aiTipDismissed: false
-    function openAiSearch() {
+    function openAiSearch(button) {
         bar.aiTipDismissed = true
-        const origin = aiSearch.mapToItem(null, 0, 0, aiSearch.width, aiSearch.height)
+        const origin = button.mapToItem(null, 0, 0, button.width, button.height)
         bar.router.push(bar.model.aiSearchLocation, origin)
     }
 
-    objectName: "topBar"
+    objectName: whole ? "topBar" : ""
 
-    Row {
-        id: home
+    // The bar comes in three parts a frame apart, each at once by a plain Loader: the logo with
+    // the bar, then the actions, then the tabs' capsule (placed in what the other two leave).
+    // Made in one turn, its objects and then its glyphs', glass's and orb's first draw held the
+    // home page's filling for two frames. The parts stay in the tree's order, which is the Tab
+    // order: logo, tabs, search, AI search, settings, avatar.
+    FrameGate {
+        visible: false
+        ready: homePart.status === Loader.Ready
+        onOpenChanged: actionsPart.active = true
+    }
+    FrameGate {
+        visible: false
+        ready: actionsPart.status === Loader.Ready
+        onOpenChanged: primaryPart.active = true
+    }
+
+    Loader {
+        id: homePart
         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-        spacing: 0
-        AppLogo {
-            id: homeLogo
-            anchors.verticalCenter: parent.verticalCenter
-            logoHeight: 28
-            opacity: homeMouse.containsMouse ? 0.88 : 1
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: L10n.tr("navHome")
-            Keys.onPressed: function(event) {
-                if (shell.activationKey(event)) {
-                    bar.router.switchBranch(0)
-                    event.accepted = true
+        sourceComponent: Component {
+            Row {
+                id: home
+                spacing: 0
+                AppLogo {
+                    id: homeLogo
+                    anchors.verticalCenter: parent.verticalCenter
+                    logoHeight: 28
+                    opacity: homeMouse.containsMouse ? 0.88 : 1
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: L10n.tr("navHome")
+                    Keys.onPressed: function(event) {
+                        if (shell.activationKey(event)) {
+                            bar.router.switchBranch(0)
+                            event.accepted = true
+                        }
+                    }
+                    DialogActionFocusRing { ringRadius: Theme.borderRadiusSm; anchors.margins: -4; color: "transparent" }
+                    Behavior on opacity { NumberAnimation { duration: Theme.durationQuick } }
+                    MouseArea {
+                        id: homeMouse
+                        objectName: "navHomeLogo"
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: bar.router.switchBranch(0)
+                    }
+                }
+                BetaBadge {
+                    anchors.verticalCenter: parent.verticalCenter
+                    fontSize: 9
                 }
             }
-            DialogActionFocusRing { ringRadius: Theme.borderRadiusSm; anchors.margins: -4; color: "transparent" }
-            Behavior on opacity { NumberAnimation { duration: Theme.durationQuick } }
-            MouseArea {
-                id: homeMouse
-                objectName: "navHomeLogo"
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: bar.router.switchBranch(0)
-            }
-        }
-        BetaBadge {
-            anchors.verticalCenter: parent.verticalCenter
-            fontSize: 9
         }
     }
 
@@ -75,152 +99,166 @@ Item {
         }
     }
 
-    NavGlassCapsule {
-        id: primary
-        objectName: "navPrimaryCapsule"
-        readonly property real roomStart: home.width + 14
-        readonly property real room: bar.width - actions.width - 14 - roomStart
-        // the capsule around the tabs: inset, spacings, the gap, the AI button
-        readonly property real chrome: 10 + 6 * 2 + 4 + 36
-        readonly property real labelledTabs: {
-            let w = 0
-            for (let i = 0; i < labelWidths.count; ++i)
-                w += (labelWidths.itemAt(i) ? labelWidths.itemAt(i).implicitWidth : 0) + 53
-            return w
-        }
-        // labels only while they leave the search a usable width
-        readonly property bool labels: shell.wide && labelledTabs + (search.open ? 160 : 36) + chrome <= room
-        readonly property real tabsWidth: labels ? labelledTabs : 4 * 40
+    Loader {
+        id: primaryPart
+        readonly property real roomStart: homePart.width + 14
+        readonly property real room: bar.width - actionsPart.width - 14 - roomStart
         // centred in what the logo and the actions leave, never under either; a set x is not
         // mirrored by the layout, so right-to-left counts it from the right
         readonly property real startOffset: roomStart + Math.max(0, (room - width) / 2)
         x: LayoutMirroring.enabled ? bar.width - startOffset - width : startOffset
         anchors.verticalCenter: parent.verticalCenter
-
-        Row {
-            spacing: 2
-            Repeater {
-                model: shell.tabs
-                delegate: NavTabButton {
-                    required property var modelData
-                    objectName: "navTab-" + modelData.index
-                    text: L10n.tr(modelData.key)
-                    icon: modelData.icon
-                    showLabel: primary.labels
-                    selected: bar.router.currentBranch === modelData.index
-                    onClicked: bar.router.switchBranch(modelData.index)
+        active: false
+        sourceComponent: Component {
+            NavGlassCapsule {
+                id: primary
+                objectName: "navPrimaryCapsule"
+                readonly property real room: primaryPart.room
+                // the capsule around the tabs: inset, spacings, the gap, the AI button
+                readonly property real chrome: 10 + 6 * 2 + 4 + 36
+                readonly property real labelledTabs: {
+                    let w = 0
+                    for (let i = 0; i < labelWidths.count; ++i)
+                        w += (labelWidths.itemAt(i) ? labelWidths.itemAt(i).implicitWidth : 0) + 53
+                    return w
                 }
-            }
-            Item { width: 4; height: 1 }
-            NavSearchControl {
-                id: search
-                objectName: "navSearch"
-                anchors.verticalCenter: parent.verticalCenter
-                openWidth: Math.max(120, Math.min(252, primary.room - primary.tabsWidth - primary.chrome))
-                model: bar.model
-                hint: L10n.tr("searchGeneric")
-            }
-            Rectangle {
-                id: aiSearch
-                objectName: "navAiSearch"
-                anchors.verticalCenter: parent.verticalCenter
-                width: 36; height: 36; radius: width / 2
-                color: "transparent"
-                scale: aiMouse.containsMouse || activeFocus ? 1.06 : 1
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: L10n.tr("aiSearchTitle")
-                Keys.onPressed: function(event) {
-                    if (shell.activationKey(event)) {
-                        bar.openAiSearch()
-                        event.accepted = true
+                // labels only while they leave the search a usable width
+                readonly property bool labels: shell.wide && labelledTabs + (search.open ? 160 : 36) + chrome <= room
+                readonly property real tabsWidth: labels ? labelledTabs : 4 * 40
+
+                Row {
+                    spacing: 2
+                    Repeater {
+                        model: shell.tabs
+                        delegate: NavTabButton {
+                            required property var modelData
+                            objectName: "navTab-" + modelData.index
+                            text: L10n.tr(modelData.key)
+                            icon: modelData.icon
+                            showLabel: primary.labels
+                            selected: bar.router.currentBranch === modelData.index
+                            onClicked: bar.router.switchBranch(modelData.index)
+                        }
+                    }
+                    Item { width: 4; height: 1 }
+                    NavSearchControl {
+                        id: search
+                        objectName: "navSearch"
+                        anchors.verticalCenter: parent.verticalCenter
+                        openWidth: Math.max(120, Math.min(252, primary.room - primary.tabsWidth - primary.chrome))
+                        model: bar.model
+                        hint: L10n.tr("searchGeneric")
+                    }
+                    Rectangle {
+                        id: aiSearch
+                        objectName: "navAiSearch"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 36; height: 36; radius: width / 2
+                        color: "transparent"
+                        scale: aiMouse.containsMouse || activeFocus ? 1.06 : 1
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: L10n.tr("aiSearchTitle")
+                        Keys.onPressed: function(event) {
+                            if (shell.activationKey(event)) {
+                                bar.openAiSearch(aiSearch)
+                                event.accepted = true
+                            }
+                        }
+                        DialogActionFocusRing { anchors.margins: -3; color: "transparent" }
+                        Behavior on scale { NumberAnimation { duration: Theme.durationBase } }
+                        // the AI search's face, swirling with the orb of the page it opens
+                        AiSearchOrb { anchors.fill: parent; size: parent.width; highlighted: aiMouse.containsMouse || aiSearch.activeFocus }
+                        MouseArea {
+                            id: aiMouse
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: bar.openAiSearch(aiSearch)
+                            onContainsMouseChanged: if (!containsMouse) bar.aiTipDismissed = false
+                        }
+                        ToolTipArea { text: L10n.tr("aiSearchTitle"); hovered: aiMouse.containsMouse && !bar.aiTipDismissed }
                     }
                 }
-                DialogActionFocusRing { anchors.margins: -3; color: "transparent" }
-                Behavior on scale { NumberAnimation { duration: Theme.durationBase } }
-                // the AI search's face, swirling with the orb of the page it opens
-                AiSearchOrb { anchors.fill: parent; size: parent.width; highlighted: aiMouse.containsMouse || aiSearch.activeFocus }
-                MouseArea {
-                    id: aiMouse
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: bar.openAiSearch()
-                    onContainsMouseChanged: if (!containsMouse) bar.aiTipDismissed = false
-                }
-                ToolTipArea { text: L10n.tr("aiSearchTitle"); hovered: aiMouse.containsMouse && !bar.aiTipDismissed }
             }
         }
     }
 
-    NavGlassCapsule {
-        id: actions
+    Loader {
+        id: actionsPart
         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        active: false
+        sourceComponent: Component {
+            NavGlassCapsule {
+                id: actions
+                readonly property alias avatarButton: avatarButton
 
-        Row {
-            spacing: 4
-            Rectangle {
-                objectName: "navSettings"
-                width: 44; height: 44; radius: width / 2
-                color: settingsMouse.containsMouse ? Theme.monoOverlay(0.14) : "transparent"
-                activeFocusOnTab: true
-                Keys.onPressed: function(event) {
-                    if (shell.activationKey(event)) {
-                        bar.router.push(bar.model.settingsLocation)
-                        event.accepted = true
+                Row {
+                    spacing: 4
+                    Rectangle {
+                        objectName: "navSettings"
+                        width: 44; height: 44; radius: width / 2
+                        color: settingsMouse.containsMouse ? Theme.monoOverlay(0.14) : "transparent"
+                        activeFocusOnTab: true
+                        Keys.onPressed: function(event) {
+                            if (shell.activationKey(event)) {
+                                bar.router.push(bar.model.settingsLocation)
+                                event.accepted = true
+                            }
+                        }
+                        DialogActionFocusRing {}
+                        Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
+                        MaterialIcon {
+                            anchors.centerIn: parent
+                            name: "settings"
+                            size: 20
+                            color: settingsMouse.containsMouse ? Theme.text : Theme.textMuted
+                        }
+                        MouseArea {
+                            id: settingsMouse
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: bar.router.push(bar.model.settingsLocation)
+                        }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: L10n.tr("navSettings")
+                    }
+                    Rectangle {
+                        id: avatarButton
+                        objectName: "navProfileAvatar"
+                        width: 44; height: 44; radius: width / 2
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: L10n.tr("profilesOpenManage")
+                        Keys.onPressed: function(event) {
+                            if (shell.activationKey(event)) {
+                                bar.model.openProfileDrawer()
+                                event.accepted = true
+                            }
+                        }
+                        color: Theme.withAlpha(bar.model.activeProfileAccent, avatarMouse.containsMouse ? 0.52 : 0.38)
+                        border.width: 1.4
+                        border.color: Theme.monoOverlay(avatarMouse.containsMouse ? 0.45 : 0.18)
+                        Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
+                        ProfileAvatarContent {
+                            anchors.fill: parent
+                            avatar: bar.model.activeProfileEmoji
+                            padding: 2
+                            emojiSize: 22
+                            iconSize: 21
+                        }
+                        MouseArea {
+                            id: avatarMouse
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: bar.model.openProfileDrawer()
+                        }
+                        ToolTipArea { text: L10n.tr("profilesOpenManage"); hovered: avatarMouse.containsMouse }
+                        DialogActionFocusRing { color: "transparent" }
                     }
                 }
-                DialogActionFocusRing {}
-                Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
-                MaterialIcon {
-                    anchors.centerIn: parent
-                    name: "settings"
-                    size: 20
-                    color: settingsMouse.containsMouse ? Theme.text : Theme.textMuted
-                }
-                MouseArea {
-                    id: settingsMouse
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: bar.router.push(bar.model.settingsLocation)
-                }
-                Accessible.role: Accessible.Button
-                Accessible.name: L10n.tr("navSettings")
-            }
-            Rectangle {
-                id: avatarButton
-                objectName: "navProfileAvatar"
-                width: 44; height: 44; radius: width / 2
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: L10n.tr("profilesOpenManage")
-                Keys.onPressed: function(event) {
-                    if (shell.activationKey(event)) {
-                        bar.model.openProfileDrawer()
-                        event.accepted = true
-                    }
-                }
-                color: Theme.withAlpha(bar.model.activeProfileAccent, avatarMouse.containsMouse ? 0.52 : 0.38)
-                border.width: 1.4
-                border.color: Theme.monoOverlay(avatarMouse.containsMouse ? 0.45 : 0.18)
-                Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
-                ProfileAvatarContent {
-                    anchors.fill: parent
-                    avatar: bar.model.activeProfileEmoji
-                    padding: 2
-                    emojiSize: 22
-                    iconSize: 21
-                }
-                MouseArea {
-                    id: avatarMouse
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: bar.model.openProfileDrawer()
-                }
-                ToolTipArea { text: L10n.tr("profilesOpenManage"); hovered: avatarMouse.containsMouse }
-                DialogActionFocusRing { color: "transparent" }
             }
         }
     }

@@ -32,7 +32,7 @@ FocusScope {
         function onNavigate(location) { shell.router.push(location) }
         // a keyboard user who closed the drawer goes on from the avatar that opened it
         function onDrawerChanged() {
-            if (!shell.model.drawerOpen && drawer.holdsFocus && barLoader.item)
+            if (!shell.model.drawerOpen && drawer.holdsFocus && barLoader.item && barLoader.item.avatarButton)
                 barLoader.item.avatarButton.forceActiveFocus()
         }
     }
@@ -53,10 +53,10 @@ FocusScope {
     }
 
     // The top bar and the status pills come after the shell's first frame, a frame apart: the
-    // bar's type is read, then the bar made, then the pills read and made. Made with the shell,
-    // their few hundred objects and their glass's first draw held the home page's first frame
-    // for two. Each is made at once by a plain Loader, so a part that shows is whole and takes
-    // its keys.
+    // bar's type is read, then the bar made (in parts of its own, a frame apart), then the pills
+    // read and made. Made with the shell, their few hundred objects and their glass's first draw
+    // held the home page's first frame for two. Each part is made at once by a plain Loader, so
+    // a part that shows is whole and takes its keys.
     FrameGate { id: shellDrawn; visible: false }
     TypesInTurns {
         id: barType
@@ -69,7 +69,7 @@ FocusScope {
     }
     FrameGate {
         visible: false
-        ready: barLoader.status === Loader.Ready
+        ready: barLoader.status === Loader.Ready && barLoader.item.whole
         onOpenChanged: pillsLoader.setSource("ShellStatusPills.qml", { objectName: "shellStatusPills", model: shell.model })
     }
 
