@@ -1,11 +1,10 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import TavoroTV.Shared
 import TavoroTV.Detail
 
-// Title, description, metadata line and source label, then the action bar, each block in a
-// layer of its own so that focus changes on the actions do not repaint the text.
-Column {
+// Title, description, metadata line and source label over a soft haze (the page puts the
+// action bar under them).
+Item {
     id: root
 
     property string title
@@ -14,22 +13,22 @@ Column {
     property var metadata: []
     property string rating
     property string sourceLabel
-    property Item actionBar: null
 
-    // the texts' shadow is made once the page has drawn a frame: made with the page, its blur
-    // (and, the first time, the shader builder's own GL context) and its first draw lengthened
-    // the page's first frame
-    readonly property bool shadowed: drawn.open
     readonly property var metadataItems: TvDetailText.metadataItems(root.metadata, root.genres)
     readonly property bool showsSource: DisplayText.sourceAddsInfo(root.title, root.sourceLabel)
 
+    implicitHeight: texts.height
+
+    TvDetailTextHaze { target: titleText }
+    TvDetailTextHaze { target: overviewText }
+    TvDetailTextHaze { target: metadataLine }
+    TvDetailTextHaze { target: source }
     Column {
         id: texts
         width: root.width
-        layer.enabled: root.shadowed
-        layer.effect: DropShadow { radius: Theme.textShadowRadius; samples: 25; cached: true; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
 
         Text {
+            id: titleText
             objectName: "heroTitle"
             width: parent.width
             // set, so that mirroring turns it to the right
@@ -82,16 +81,4 @@ Column {
             color: Theme.mediaOverlay(0.55)
         }
     }
-    Item { width: 1; height: 14; visible: root.actionBar !== null }
-    Item {
-        id: barSlot
-        width: root.width
-        height: root.actionBar ? root.actionBar.implicitHeight : 0
-        layer.enabled: false
-        Component.onCompleted: if (root.actionBar) root.actionBar.parent = barSlot
-    }
-    onActionBarChanged: if (actionBar) actionBar.parent = barSlot
-    // a frame reached the screen: told in C++, as a script handler of the render thread's swap
-    // is handed across threads at every frame the page lives
-    FrameGate { id: drawn; visible: false }
 }

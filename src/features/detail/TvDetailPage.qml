@@ -1,4 +1,5 @@
 import QtQuick
+import TavoroTV.Framework
 import TavoroTV.Shared
 import TavoroTV.Detail
 
@@ -32,6 +33,8 @@ Item {
     readonly property alias flickable: flick
     readonly property alias actionBar: bar
     readonly property alias backBadge: badge
+    // the hero's texts and the credits are made (see below)
+    readonly property bool whole: partsMade >= partTypes.files.length
     readonly property real viewportHeight: height
     // nothing behind the page shows through it
     readonly property bool opaque: backgroundColor.a >= 1
@@ -102,29 +105,26 @@ Item {
                         anchors { top: badge.bottom; bottom: parent.bottom; bottomMargin: 18 }
                         readonly property real share: (width - 40) / 16
 
-                        TvDetailHero {
-                            id: hero
-                            objectName: "tvDetailHero"
+                        // the actions, made with the page, where the keys land first; the
+                        // hero's texts stand above them
+                        TvDetailActionBar {
+                            id: bar
+                            objectName: "tvDetailActionBar"
                             width: heroRow.share * 11
                             x: root.LayoutMirroring.enabled ? heroRow.width - width : 0
                             anchors.bottom: parent.bottom
-                            title: root.title
-                            genres: root.genres
-                            overview: root.overview
-                            metadata: root.metadata
-                            rating: root.rating
-                            sourceLabel: root.sourceLabel
-                            actionBar: TvDetailActionBar { id: bar; objectName: "tvDetailActionBar" }
                         }
-                        TvDetailCredits {
-                            objectName: "tvDetailCredits"
+                        Loader {
+                            id: heroPart
+                            width: bar.width
+                            x: bar.x
+                            anchors { bottom: bar.top; bottomMargin: 14 }
+                        }
+                        Loader {
+                            id: creditsPart
                             width: heroRow.share * 5
                             x: root.LayoutMirroring.enabled ? 0 : heroRow.width - width
                             anchors { bottom: parent.bottom; bottomMargin: 24 }
-                            castLabel: root.castLabel
-                            cast: root.cast
-                            directorLabel: root.directorLabel
-                            director: root.director
                         }
                     }
                 }
@@ -143,5 +143,57 @@ Item {
                 }
             }
         }
+    }
+
+    // The hero's texts and then the credits are made after the page's first frame, one a frame
+    // once its type is read: made with the page, they (and the blurred shadow they had then)
+    // held the UI thread for more than a frame of its open. Their types are read in turns, one
+    // file a turn (named here, they were read with the page). Not by asynchronous Loaders: their
+    // incubation goes with the window's frames and timers.
+    property int partsMade: 0
+    function makeNextPart() {
+        const step = root.partsMade
+        if (step >= partTypes.readCount || step >= partTypes.files.length)
+            return
+        if (step === 0) {
+            heroPart.setSource(partTypes.files[0], {
+                objectName: "tvDetailHero",
+                title: Qt.binding(function() { return root.title }),
+                genres: Qt.binding(function() { return root.genres }),
+                overview: Qt.binding(function() { return root.overview }),
+                metadata: Qt.binding(function() { return root.metadata }),
+                rating: Qt.binding(function() { return root.rating }),
+                sourceLabel: Qt.binding(function() { return root.sourceLabel })
+            })
+        } else {
+            creditsPart.setSource(partTypes.files[1], {
+                objectName: "tvDetailCredits",
+                castLabel: Qt.binding(function() { return root.castLabel }),
+                cast: Qt.binding(function() { return root.cast }),
+                directorLabel: Qt.binding(function() { return root.directorLabel }),
+                director: Qt.binding(function() { return root.director })
+            })
+        }
+        root.partsMade = step + 1
+    }
+    TypesInTurns {
+        id: partTypes
+        readonly property var files: ["TvDetailHero.qml", "TvDetailCredits.qml"]
+        sources: files
+    }
+    // the next part once a frame with the last one made is out, in a turn of its own after it
+    Repeater {
+        model: partTypes.files.length
+        FrameGate {
+            required property int index
+            visible: false
+            ready: root.partsMade === index && partTypes.readCount > index
+            onOpenChanged: partTurn.start()
+        }
+    }
+    Timer {
+        id: partTurn
+        interval: 0
+        onTriggered: root.makeNextPart()
     }
 }

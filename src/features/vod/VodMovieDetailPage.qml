@@ -160,22 +160,20 @@ TvDetailPage {
         }
     }
 
-    // The rails are read and made after the page's first frames: that frame, then the next, which
-    // first draws the texts' shadows (made once the first is out), each stand alone; the rails'
-    // type is read then, and the rails are made a frame later. Read and made with the page, or
-    // in the turns right after its first frame, they lengthened the stretch of its open. They
-    // stand under the hero, where a rail without cards takes no space. Made at once rather than
-    // between frames: under the threaded render loop a Loader's incubation waits for frames, and
-    // the gates below ask for theirs.
+    // The rails are read and made after the page's own parts (TvDetailPage): once a frame with
+    // the last of them is out, the rails' type is read, and the rails are made a frame later.
+    // Read and made with the page, or in the turns right after its first frame, they lengthened
+    // the stretch of its open. They stand under the hero, where a rail without cards takes no
+    // space. Made at once rather than between frames: under the threaded render loop a Loader's
+    // incubation waits for frames, and the gates below ask for theirs.
     function makeRails() {
         if (railsLoader.status === Loader.Null)
             railsLoader.setSource("VodMovieDetailRails.qml", { page: page })
     }
-    FrameGate { id: pageDrawn; visible: false }
-    FrameGate { id: shadowsDrawn; visible: false; ready: pageDrawn.open }
+    FrameGate { id: partsDrawn; visible: false; ready: page.whole }
     TypesInTurns {
         id: railsType
-        sources: shadowsDrawn.open ? ["VodMovieDetailRails.qml"] : []
+        sources: partsDrawn.open ? ["VodMovieDetailRails.qml"] : []
     }
     FrameGate {
         visible: false

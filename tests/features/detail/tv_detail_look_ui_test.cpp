@@ -51,6 +51,9 @@ protected:
         load(qml);
         harness.root()->setProperty("backdrop", backdrop);
         harness.settle();
+        // the hero and then the credits come a frame apart after the page's first
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return harness.find(QStringLiteral("tvDetailCredits")) != nullptr; }));
+        harness.settle();
         if (!backdrop.isEmpty())
             ASSERT_TRUE(tavoro::testing::waitUntil([&] { return harness.read(QStringLiteral("backdropImage"), "status").toInt() == 1; }));
         QTest::qWait(400); // the picture's fade-in

@@ -72,6 +72,10 @@ protected:
         press(Qt::Key_Return);
         QTest::qWait(300);
         harness.settle();
+        // the page makes its hero, actions and credits a frame apart after its first frame
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return harness.find(QStringLiteral("tvDetailCredits")) != nullptr; }))
+            << harness.errors().toStdString();
+        harness.settle();
         ASSERT_NE(harness.findVisible(QStringLiteral("action_play")), nullptr) << harness.errors().toStdString();
     }
 
