@@ -26,6 +26,21 @@ void TileCell::setPool(TilePool *pool)
         Q_EMIT tileChanged();
 }
 
+void TileCell::setHolding(bool holding)
+{
+    if (m_holding == holding)
+        return;
+    m_holding = holding;
+    const bool had = m_tile;
+    if (!holding)
+        giveBack();
+    else if (isComponentComplete())
+        askForTile();
+    Q_EMIT holdingChanged();
+    if (had && !m_tile)
+        Q_EMIT tileChanged();
+}
+
 void TileCell::componentComplete()
 {
     QQuickItem::componentComplete();
@@ -34,7 +49,7 @@ void TileCell::componentComplete()
 
 void TileCell::askForTile()
 {
-    if (!m_pool || m_tile || m_asked || !parentItem())
+    if (!m_pool || m_tile || m_asked || !m_holding || !parentItem())
         return;
     m_asked = true;
     m_pool->ask(this);
@@ -52,6 +67,12 @@ void TileCell::carry()
 {
     if (m_pool && m_tile)
         m_pool->carry(this, m_tile);
+}
+
+void TileCell::place()
+{
+    if (m_pool && m_tile)
+        m_pool->place(this, m_tile);
 }
 
 void TileCell::giveBack()

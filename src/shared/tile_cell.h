@@ -2,7 +2,8 @@
 // of the grid's kept tiles. It asks its pool (TilePool) for its tile as it completes, which
 // hands one over at once or once the view's move is over, and gives it back as the view takes it
 // out of the scene, before its children leave the window, so the tile goes back with its nodes
-// and pictures kept.
+// and pictures kept. A view that keeps its pooled cells in the scene (a ListView reusing them)
+// has them give their tiles back through `holding`.
 #pragma once
 
 #include <QPointer>
@@ -19,6 +20,8 @@ class TileCell : public QQuickItem {
     Q_PROPERTY(tavoro::TilePool *pool READ pool WRITE setPool NOTIFY poolChanged)
     // the tile the cell holds from its pool
     Q_PROPERTY(QQuickItem *tile READ tile NOTIFY tileChanged)
+    // whether the cell wants a tile: one parked in its view's reuse pool gives its tile back
+    Q_PROPERTY(bool holding READ holding WRITE setHolding NOTIFY holdingChanged)
 
 public:
     explicit TileCell(QQuickItem *parent = nullptr);
@@ -27,10 +30,13 @@ public:
     TilePool *pool() const { return m_pool; }
     void setPool(TilePool *pool);
     QQuickItem *tile() const { return m_tile; }
+    bool holding() const { return m_holding; }
+    void setHolding(bool holding);
 
 Q_SIGNALS:
     void poolChanged();
     void tileChanged();
+    void holdingChanged();
 
 protected:
     void componentComplete() override;
@@ -39,6 +45,8 @@ protected:
 
 private Q_SLOTS:
     void carry();
+    // the tile follows the cell's place and size (a pool that keeps its tiles in an item)
+    void place();
 
 private:
     void giveBack();
@@ -49,6 +57,7 @@ private:
     QPointer<QQuickItem> m_tile;
     // waiting for the pool to hand one over
     bool m_asked{false};
+    bool m_holding{true};
     friend class TilePool;
 };
 

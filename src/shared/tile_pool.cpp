@@ -2,10 +2,33 @@
 
 #include "tile_cell.h"
 
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQmlContext>
 
+#include <algorithm>
+#include <array>
+
 namespace tavoro {
+
+namespace {
+// kept in an item: where a tile no cell holds waits, far off every edge, drawn nowhere and out of
+// every pointer's reach
+constexpr qreal kParkedAt = -100000;
+// the tiles kept waiting so, shown, for the next cells: a scrolled list gives one back and
+// takes one a few frames apart, in either order
+constexpr std::size_t kShownWaiting = 2;
+
+// the cell's moves and resizes, which its tile follows when kept in an item
+const std::array<int, 4> &geometrySignals()
+{
+    static const std::array<int, 4> signals{QMetaMethod::fromSignal(&QQuickItem::xChanged).methodIndex(),
+                                            QMetaMethod::fromSignal(&QQuickItem::yChanged).methodIndex(),
+                                            QMetaMethod::fromSignal(&QQuickItem::widthChanged).methodIndex(),
+                                            QMetaMethod::fromSignal(&QQuickItem::heightChanged).methodIndex()};
+    return signals;
+}
+} // namespace
 
 TilePool::TilePool(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -30,6 +53,14 @@ void TilePool::setCarried(const QStringList &carried)
     Q_EMIT carriedChanged();
 }
 
+void TilePool::setKeptIn(QQuickItem *item)
+{
+    if (m_keptIn == item)
+        return;
+    m_keptIn = item;
+    Q_EMIT keptInChanged();
+}
+
 QQuickItem *TilePool::make()
 {
     if (!m_tile)
@@ -43,7 +74,7 @@ QQuickItem *TilePool::make()
         return nullptr;
     }
     tile->setParent(this);
-    tile->setParentItem(this);
+    tile->setParentItem(m_keptIn ? m_keptIn.data() : this);
     m_tile->completeCreate();
     ++m_made;
     Q_EMIT madeChanged();
@@ -52,8 +83,11 @@ QQuickItem *TilePool::make()
 
 void TilePool::makeSpare()
 {
-    if (QQuickItem *tile = make())
+    if (QQuickItem *tile = make()) {
+        if (m_keptIn)
+            tile->setVisible(false);
         m_free.emplace_back(tile);
+    }
 }
 
 bool TilePool::dressSpare(const QString &property, const QVariant &value)
@@ -152,13 +186,18 @@ void TilePool::handOut()
 
 void TilePool::hideParked()
 {
-    for (const QPointer<QQuickItem> &tile : m_parked) {
-        if (!tile)
-            continue;
-        tile->setParentItem(this);
+    std::erase_if(m_parked, [](const QPointer<QQuickItem> &tile) { return !tile; });
+    // kept in an item, a few wait shown, off its edge
+    const std::size_t kept = m_keptIn ? std::min(kShownWaiting, m_parked.size()) : 0;
+    for (std::size_t i = kept; i < m_parked.size(); ++i) {
+        QQuickItem *tile = m_parked[i];
+        if (m_keptIn)
+            tile->setVisible(false);
+        else
+            tile->setParentItem(this);
         m_free.emplace_back(tile);
     }
-    m_parked.clear();
+    m_parked.resize(kept);
 }
 
 QQuickItem *TilePool::take(TileCell *cell)
@@ -183,8 +222,24 @@ QQuickItem *TilePool::take(TileCell *cell)
     for (const int signal : m_cellSignals)
         QMetaObject::connect(cell, signal, cell, carrySlot, Qt::DirectConnection);
     tile->setProperty("cell", QVariant::fromValue(static_cast<QQuickItem *>(cell)));
-    tile->setParentItem(cell);
+    if (m_keptIn) {
+        place(cell, tile);
+        static const int placeSlot = TileCell::staticMetaObject.indexOfSlot("place()");
+        for (const int signal : geometrySignals())
+            QMetaObject::connect(cell, signal, cell, placeSlot, Qt::DirectConnection);
+        tile->setVisible(true);
+    } else {
+        tile->setParentItem(cell);
+    }
     return tile;
+}
+
+void TilePool::place(TileCell *cell, QQuickItem *tile)
+{
+    // a cell beside the tiles shares their coordinates; mapped otherwise, at the cell's own moves
+    const QPointF at = cell->parentItem() == m_keptIn ? cell->position() : m_keptIn->mapFromItem(cell, QPointF(0, 0));
+    tile->setPosition(at);
+    tile->setSize(cell->size());
 }
 
 void TilePool::carry(TileCell *cell, QQuickItem *tile)
@@ -208,6 +263,20 @@ void TilePool::give(TileCell *cell, QQuickItem *tile)
         QMetaObject::disconnect(cell, signal, cell, carrySlot);
     --m_held;
     tile->setProperty("cell", QVariant::fromValue(static_cast<QQuickItem *>(nullptr)));
+    if (m_keptIn) {
+        static const int placeSlot = TileCell::staticMetaObject.indexOfSlot("place()");
+        for (const int signal : geometrySignals())
+            QMetaObject::disconnect(cell, signal, cell, placeSlot);
+        tile->setPosition(QPointF(kParkedAt, kParkedAt));
+        if (!window()) {
+            tile->setVisible(false);
+            m_free.emplace_back(tile);
+            return;
+        }
+        m_parked.emplace_back(tile);
+        handOutSoon();
+        return;
+    }
     QQuickItem *parked = parking();
     if (!parked || !window()) {
         tile->setParentItem(this);

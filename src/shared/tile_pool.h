@@ -13,6 +13,12 @@
 // cells that came, still shown (parked, in an undrawn place no pointer reaches), and only what
 // is left over is hidden. Hiding or showing a tile walks every item in it; a page did it twice
 // a screen.
+// Kept in an item (`keptIn`: the cells' parent, a list's content item) the tiles stay its
+// children: a tile is placed over its cell and follows it, and one given back waits off the
+// item's edge, still shown (two at most): the scene keeps its structure as a list scrolls,
+// where a tile hidden, shown, culled or moved into a cell has the renderer build its whole
+// draw list again. Its cells are then never drawn (visible: false), so their culling changes
+// nothing drawn either.
 #pragma once
 
 #include <QPointer>
@@ -35,6 +41,8 @@ class TilePool : public QQuickItem {
     Q_PROPERTY(QStringList carried READ carried WRITE setCarried NOTIFY carriedChanged)
     // every tile made: they are kept, on a cell or spare, as long as the pool lives
     Q_PROPERTY(int made READ made NOTIFY madeChanged)
+    // the item the tiles stay in, placed over their cells; none: each goes into the cell holding it
+    Q_PROPERTY(QQuickItem *keptIn READ keptIn WRITE setKeptIn NOTIFY keptInChanged)
 
 public:
     explicit TilePool(QQuickItem *parent = nullptr);
@@ -44,6 +52,8 @@ public:
     QStringList carried() const { return m_carried; }
     void setCarried(const QStringList &carried);
     int made() const { return m_made; }
+    QQuickItem *keptIn() const { return m_keptIn; }
+    void setKeptIn(QQuickItem *item);
 
     // one more spare tile, made ahead of the cells that will take it
     Q_INVOKABLE void makeSpare();
@@ -59,6 +69,8 @@ public:
     void give(TileCell *cell, QQuickItem *tile);
     // the cell's row written again to its tile (a carried property changed)
     void carry(TileCell *cell, QQuickItem *tile);
+    // the tile put over its cell (kept in an item)
+    void place(TileCell *cell, QQuickItem *tile);
 
 protected:
     void updatePolish() override;
@@ -67,6 +79,7 @@ Q_SIGNALS:
     void tileChanged();
     void carriedChanged();
     void madeChanged();
+    void keptInChanged();
 
 private:
     struct Carried {
@@ -90,6 +103,7 @@ private:
     std::vector<QPointer<QQuickItem>> m_parked;
     std::vector<QPointer<TileCell>> m_asking;
     QPointer<QQuickItem> m_parking;
+    QPointer<QQuickItem> m_keptIn;
     bool m_handOutQueued{false};
     // the tiles on cells
     int m_held{0};

@@ -57,6 +57,54 @@ Item {
 }
 )";
 
+// A list whose kept rows stay children of its content (where the pool keeps them), each over the
+// cell holding it; the cells are never drawn and a pooled cell gives its row back.
+const QByteArray kLayerQml = R"(
+import QtQuick
+import TavoroTV.Shared
+Item {
+    id: root
+    width: 400; height: 300
+    property alias view: view
+    property alias pool: keptRows
+    ListModel { id: rows }
+    Component.onCompleted: { for (let i = 0; i < 4000; ++i) rows.append({ word: "row " + i }) }
+    ListView {
+        id: view
+        anchors.fill: parent
+        cacheBuffer: 0
+        reuseItems: true
+        spacing: 10
+        model: rows
+        delegate: TileCell {
+            required property int index
+            required property string word
+            property bool pooled: false
+            x: 20
+            width: 300; height: 90
+            visible: false
+            pool: keptRows
+            holding: !pooled
+            ListView.onPooled: pooled = true
+            ListView.onReused: pooled = false
+        }
+    }
+    TilePool {
+        id: keptRows
+        keptIn: view.contentItem
+        carried: ["index", "word"]
+        tile: Item {
+            objectName: "row"
+            property Item cell: null
+            property int index: -1
+            property string word
+            onVisibleChanged: ++root.rowsShownOrHidden
+        }
+    }
+    property int rowsShownOrHidden: 0
+}
+)";
+
 class TilePoolUi : public SharedUiTest {
 protected:
     // the pool's grid over 4,000 rows; its view
@@ -247,6 +295,74 @@ TEST_F(TilePoolUi, EveryFrameShowsEachCellsRowOnItsTile)
     QObject::disconnect(c);
     EXPECT_GT(frames, 7);
     EXPECT_TRUE(stale.isEmpty()) << stale.join(QStringLiteral(", ")).toStdString();
+}
+
+// Kept in the content, each shown cell's row lies over it showing its row, through steps, pages
+// and jumps of the list; the rows stay the content's children and none is hidden or shown again
+// as the list scrolls (each would have the renderer build its whole draw list again); a row no
+// cell holds waits off the content's edge.
+TEST_F(TilePoolUi, KeptInTheContentEachRowLiesOverItsCellAndNoneHidesAsTheListScrolls)
+{
+    load(kLayerQml);
+    QObject *root = harness.root();
+    auto *view = root->property("view").value<QQuickItem *>();
+    auto *pool = qobject_cast<TilePool *>(root->property("pool").value<QQuickItem *>());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(pool, nullptr);
+    auto *content = view->property("contentItem").value<QQuickItem *>();
+    const auto check = [&](const QString &when) {
+        QSet<QQuickItem *> held;
+        int cells = 0;
+        for (QQuickItem *child : content->childItems()) {
+            auto *cell = qobject_cast<TileCell *>(child);
+            if (!cell || cell->property("pooled").toBool())
+                continue;
+            ++cells;
+            EXPECT_FALSE(cell->isVisible()) << when.toStdString();
+            QQuickItem *row = cell->tile();
+            ASSERT_NE(row, nullptr) << when.toStdString() << ": row " << cell->property("index").toInt();
+            EXPECT_EQ(row->parentItem(), content) << when.toStdString();
+            EXPECT_TRUE(row->isVisible()) << when.toStdString();
+            EXPECT_EQ(row->position(), cell->position()) << when.toStdString();
+            EXPECT_EQ(row->size(), cell->size()) << when.toStdString();
+            EXPECT_EQ(row->property("cell").value<QQuickItem *>(), cell) << when.toStdString();
+            EXPECT_EQ(row->property("word"), cell->property("word")) << when.toStdString();
+            held.insert(row);
+        }
+        EXPECT_GT(cells, 0) << when.toStdString();
+        EXPECT_EQ(held.size(), cells) << when.toStdString() << ": a row on two cells";
+        // the others wait off the edge, out of the view
+        for (QQuickItem *child : content->childItems())
+            if (child->objectName() == u"row" && !held.contains(child) && child->isVisible())
+                EXPECT_FALSE(child->mapRectToItem(view, child->boundingRect()).intersects(view->boundingRect())) << when.toStdString();
+    };
+    check(QStringLiteral("first screen"));
+    const int firstScreen = pool->made();
+
+    // small steps, as a wheel or a smooth scroll: rows come and go a frame or a few apart
+    root->setProperty("rowsShownOrHidden", 0);
+    for (int step = 1; step <= 60; ++step) {
+        view->setProperty("contentY", step * 40.0);
+        harness.settle();
+        check(QStringLiteral("step %1").arg(step));
+    }
+    for (int step = 59; step >= 30; --step) {
+        view->setProperty("contentY", step * 40.0);
+        harness.settle();
+        check(QStringLiteral("back, step %1").arg(step));
+    }
+    EXPECT_EQ(root->property("rowsShownOrHidden").toInt(), 0) << "no row hidden or shown while the list scrolls";
+    EXPECT_LE(pool->made(), firstScreen + 2);
+
+    // pages, jumps and a changed row
+    for (const qreal y : {3000.0, 90000.0, 25000.0, 0.0}) {
+        view->setProperty("contentY", y);
+        harness.settle();
+        check(QStringLiteral("at %1").arg(y));
+    }
+    QQmlExpression(qmlContext(root), root, QStringLiteral("rows.setProperty(1, 'word', 'changed')")).evaluate();
+    harness.settle();
+    check(QStringLiteral("a row changed"));
 }
 
 } // namespace

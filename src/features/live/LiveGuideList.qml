@@ -2,8 +2,8 @@ import QtQuick
 import TavoroTV.Shared
 import TavoroTV.Live
 
-// The guide: one row per channel with its logo, name and the programmes on now and next. Rows
-// are made as they scroll into view and reused; Up and Down move the keyboard's row, Enter
+// The guide: one row per channel with its logo, name and the programmes on now and next. The
+// rows are kept and go to the channels scrolling into view; Up and Down move the keyboard's row, Enter
 // opens it, Up from the first row or Escape goes back to the pills; F toggles the row's
 // favourite and the menu key (or Shift+F10) opens its channel menu.
 FocusScope {
@@ -54,21 +54,60 @@ FocusScope {
         }
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
-        delegate: LiveGuideRow {
+        // a light cell per channel, never drawn: the row over it is one of the guide's kept rows
+        // (each a child of the view's content, placed where its cell is, the cell's channel
+        // written to it), so rows coming and going move and rebind kept rows instead of hiding,
+        // showing or culling them, and the scene keeps its structure while the guide scrolls
+        delegate: TileCell {
             required property int index
+            required property var streamId
+            required property string name
+            required property string logo
+            required property string currentProgram
+            required property bool hasCatchup
+            required property bool pinned
+            // a delegate parked in its view's reuse pool holds no row
+            property bool pooled: false
             x: 28
             width: Math.max(0, view.width - 56)
-            now: root.vm.now
-            favorites: root.favorites
-            keyboardCurrent: view.activeFocus && view.currentIndex === index
-            hoverPaused: scrollRest.scrolling
-            onOpened: root.opened(index)
+            height: 108
+            visible: false
+            pool: keptRows
+            holding: !pooled
+
+            function openMenu() { if (tile) tile.openMenu() }
+            function toggleFavorite() { if (tile) tile.toggleFavorite() }
+
             ListView.onPooled: pooled = true
             ListView.onReused: pooled = false
             // a delegate whose row left the list can outlive it in the view (culled, its index
             // -1) and come back for a row inserted later: it shows no channel meanwhile
             onIndexChanged: pooled = index < 0
         }
+    }
+    // a kept row (TilePool kept in the view's content): the cell that holds it writes
+    // its channel to it; one no cell holds waits off the content's edge and answers to no name
+    component GuideRow: LiveGuideRow {
+        property Item cell: null
+        streamId: 0
+        name: ""
+        logo: ""
+        currentProgram: ""
+        hasCatchup: false
+        pinned: false
+        pooled: cell === null
+        now: root.vm.now
+        favorites: root.favorites
+        keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
+        hoverPaused: scrollRest.scrolling
+        onOpened: if (cell) root.opened(cell.index)
+    }
+    Component { id: guideRow; GuideRow {} }
+    TilePool {
+        id: keptRows
+        keptIn: view.contentItem
+        tile: guideRow
+        carried: ["streamId", "name", "logo", "currentProgram", "hasCatchup", "pinned"]
     }
     // the top with the margin above the first row: positionViewAtBeginning puts the header at
     // the view's edge, under the screen's top inset

@@ -26,7 +26,7 @@ GlassCard {
     function openMenu() { actions.openMenuAt(width / 2, height / 2) }
     function toggleFavorite() { actions.favorites ? actions.toggleFavorite() : favourite.toggle() }
 
-    // a delegate parked in its view's reuse pool shows no channel and answers to no name
+    // a row its guide keeps for later, on no channel's cell, answers to no name
     property bool pooled: false
     // the logo's tint fades in only for a colour that comes after the row is made
     property bool complete: false
