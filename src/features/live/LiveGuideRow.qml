@@ -114,14 +114,15 @@ GlassCard {
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
-                // only between shown items: none without the pin
-                spacing: 5
-                // made for the first pinned channel the row shows, then kept
+                // none without the pin, which then has no width
+                spacing: row.pinned ? 5 : 0
+                // made for the first pinned channel the row shows, then kept; without a pin it
+                // has no width rather than hiding (as the catch-up mark below): a visibility
+                // change has the renderer build its whole draw list again
                 LazyItem {
-                    visible: row.pinned
                     active: row.pinned || item !== null
-                    width: row.metrics.narrow ? 12 : 13
-                    height: width
+                    width: row.pinned ? (row.metrics.narrow ? 12 : 13) : 0
+                    height: row.metrics.narrow ? 12 : 13
                     anchors.verticalCenter: parent.verticalCenter
                     // no name while hidden: a hidden icon still shapes its text
                     sourceComponent: MaterialIcon {
@@ -154,12 +155,11 @@ GlassCard {
             anchors.verticalCenter: parent.verticalCenter
             guide: guide
         }
-        Item { visible: replay.available; width: 10; height: 1 }
+        Item { width: replay.available ? 10 : 0; height: 1 }
         // made only for a recorded channel: most rows have none
         LazyItem {
             active: replay.available
-            visible: active
-            width: 34
+            width: active ? 34 : 0
             height: parent.height
             sourceComponent: Item {
                 MaterialIcon {

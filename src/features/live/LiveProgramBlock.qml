@@ -22,8 +22,9 @@ Item {
         anchors.fill: parent
         squircle: false
         radius: Theme.borderRadiusTile
-        color: Theme.monoOverlay(root.muted ? 0.035 : root.isNow ? 0.095 : 0.06)
-        borderWidth: 1
+        // none at all for a block without width (a next block with no programme to show)
+        color: root.width > 0 ? Theme.monoOverlay(root.muted ? 0.035 : root.isNow ? 0.095 : 0.06) : "transparent"
+        borderWidth: root.width > 0 ? 1 : 0
         borderColor: Theme.monoOverlay(0.1)
         cutouts: root.cutout.width > 0 ? [Qt.rect(10, 2, root.cutout.width, root.cutout.height)] : []
         cutoutBackdrop: root.backdrop
@@ -41,9 +42,10 @@ Item {
                 color: root.isNow ? Theme.text : Theme.textMuted
                 maximumLineCount: 1
             }
+            // empty rather than hidden while there is no time (as the bar below has no width
+            // without a share): a visibility change has the renderer build its draw list again
             Text {
                 objectName: "blockTime"
-                visible: root.timeText.length > 0
                 width: Math.max(0, parent.width - labelText.width - 7)
                 text: root.timeText
                 font: Theme.inter(Theme.fontSizeMicroPlus)
@@ -66,7 +68,6 @@ Item {
     }
     Rectangle {
         objectName: "blockProgress"
-        visible: root.progress >= 0
         anchors { left: parent.left; bottom: parent.bottom }
         width: parent.width * Math.max(0, Math.min(1, root.progress))
         height: 2

@@ -37,21 +37,22 @@ Item {
             progress: root.guide.progress
         }
         // made the first time the row has a next programme, then kept for the channels the row
-        // shows after: a row opens on a guide still loading, with none
+        // shows after: a row opens on a guide still loading, with none. Without one it has no
+        // width, label or words rather than hiding: a row's guide coming in or going then
+        // changes no visibility, each of which has the renderer build its whole draw list again
         LazyItem {
             id: nextBlock
-            visible: root.hasNext
             active: root.hasNext || item !== null
-            width: root.metrics.blockWidth
+            width: root.hasNext ? root.metrics.blockWidth : 0
             height: parent.blockHeight
             // in the grid's coordinates, as the now block's
-            readonly property rect cutout: visible && item && item.cutout.width > 0
+            readonly property rect cutout: item && item.cutout.width > 0
                                            ? Qt.rect(x + item.cutout.x, y + item.cutout.y, item.cutout.width, item.cutout.height)
                                            : Qt.rect(0, 0, 0, 0)
             sourceComponent: LiveProgramBlock {
                 objectName: "nextBlock"
                 backdrop: root.backdrop
-                label: L10n.tr("liveGuideNext")
+                label: root.hasNext ? L10n.tr("liveGuideNext") : ""
                 title: root.guide.nextTitle
                 timeText: root.guide.nextTime
                 muted: root.guide.muted
