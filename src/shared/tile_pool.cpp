@@ -16,8 +16,8 @@ namespace {
 // every pointer's reach
 constexpr qreal kParkedAt = -100000;
 // the tiles kept waiting so, shown, for the next cells: a scrolled list gives one back and
-// takes one a few frames apart, in either order
-constexpr std::size_t kShownWaiting = 2;
+// takes one a few frames apart, in either order, so one is enough; each is drawn every frame
+constexpr std::size_t kShownWaiting = 1;
 
 // the cell's moves and resizes, which its tile follows when kept in an item
 const std::array<int, 4> &geometrySignals()

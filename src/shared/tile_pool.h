@@ -15,7 +15,7 @@
 // a screen.
 // Kept in an item (`keptIn`: the cells' parent, a list's content item) the tiles stay its
 // children: a tile is placed over its cell and follows it, and one given back waits off the
-// item's edge, still shown (two at most): the scene keeps its structure as a list scrolls,
+// item's edge, still shown (one at most): the scene keeps its structure as a list scrolls,
 // where a tile hidden, shown, culled or moved into a cell has the renderer build its whole
 // draw list again. Its cells are then never drawn (visible: false), so their culling changes
 // nothing drawn either.

@@ -73,7 +73,9 @@ FocusScope {
             height: 108
             visible: false
             pool: keptRows
-            holding: !pooled
+            // the current cell outlives its place on screen (the view keeps it): its row goes
+            // back meanwhile, as a row scrolled out does, rather than being drawn off screen
+            holding: !pooled && (!ListView.isCurrentItem || (y + height > view.contentY && y < view.contentY + view.height))
 
             function openMenu() { if (tile) tile.openMenu() }
             function toggleFavorite() { if (tile) tile.toggleFavorite() }
