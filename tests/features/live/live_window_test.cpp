@@ -472,6 +472,85 @@ TEST_F(LiveWindow, AScrolledGridShowsEachCellsChannelOnTheTilesItPassesOn)
     EXPECT_LE(int(tilesSeen.size()), firstScreen + 24) << "tiles made, from " << firstScreen << " on the first screen";
 }
 
+// The guide moves its kept rows over the cells that scroll in: down a long category in small
+// steps and back, each cell on screen has a row at its place showing its channel, no row is
+// hidden or shown (each would have the renderer build its whole draw list again) and the rows
+// made stay those of a screen and the one waiting.
+TEST_F(LiveWindow, AScrolledGuideMovesItsRowsOverTheCellsWithoutHidingOrShowingAny)
+{
+    openManyChannels();
+    if (HasFatalFailure())
+        return;
+    viewModel()->setProperty("viewMode", QStringLiteral("guide"));
+    ASSERT_NE(waitForItem(QStringLiteral("liveRow-5000")), nullptr);
+    QQuickItem *view = item(QStringLiteral("liveGuide"));
+    ASSERT_NE(view, nullptr);
+    auto *content = view->property("contentItem").value<QQuickItem *>();
+    ASSERT_NE(content, nullptr);
+    const auto isRow = [](QQuickItem *i) {
+        for (const QMetaObject *m = i->metaObject(); m; m = m->superClass())
+            if (qstrncmp(m->className(), "LiveGuideRow", 12) == 0)
+                return true;
+        return false;
+    };
+    QSet<QQuickItem *> rows;
+    int shownOrHidden = 0;
+    const auto gather = [&] {
+        for (QQuickItem *child : content->childItems())
+            if (isRow(child) && !rows.contains(child)) {
+                rows.insert(child);
+                QObject::connect(child, &QQuickItem::visibleChanged, view, [&shownOrHidden] { ++shownOrHidden; });
+            }
+    };
+    // the cells on screen without their channel's row at their place
+    const auto mismatched = [&] {
+        QStringList out;
+        int shown = 0;
+        for (QQuickItem *child : content->childItems()) {
+            if (!child->property("holding").toBool() || child->property("index").toInt() < 0)
+                continue;
+            ++shown;
+            auto *row = child->property("tile").value<QQuickItem *>();
+            const QString name = child->property("name").toString();
+            QQuickItem *text = row ? findNamedItem(row, QStringLiteral("rowName")) : nullptr;
+            const bool placed = row && row->isVisible() && row->position() == child->position();
+            if (!placed || !text || text->property("text").toString() != name
+                || row->objectName() != QStringLiteral("liveRow-%1").arg(child->property("streamId").toLongLong()))
+                out << QStringLiteral("%1 (%2)").arg(name, row ? row->objectName() : QStringLiteral("no row"));
+        }
+        if (shown == 0)
+            out << QStringLiteral("no row on screen");
+        return out.join(u", ").toStdString();
+    };
+    // the first screen's rows come once the view's first layout is over
+    ASSERT_TRUE(waitUntil([&] { return mismatched().empty(); })) << mismatched();
+    // the most cells holding a row at once: the screen's, more of them once rows pass under the header
+    int most = 0;
+    const auto gatherAndCount = [&] {
+        gather();
+        int holding = 0;
+        for (QQuickItem *child : content->childItems())
+            holding += child->property("holding").toBool() && child->property("tile").value<QQuickItem *>() ? 1 : 0;
+        most = std::max(most, holding);
+    };
+    gatherAndCount();
+    const qreal origin = view->property("originY").toReal();
+    const auto scrollTo = [&](qreal y) {
+        view->setProperty("contentY", origin + y);
+        QTest::qWait(10);
+        gatherAndCount();
+    };
+    for (qreal y = 0; y <= 4000; y += 40)
+        scrollTo(y);
+    EXPECT_EQ(mismatched(), "") << "down";
+    for (qreal y = 4000; y >= 2000; y -= 40)
+        scrollTo(y);
+    EXPECT_EQ(mismatched(), "") << "back up";
+    EXPECT_EQ(shownOrHidden, 0) << "rows hidden or shown while the guide scrolled";
+    // beside those on cells, one waits for the next cell, and one more comes while a cell arrives before another leaves
+    EXPECT_LE(int(rows.size()), most + 2) << "rows made, for " << most << " cells at once";
+}
+
 // A guide row's next block is made once its channel has a next programme; the row's fill leaves
 // out the inner part of each shown block, where it lies, whether the blocks sit side by side or
 // stacked, so no pixel there is blended twice or left unfilled.
