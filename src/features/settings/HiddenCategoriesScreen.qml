@@ -38,109 +38,61 @@ Rectangle {
         onBack: page.leave()
     }
 
-    Column {
-        id: head
-        anchors { top: bar.bottom; left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 16 }
-        spacing: 10
-
-        // the actions row
-        Item {
-            width: parent.width
-            height: 64
-            Row {
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width
-                spacing: 10
-                SettingsPillButton {
-                    objectName: "hideAdultButton"
-                    width: (parent.width - 10) / 2
-                    label: L10n.tr("hiddenCategoriesHideAdult")
-                    icon: "no_adult_content"
-                    onPressed: vm.hideAdult()
-                }
-                SettingsPillButton {
-                    objectName: "applyToProfilesButton"
-                    width: (parent.width - 10) / 2
-                    label: L10n.tr("hiddenCategoriesApplyToProfiles")
-                    icon: "groups"
-                    busy: vm.applying
-                    onPressed: vm.applyToOtherProfiles()
-                }
-            }
-        }
-
-        SettingsTabBar {
-            width: parent.width
-            labels: [L10n.tr("moviesTitle"), L10n.tr("seriesTitle"), L10n.tr("liveTvTitle")]
-            current: vm.tab
-            namePrefix: "hiddenCategoriesTab-"
-            onChosen: index => vm.tab = index
-        }
-
-        SettingsHintLine {
-            width: parent.width
-            text: L10n.tr("hiddenCategoriesProfileHint")
-        }
-
-        // the search and hide/show all
-        Item {
-            width: parent.width
-            height: Math.max(search.implicitHeight, 44)
-            SettingsTextField {
-                id: search
-                objectName: "hiddenCategoriesSearch"
-                anchors { left: parent.left; right: toggleAll.left; rightMargin: 10 }
-                hint: L10n.tr("searchCategoriesHint")
-                accessibleName: L10n.tr("searchCategoriesHint")
-                onEdited: function(text) { vm.search = text }
-            }
-            SettingsPillButton {
-                id: toggleAll
-                objectName: "toggleAllButton"
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                width: 160
-                label: vm.allHidden ? L10n.tr("hiddenCategoriesShowAll") : L10n.tr("hiddenCategoriesHideAll")
-                icon: vm.allHidden ? "visibility" : "visibility_off"
-                onPressed: vm.toggleAll()
-            }
+    // The page's parts come in steps a frame apart, after its first frame: the head's types
+    // read, the head made, the body's types read (the list's first, most of its reading), the
+    // body made, and its rows let in once the categories are there. Read and made with the page,
+    // they and the list's first screen of rows held the UI thread for more than a frame of a
+    // first open; a step run on into the next one's or the frame's work held it as long. Not by
+    // asynchronous Loaders: their incubation goes with the window's frames and timers.
+    TypesInTurns {
+        id: headTypes
+        sources: page.stepsTaken > 0 ? ["HiddenCategoriesHead.qml"] : []
+    }
+    TypesInTurns {
+        id: bodyTypes
+        sources: page.stepsTaken > 2 ? ["SettingsReorderList.qml", "HiddenCategoriesBody.qml"] : []
+    }
+    property int stepsTaken: 0
+    function takeStep() {
+        if (stepsTaken === 1)
+            head.setSource("HiddenCategoriesHead.qml", { vm: vm })
+        else if (stepsTaken === 3)
+            body.setSource("HiddenCategoriesBody.qml", { vm: vm })
+        else if (stepsTaken === 4 && body.status === Loader.Ready)
+            body.item.rowsLet = true
+        ++stepsTaken
+    }
+    function stepReady(step) {
+        switch (step) {
+        case 1: return headTypes.readCount >= headTypes.sources.length
+        case 3: return bodyTypes.readCount >= bodyTypes.sources.length
+        case 4: return vm.state === "ready"
+        default: return true
         }
     }
+    // the next step in a turn of its own once a frame with the last one taken is out
+    Repeater {
+        model: 5
+        FrameGate {
+            required property int index
+            visible: false
+            ready: page.stepsTaken === index && page.stepReady(index)
+            onOpenChanged: partTurn.start()
+        }
+    }
+    Timer {
+        id: partTurn
+        interval: 0
+        onTriggered: page.takeStep()
+    }
 
-    Item {
+    Loader {
+        id: head
+        anchors { top: bar.bottom; left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 16 }
+    }
+
+    Loader {
         id: body
         anchors { top: head.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
-
-        SpinnerArc {
-            anchors.centerIn: parent
-            width: 28
-            height: 28
-            visible: vm.state === "loading"
-        }
-
-        AppStatusMessage {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 44, 420)
-            visible: vm.state === "failed" || vm.state === "empty" || vm.state === "noMatch"
-            icon: vm.state === "failed" ? "cloud_off" : vm.state === "noMatch" ? "search_off"
-                  : ["movie", "tv", "live_tv"][vm.tab]
-            title: vm.state === "failed" ? L10n.tr(["movieCategoriesLoadFailed", "seriesCategoriesLoadFailed", "liveCategoriesLoadFailed"][vm.tab])
-                 : vm.state === "noMatch" ? L10n.tr("noMatchingCategories")
-                 : L10n.tr(["noMoviesFound", "noSeriesFound", "noChannelsFound"][vm.tab])
-            message: vm.state === "failed" ? L10n.tr("tryReopeningHiddenCategories")
-                   : vm.state === "noMatch" ? L10n.tr("tryAnotherCategoryName")
-                   : L10n.tr(["movieCategoriesUnavailable", "seriesCategoriesUnavailable", "liveCategoriesUnavailable"][vm.tab])
-        }
-
-        SettingsReorderList {
-            id: list
-            objectName: "hiddenCategoriesList"
-            anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
-            visible: vm.state === "ready"
-            rows: vm.rows
-            rowPrefix: "categoryRow-"
-            switchPrefix: "categorySwitch-"
-            onSwitched: (id, on) => vm.setHidden(id, on)
-            onMoved: (from, to) => vm.moveRow(from, to)
-        }
     }
 }
