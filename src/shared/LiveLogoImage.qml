@@ -13,8 +13,8 @@ Item {
     readonly property alias hasUrl: logoSource.hasUrl
     property Component fallback: null
 
-    readonly property bool failed: image.status === Image.Error
-    readonly property bool loading: image.status === Image.Loading
+    readonly property bool failed: logoSource.failed
+    readonly property bool loading: logoSource.loading
 
     // the address and decode size are given to the image by the source, made again only when
     // the logo or the box changes: in bindings each was an object for the collector, and a

@@ -6,6 +6,7 @@
 #include "media_card_menu_actions.h"
 
 #include <QGuiApplication>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -102,6 +103,14 @@ void LiveLogoTint::refresh()
     setTint(now.hasValue() && !now.isLoading() ? *now.valueOrNull() : std::nullopt);
 }
 
+QColor LiveLogoTint::rim() const
+{
+    QColor rim = tint();
+    if (rim.isValid())
+        rim.setAlphaF(0.4f);
+    return rim;
+}
+
 void LiveLogoTint::setTint(std::optional<QColor> tint)
 {
     if (tint == m_tint)
@@ -189,11 +198,28 @@ void LiveLogoSource::setImage(QObject *image)
 {
     if (image == m_image)
         return;
+    QObject::disconnect(m_statusWatch);
     m_image = image;
     m_applied = QUrl();
     m_appliedSize = QSize();
+    if (image) {
+        const QMetaObject *type = image->metaObject();
+        const QMetaProperty status = type->property(type->indexOfProperty("status"));
+        if (status.hasNotifySignal())
+            m_statusWatch = connect(image, status.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("readImageStatus()")));
+    }
     Q_EMIT imageChanged();
     apply();
+    readImageStatus();
+}
+
+void LiveLogoSource::readImageStatus()
+{
+    const int status = m_image ? m_image->property("status").toInt() : 0;
+    if (status == m_imageStatus)
+        return;
+    m_imageStatus = status;
+    Q_EMIT imageStatusChanged();
 }
 
 void LiveLogoSource::followWindow()

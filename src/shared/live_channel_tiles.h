@@ -47,6 +47,9 @@ class LiveLogoTint : public QObject {
     Q_PROPERTY(bool hasUrl READ hasUrl NOTIFY hasUrlChanged)
     Q_PROPERTY(bool hasTint READ hasTint NOTIFY tintChanged)
     Q_PROPERTY(QColor tint READ tint NOTIFY tintChanged)
+    // the tint as a tile's hairline draws it: made here, as a binding making it from the tint was
+    // a few objects for the script collector at every logo a scroll handed a tile
+    Q_PROPERTY(QColor rim READ rim NOTIFY tintChanged)
 
 public:
     explicit LiveLogoTint(QObject *parent = nullptr);
@@ -57,6 +60,7 @@ public:
     bool hasUrl() const { return !m_url.isEmpty(); }
     bool hasTint() const { return m_tint.has_value(); }
     QColor tint() const { return m_tint.value_or(QColor()); }
+    QColor rim() const;
 
 Q_SIGNALS:
     void urlChanged();
@@ -132,6 +136,10 @@ class LiveLogoSource : public QObject {
     Q_PROPERTY(QQuickItem *box READ box WRITE setBox NOTIFY boxChanged)
     // the Image that takes the source and source size
     Q_PROPERTY(QObject *image READ image WRITE setImage NOTIFY imageChanged)
+    // the image's status read here: a binding comparing it with Image's enum looked the type up
+    // again, an object for the script collector at each logo a tile was handed
+    Q_PROPERTY(bool loading READ loading NOTIFY imageStatusChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY imageStatusChanged)
 
 public:
     explicit LiveLogoSource(QObject *parent = nullptr);
@@ -145,6 +153,8 @@ public:
     void setBox(QQuickItem *box);
     QObject *image() const { return m_image; }
     void setImage(QObject *image);
+    bool loading() const { return m_imageStatus == kImageLoading; }
+    bool failed() const { return m_imageStatus == kImageError; }
 
 Q_SIGNALS:
     void urlChanged();
@@ -152,8 +162,15 @@ Q_SIGNALS:
     void followsChanged();
     void boxChanged();
     void imageChanged();
+    void imageStatusChanged();
+
+private Q_SLOTS:
+    void readImageStatus();
 
 private:
+    // Image.status's values
+    static constexpr int kImageLoading = 2;
+    static constexpr int kImageError = 3;
     void changeUrl(const std::function<void()> &change);
     void followWindow();
     void apply();
@@ -163,6 +180,8 @@ private:
     QPointer<QQuickItem> m_box;
     QPointer<QObject> m_image;
     QMetaObject::Connection m_screen;
+    QMetaObject::Connection m_statusWatch;
+    int m_imageStatus{0};
     QUrl m_applied;
     QSize m_appliedSize;
 };

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 TEST(LiveLogoDecode, FiniteSidesScaleByThePixelRatioWithinLimits)
 {
@@ -160,4 +163,30 @@ TEST(LiveLogoSource, AnImageTakesTheLogoOfItsSizedBoxAndOfTheTintItFollows)
     // its own address again once it follows none
     source.setFollows(nullptr);
     EXPECT_EQ(image.property("source").toUrl(), tavoro::liveLogoImageSource(QStringLiteral("http://logos/own.png")));
+}
+
+// Whether the logo is on its way or failed is read from the Image the source feeds: the tile's
+// placeholder shows on a failure and its steadiness waits for the load.
+TEST(LiveLogoSource, TheImagesFailureIsReadFromTheImage)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    // no poster provider in this engine: every logo address fails
+    component.setData("import QtQuick\nImage { asynchronous: false }", QUrl());
+    std::unique_ptr<QObject> image(component.create());
+    ASSERT_TRUE(image) << qPrintable(component.errorString());
+    QQuickItem box;
+    box.setSize(QSizeF(96, 54));
+    tavoro::LiveLogoSource source;
+    int changes = 0;
+    QObject::connect(&source, &tavoro::LiveLogoSource::imageStatusChanged, [&] { ++changes; });
+    source.setBox(&box);
+    source.setImage(image.get());
+    EXPECT_FALSE(source.failed());
+    source.setUrl(QStringLiteral("http://logos/missing.png"));
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return source.failed(); }));
+    EXPECT_FALSE(source.loading());
+    source.setUrl(QString());
+    EXPECT_FALSE(source.failed()) << "no address: nothing failed";
+    EXPECT_GE(changes, 2);
 }

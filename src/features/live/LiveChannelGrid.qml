@@ -76,11 +76,11 @@ FocusScope {
                 if (view.currentIndex >= 0)
                     root.opened(view.currentIndex)
                 event.accepted = true
-            } else if (view.currentItem && (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))) {
-                view.currentItem.openMenu()
+            } else if (view.currentItem && view.currentItem.tile && (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))) {
+                view.currentItem.tile.openMenu()
                 event.accepted = true
-            } else if (view.currentItem && event.key === Qt.Key_F && event.modifiers === Qt.NoModifier) {
-                view.currentItem.toggleFavorite()
+            } else if (view.currentItem && view.currentItem.tile && event.key === Qt.Key_F && event.modifiers === Qt.NoModifier) {
+                view.currentItem.tile.toggleFavorite()
                 event.accepted = true
             } else if (event.key === Qt.Key_Escape || (event.key === Qt.Key_Up && view.currentIndex < root.metrics.columns)) {
                 root.leaveUp()
@@ -107,9 +107,6 @@ FocusScope {
             opacity: tile !== null && tile.dragging ? 0.35 : 1
             // whether the tile shows the guide's programme (for tests; the title is the tile's own)
             readonly property bool programmeFromGuide: tile ? tile.programmeFromGuide : false
-
-            function openMenu() { tile.openMenu() }
-            function toggleFavorite() { tile.toggleFavorite() }
 
             GridView.onPooled: pooled = true
             GridView.onReused: pooled = false

@@ -25,7 +25,8 @@ Item {
     // the halo and hairline in white (the halo at full strength), for pictures of them that each
     // tile tints with its colours
     property bool mask: false
-    readonly property color hairlineColor: keyboardCurrent ? Theme.accent : hasTint ? Theme.withAlpha(tint, 0.4) : Theme.monoOverlay(0.1)
+    readonly property color hairlineColor: keyboardCurrent ? Theme.accent
+                                         : hasTint ? (logoTint !== null && logoTint.hasTint ? logoTint.rim : Theme.withAlpha(tint, 0.4)) : Theme.monoOverlay(0.1)
     readonly property color glassColor: Theme.withAlpha(Theme.isLight ? Theme.surface : Theme.background, 0.46)
     // the halo's gradient down the tile: [position, alpha] of its colour
     readonly property var haloStops: [[0.0, 0.62], [0.48, 0.24], [1.0, 0]]
@@ -253,14 +254,16 @@ Item {
                 height: face.height
                 scale: surfaceRoot.grow
                 visible: surfaceRoot.drawn && face.haloDrawn
-                readonly property color glow: face.mask ? Theme.mediaOverlay(1) : face.tint
+                // the colours follow the tint only while drawn: a tile at rest in a grid shows the grid's
+                // picture, and each colour made for it was objects for the script collector at every logo
+                readonly property color glow: !visible ? "transparent" : face.mask ? Theme.mediaOverlay(1) : face.tint
                 radius: Theme.borderRadius
                 opacity: face.haloOpacity
                 Behavior on opacity { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
                 gradient: Gradient {
-                    GradientStop { position: face.haloStops[0][0]; color: Theme.withAlpha(halo.glow, face.haloStops[0][1]) }
-                    GradientStop { position: face.haloStops[1][0]; color: Theme.withAlpha(halo.glow, face.haloStops[1][1]) }
-                    GradientStop { position: face.haloStops[2][0]; color: Theme.withAlpha(halo.glow, face.haloStops[2][1]) }
+                    GradientStop { position: face.haloStops[0][0]; color: halo.visible ? Theme.withAlpha(halo.glow, face.haloStops[0][1]) : "transparent" }
+                    GradientStop { position: face.haloStops[1][0]; color: halo.visible ? Theme.withAlpha(halo.glow, face.haloStops[1][1]) : "transparent" }
+                    GradientStop { position: face.haloStops[2][0]; color: halo.visible ? Theme.withAlpha(halo.glow, face.haloStops[2][1]) : "transparent" }
                 }
             }
             Item {
@@ -332,7 +335,8 @@ Item {
                 radius: Theme.borderRadius
                 color: "transparent"
                 borderWidth: face.keyboardCurrent ? 2 : 1.2
-                borderColor: face.mask ? Theme.mediaOverlay(1) : face.hairlineColor
+                // as the halo's, only while drawn
+                borderColor: !visible ? "transparent" : face.mask ? Theme.mediaOverlay(1) : face.hairlineColor
             }
             // the grid's pictures, made only for a tile with a logo in a grid: a grid's tiles
             // without one show the grid's pictures of whole tiles
