@@ -76,7 +76,7 @@ test-asan: deps $(ASAN_BUILD_DIR)/build.ninja
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tavoro_benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" $$b --benchmark_min_time=0.05 || exit 1; done
+	  echo "== $$b"; scripts/run-on-xvfb -s "-screen 0 1920x1080x24 -noreset" $$b --benchmark_min_time=0.05 || exit 1; done
 
 # The Debian package (CPack, dependencies from dpkg-shlibdeps), checked by lintian; warnings kept
 # are listed, with their reasons, in packaging/README.md.
@@ -92,7 +92,7 @@ package-check: package
 # One PNG per shared component and state, light and dark, German and Arabic.
 gallery: build
 	rm -rf $(BUILD_DIR)/gallery
-	xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" $(BUILD_DIR)/bin/tavoro_gallery $(BUILD_DIR)/gallery
+	scripts/run-on-xvfb -s "-screen 0 1920x1080x24 -noreset" $(BUILD_DIR)/bin/tavoro_gallery $(BUILD_DIR)/gallery
 
 screenshot: build
 	tools/screenshot/screenshot $(BUILD_DIR)/bin/TavoroTV $(BUILD_DIR)/screenshot.png

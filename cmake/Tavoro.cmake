@@ -9,8 +9,6 @@ set_property(GLOBAL PROPERTY TAVORO_LIBRARIES "")
 # window suite to start, and the long waiting ones then ran three at a time, the cores about a
 # tenth busy.)
 set(TAVORO_TEST_SLOTS_PER_TEST 1)
-# Display numbers a window program's suites count up from (xvfb-run -n), one block each.
-set(TAVORO_DISPLAYS_PER_PROGRAM 40)
 
 # NO_CACHEGEN unless the QML is compiled at build time; then bytecode only: qmlcachegen's C++
 # output of Qt 6.4 costs long compiles and gains little at start-up over the bytecode.
@@ -193,7 +191,7 @@ function(_tavoro_moc_only_if_needed target)
 endfunction()
 
 # tavoro_add_test(<name> SOURCES ... DEPENDS ... [XVFB] [TIMEOUT <s>] [PROPERTIES <name> <value> ...])
-# One gtest executable per library; XVFB runs it under xvfb-run with a real GL. PROPERTIES are
+# One gtest executable per library; XVFB runs it under Xvfb with a real GL. PROPERTIES are
 # given to each of the program's suites (its ctest tests exist only once it is built).
 # MEMORY_MB: a window suite's peak memory with everything it starts, in the normal build.
 function(tavoro_add_test name)
@@ -222,16 +220,7 @@ function(tavoro_add_test name)
       math(EXPR ARG_MEMORY_MB "${ARG_MEMORY_MB} * 5 / 2")
     endif()
     list(APPEND ARG_PROPERTIES RESOURCE_GROUPS "memory:${ARG_MEMORY_MB}")
-    # Each window suite looks for a free display from a number of its own: from one shared
-    # start, suites that start at the same moment take the same number and all but one fail.
-    # A program's suites count up from its block's first number.
-    get_property(display GLOBAL PROPERTY TAVORO_NEXT_DISPLAY)
-    if(NOT display)
-      set(display 200)
-    endif()
-    math(EXPR next "${display} + ${TAVORO_DISPLAYS_PER_PROGRAM}")
-    set_property(GLOBAL PROPERTY TAVORO_NEXT_DISPLAY ${next})
-    _tavoro_add_test_suites(${name} ${ARG_TIMEOUT} "${ARG_PROPERTIES}" ${display})
+    _tavoro_add_test_suites(${name} ${ARG_TIMEOUT} "${ARG_PROPERTIES}" WINDOW)
   else()
     _tavoro_add_test_suites(${name} ${ARG_TIMEOUT} "${ARG_PROPERTIES}")
   endif()
@@ -240,12 +229,12 @@ endfunction()
 # One ctest test per GoogleTest suite, <program>:<suite>, run in a process of its own (see
 # cmake/TestSuites.cmake). The suites are listed when the program links; a program whose list
 # is missing (not built) shows as one failing test. A suite may take its cases' time limit
-# several times over, up to a bound that still catches a hang. With a display number, the
-# suites are window tests: each under xvfb-run with a real GL and the program's whole time limit.
+# several times over, up to a bound that still catches a hang. With WINDOW, the suites are
+# window tests: each in an Xvfb of its own with a real GL and the program's whole time limit.
 # Window programs are the longest; split, their suites spread over the slots instead of one
 # program holding a slot for minutes while the others finish.
 function(_tavoro_add_test_suites name timeout extra_properties)
-  set(display "${ARGN}")
+  set(window "${ARGN}")
   set(extra "")
   foreach(item IN LISTS extra_properties)
     string(APPEND extra " \"${item}\"")
@@ -261,22 +250,20 @@ function(_tavoro_add_test_suites name timeout extra_properties)
             -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
     VERBATIM)
   math(EXPR longest "${timeout} * 6")
-  if(display)
-    # -noreset: an X server that resets when its last client leaves sends SIGUSR1 again to the
-    # process id that started it, by then often gone and given to another process (an unrelated
-    # test died of it); without a reset it signals once, while xvfb-run waits for it.
+  if(window)
+    # Each suite's server picks a free display itself (scripts/run-on-xvfb): suites and copies
+    # of a suite that start at the same moment never share one.
+    # -noreset: the server does not start afresh under the test whenever its last client leaves.
     # The software renderer draws in the render thread itself: its pool of a thread per core,
     # one pool per test program running side by side, made a window test take 30-70 % more
     # processor time for no faster a run.
-    set(number "math(EXPR display \"${display} + \${index} % ${TAVORO_DISPLAYS_PER_PROGRAM}\")")
-    set(command "xvfb-run -a -n \${display} -s \"-screen 0 1920x1080x24 -noreset\" \"$<TARGET_FILE:${name}>\"")
+    set(command "\"${PROJECT_SOURCE_DIR}/scripts/run-on-xvfb\" -s \"-screen 0 1920x1080x24 -noreset\" \"$<TARGET_FILE:${name}>\"")
     set(properties "ENVIRONMENT \"QT_QPA_PLATFORM=xcb;LP_NUM_THREADS=0\" TIMEOUT ${timeout} LABELS ui")
     set(slots 1)
     # one not timed yet is taken for one of the longest, as window suites mostly are
     set(unmeasured "else()
       set_tests_properties(\"${name}:\${suite}\" PROPERTIES COST ${timeout})")
   else()
-    set(number "")
     set(unmeasured "")
     set(slots ${TAVORO_TEST_SLOTS_PER_TEST})
     set(command "\"$<TARGET_FILE:${name}>\"")
@@ -297,7 +284,6 @@ if(EXISTS \"${list_file}\")
     list(GET fields 1 seconds)
     set(\"seconds_\${suite}\" \${seconds})
   endforeach()
-  set(index 0)
   foreach(line IN LISTS suites)
     string(REPLACE \" \" \";\" fields \"\${line}\")
     list(GET fields 0 suite)
@@ -306,8 +292,6 @@ if(EXISTS \"${list_file}\")
     if(limit GREATER ${longest})
       set(limit ${longest})
     endif()
-    ${number}
-    math(EXPR index \"\${index} + 1\")
     add_test(\"${name}:\${suite}\" ${command} \"--gtest_filter=\${suite}.*\")
     set_tests_properties(\"${name}:\${suite}\" PROPERTIES ${properties})${extra}
     if(DEFINED \"seconds_\${suite}\")
