@@ -500,16 +500,24 @@ TEST_F(MpvEngineTest, AFileOpenedWithVideoOffPlaysOnceVideoIsOnUnlessNothingInIt
         QObject::connect(engine.get(), &PlaybackEngine::bufferingChanged, [&](bool b) { started = started || b; });
         runTask(engine->open(*c.file));
         ASSERT_TRUE(waitUntil([&] { return started && engine->propertyText("idle-active") == QLatin1String("yes"); }));
-        EXPECT_EQ(errors.count(), 0);
+        const auto said = [&] {
+            QStringList out;
+            for (const QList<QVariant> &e : errors)
+                out << e.value(0).toString();
+            return out.join(u" | ").toStdString();
+        };
+        EXPECT_EQ(errors.count(), 0) << said();
         EXPECT_FALSE(engine->errorSinceOpen());
 
         engine->useNullVideoOutput();
         if (c.plays) {
             ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }));
+            // libmpv may report the picture's parameters just after the restart that showed it
+            EXPECT_TRUE(waitUntil([&] { return engine->videoParams().width.has_value(); }));
             EXPECT_EQ(engine->videoParams().width, 320);
             EXPECT_TRUE(waitUntil([&] { return engine->position() > 200ms; }));
             EXPECT_EQ(shown.count(), 1);
-            EXPECT_EQ(errors.count(), 0);
+            EXPECT_EQ(errors.count(), 0) << said();
             EXPECT_FALSE(engine->errorSinceOpen());
         } else {
             // the opened file's own error, whenever libmpv gets to logging it

@@ -347,6 +347,7 @@ QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuratio
     if (!fw::allowedRequest(QUrl(url), "the player"))
         throw PlaybackEngineError("Refused: only this machine may be asked");
     m_loadAwaitsVideo = false;
+    m_silentEndMessageDue = false;
     m_writesQueued = true;
     setHdrInfo(PlaybackHdrInfo{});
     m_reportedAudioId.reset();
@@ -408,6 +409,7 @@ void MpvPlaybackEngine::onEndFile(int reason, int error)
     if (reason == MPV_END_FILE_REASON_ERROR && error == MPV_ERROR_NOTHING_TO_PLAY && m_openedWithoutVideo
         && !m_disposed) {
         m_loadAwaitsVideo = true;
+        m_silentEndMessageDue = !held;
         if (m_videoEnabled)
             loadAgainWithVideo();
         return;

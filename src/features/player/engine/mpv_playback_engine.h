@@ -217,6 +217,9 @@ private:
     bool m_reloadingWithVideo{false};
     // a fatal message of a file opened with video off, until its end says whether it failed
     std::optional<QString> m_heldFatalMessage;
+    // the silent load ended before its fatal message came: libmpv hands out log messages only
+    // when no other event waits, so it may come once the file plays with video
+    bool m_silentEndMessageDue{false};
     std::optional<bool> m_localAccess;
     quint64 m_nextCommandId{1000};
     std::vector<quint64> m_pendingCommands;

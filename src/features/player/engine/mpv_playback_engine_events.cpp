@@ -269,6 +269,9 @@ void MpvPlaybackEngine::handleLogMessage(const void *data)
     }
     // libmpv quotes the stream address, and provider addresses carry the account
     const QString scrubbed = fw::scrubUrlsInText(text);
+    // the silent load's own "nothing to play", come after its end
+    if (message->log_level == MPV_LOG_LEVEL_FATAL && std::exchange(m_silentEndMessageDue, false))
+        return;
     // with video off, "nothing to play" may only mean that no view could draw yet
     if (message->log_level == MPV_LOG_LEVEL_FATAL && m_openedWithoutVideo && m_pendingLoads == 0) {
         if (!m_heldFatalMessage)
