@@ -198,20 +198,18 @@ protected:
     }
     // Presses key until the named control (or one inside it) holds the focus. Goes by time, not by
     // a count of presses: on a loaded machine a page may still be gating its fields or moving the
-    // focus after a press.
+    // focus after a press. The time is waitUntil's, which counts a loaded machine's share: a control
+    // many presses away takes longer than 15 s there.
     bool tabTo(const QString &name, Qt::Key press = Qt::Key_Tab)
     {
-        if (focusedIn(name))
-            return true;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < deadline) {
+        return waitUntil([&] {
+            if (focusedIn(name))
+                return true;
             QQuickItem *before = window->activeFocusItem();
             QTest::keyClick(window, press);
             waitUntil([&] { return window->activeFocusItem() != before; }, Milliseconds(500));
-            if (focusedIn(name))
-                return true;
-        }
-        return false;
+            return focusedIn(name);
+        }, std::chrono::seconds(15));
     }
     void setLanguage(const QString &mode)
     {

@@ -369,9 +369,10 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("vodMovieDetail")) == nullptr; }, 5s));
 
-    // the hero's Watch button opens the player where the film stopped
-    click(waitForItem(QStringLiteral("heroWatch")));
-    EXPECT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 5s)) << router->path().toStdString();
+    // the hero's Watch button opens the player where the film stopped; the hero the detail page
+    // leaves may still be moving into place
+    EXPECT_TRUE(clickUntil(QStringLiteral("heroWatch"), [&] { return router->path().startsWith(u"/player/movie/"); }))
+        << router->path().toStdString();
     QTest::qWait(500);
     router->pop();
     // the player page goes while its session is still there
@@ -390,8 +391,28 @@ TEST_F(HomeWindow, CardsPassingUnderAStillPointerStayAtRestUntilThePageStops)
     QQuickItem *page = item(QStringLiteral("homePage"));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return railKeys().size() >= 3; }, 120s)) << railKeys().join(u' ').toStdString();
-    // every rail within reach made, the hero settled
-    QTest::qWait(120 * (int(railKeys().size()) + 1) + 600);
+    // the hero settled and every rail in the window made: slides that come after the aim move
+    // the rails half a window down, away from the pointer
+    const auto settled = [&] {
+        QQuickItem *hero = item(QStringLiteral("homeHeroArea"));
+        if (!hero || vm()->property("heroState").toString() == u"loading" || hero->property("status").toInt() != 1
+            || !hero->property("item").value<QQuickItem *>())
+            return false;
+        bool made = true;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (child->objectName().startsWith(u"homeRailSlot_")) {
+                    if (child->mapToScene(QPointF(0, 0)).y() < window->height())
+                        made = made && child->property("ready").toBool() && child->property("status").toInt() == 1;
+                } else {
+                    walk(child);
+                }
+            }
+        };
+        walk(page);
+        return made;
+    };
+    ASSERT_TRUE(waitUntil(settled, 60s)) << "hero " << vm()->property("heroState").toString().toStdString();
     ASSERT_TRUE(waitUntil([&] { return firstNamedLike(page, QStringLiteral("homeCard_")) != nullptr; }, 20s));
 
     // the frame each card lifts under the pointer
@@ -446,7 +467,8 @@ TEST_F(HomeWindow, CardsPassingUnderAStillPointerStayAtRestUntilThePageStops)
     QPointer<QQuickItem> aimed = railCards.value(1, railCards.first());
     const QString aimedName = aimed->objectName();
     // near its top: the first rail starts low in the window, under the hero
-    const QPoint at = aimed->mapToScene(QPointF(aimed->width() / 2, 30)).toPoint();
+    const auto aimedPoint = [&] { return aimed->mapToScene(QPointF(aimed->width() / 2, 30)).toPoint(); };
+    QPoint at = aimedPoint();
     ASSERT_TRUE(QRect(QPoint(0, 0), window->size()).contains(at)) << at.x() << "," << at.y();
     const auto underPointer = [&] {
         QStringList out;
@@ -455,10 +477,24 @@ TEST_F(HomeWindow, CardsPassingUnderAStillPointerStayAtRestUntilThePageStops)
                 out << card->objectName();
         return out;
     };
+    // The page may still be filling in (a rail coming above, the hero's height, a rail's cards
+    // made again): the pointer goes where the aimed card now is until it lies under it.
+    const auto aimAgain = [&] {
+        for (QQuickItem *card : cards())
+            if (card->objectName() == aimedName)
+                aimed = card;
+        if (!aimed || !QRect(QPoint(0, 0), window->size()).contains(aimedPoint()))
+            return;
+        at = aimedPoint();
+        QTest::mouseMove(window, at);
+    };
     QTest::mouseMove(window, at);
-    ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; }, 5s))
-        << "the card under the pointer is pointed at: " << pointedAt().join(u", ").toStdString() << " for "
-        << underPointer().join(u", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        if (!underPointer().contains(aimedName))
+            aimAgain();
+        return pointedAt().size() == 1;
+    }, 5s)) << "the card under the pointer is pointed at: " << pointedAt().join(u", ").toStdString() << " for "
+            << underPointer().join(u", ").toStdString();
 
     const auto range = [&] { return page->property("contentHeight").toReal() - page->height(); };
     ASSERT_TRUE(waitUntil([&] { return range() > 400; }, 30s)) << "the page is too short to scroll under the pointer: " << range();
@@ -516,9 +552,17 @@ TEST_F(HomeWindow, CardsPassingUnderAStillPointerStayAtRestUntilThePageStops)
                 aimed = card;
         return !aimed.isNull();
     }, 5s)) << aimedName.toStdString();
-    const qreal offset = aimed->mapToScene(QPointF(aimed->width() / 2, 30)).y() - at.y();
-    page->setProperty("contentY", std::clamp(page->property("contentY").toReal() + offset, 0.0, range()));
-    EXPECT_TRUE(waitUntil([&] { return !underPointer().isEmpty() && pointedAt() == underPointer(); }, 5s))
+    const auto scrollAimedUnderPointer = [&] {
+        const qreal offset = aimed->mapToScene(QPointF(aimed->width() / 2, 30)).y() - at.y();
+        page->setProperty("contentY", std::clamp(page->property("contentY").toReal() + offset, 0.0, range()));
+    };
+    scrollAimedUnderPointer();
+    // a rail that grows or comes above it once the page rests moves it away again: scrolled back
+    EXPECT_TRUE(waitUntil([&] {
+        if (aimed && !rest->property("scrolling").toBool() && underPointer().isEmpty())
+            scrollAimedUnderPointer();
+        return !underPointer().isEmpty() && pointedAt() == underPointer();
+    }, 5s))
         << "once the page rests, the card under the pointer is pointed at: " << pointedAt().join(u", ").toStdString()
         << " for " << underPointer().join(u", ").toStdString()
         << "; resting " << !rest->property("scrolling").toBool() << ", due " << rest->property("restDue").toBool()
@@ -584,7 +628,12 @@ TEST_F(HomeWindow, RailsEndWithTheirSeeMoreAndManageCards)
     EXPECT_EQ(last.data(cards->roleNames().key("cut")).toBool(), favouriteCount > 15);
     // a channel's card has the catalogue's poster size, its logo whole inside
     const QString firstKey = cards->index(0, 0).data(cards->roleNames().key("cardKey")).toString();
-    QQuickItem *firstCard = waitForItem(QStringLiteral("homeCard_") + firstKey, 20s);
+    // once the rail has laid it out: a card being made is in the tree before its bindings ran
+    QPointer<QQuickItem> firstCard;
+    EXPECT_TRUE(waitUntil([&] {
+        firstCard = item(QStringLiteral("homeCard_") + firstKey);
+        return firstCard && firstCard->width() > 0;
+    }, 20s));
     ASSERT_NE(firstCard, nullptr);
     EXPECT_EQ(firstCard->width(), 220);
     EXPECT_EQ(firstCard->property("posterHeight").toReal(), 320);

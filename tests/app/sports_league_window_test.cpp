@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -35,6 +36,10 @@ protected:
     void SetUp() override
     {
         panel.useDemoLiveCatalogue();
+        // the clip every stream serves, as on the demo stack: a channel that never opens goes
+        // through the player's rounds of retries, and after the last its bar and the standings
+        // over the video are gone
+        panel.setMediaFile(fakes::FakeXtreamPanel::makeSampleTransportStream(mediaDir.path(), 6));
         seedDemoAccount();
         shotSettle = 700ms;
         openWindow(QStringLiteral("sports-leagues"));
@@ -108,6 +113,37 @@ protected:
         ASSERT_TRUE(settled) << playerKeysState();
         click(item(QStringLiteral("playerStandingsButton")));
     }
+    // Clicks the standings toggle until the chrome has the standings on: a click that lands as
+    // the chrome hides (its delay can pass while a loaded machine lays the bar out) only brings
+    // the controls back.
+    void openStandings()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            clickStandingsToggle();
+            if (HasFatalFailure())
+                return;
+            const bool on = waitUntil([&] {
+                QQuickItem *screen = item(QStringLiteral("playerScreen"));
+                QObject *chrome = screen ? screen->property("chrome").value<QObject *>() : nullptr;
+                return chrome && chrome->property("standingsVisible").toBool();
+            }, 2s);
+            if (on)
+                return;
+        }
+        ADD_FAILURE() << "the standings toggle did not take: " << standingsState();
+    }
+    // Whether the standings are asked for and offered where the player lays them, for a failure's message.
+    std::string standingsState()
+    {
+        std::string out = playerKeysState();
+        if (QQuickItem *overlay = item(QStringLiteral("playerStandingsOverlay")); overlay && overlay->parentItem())
+            out += "; offered=" + std::to_string(overlay->parentItem()->property("offered").toBool())
+                   + " overlay active=" + std::to_string(overlay->property("active").toBool())
+                   + " status=" + std::to_string(overlay->property("status").toInt());
+        else
+            out += "; no standings overlay";
+        return out;
+    }
     // Where a key would go in the player, for a failure's message: the focus chain, the
     // chrome's flags and any popup open over the window.
     std::string playerKeysState()
@@ -125,6 +161,8 @@ protected:
                 out += QStringLiteral("; open popup ") + QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('/') + o->objectName();
         return out.toStdString();
     }
+
+    QTemporaryDir mediaDir;
 };
 
 TEST_F(SportsLeagueWindow, GamesWithTheirChannelsTablesAndAChosenChannelPlays)
@@ -249,7 +287,8 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
                 upcoming = i;
         return upcoming >= 0;
     }));
-    click(waitForItem(QStringLiteral("sportsLine%1").arg(upcoming)));
+    // the page made for the last look may still be placing its lines
+    ASSERT_TRUE(clickUntil(QStringLiteral("sportsLine%1").arg(upcoming), [&] { return item(QStringLiteral("sportsFeedList")) != nullptr; }));
     QQuickItem *picker = waitForItem(QStringLiteral("sportsFeedList"), 20s);
     ASSERT_NE(picker, nullptr);
     shoot(QStringLiteral("formula1-feed-picker"));
@@ -259,7 +298,7 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
 
     // the live bar offers the championship over the video; the card keeps the controls up
     ASSERT_NE(waitForItem(QStringLiteral("playerStandingsButton"), 20s), nullptr);
-    clickStandingsToggle();
+    openStandings();
     if (HasFatalFailure())
         return;
     QQuickItem *card = waitForItem(QStringLiteral("playerStandingsCard"), 10s);
@@ -281,11 +320,13 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
             // a page built anew takes the keys at once
             EXPECT_TRUE(focusedIn(QStringLiteral("playerGestures"))) << playerKeysState();
             QTest::qWait(300);
-            if (!item(QStringLiteral("playerStandingsCard")))
-                clickStandingsToggle();
+            const bool shownAlready = item(QStringLiteral("playerStandingsCard")) != nullptr;
+            if (!shownAlready)
+                openStandings();
             if (HasFatalFailure())
                 return;
-            ASSERT_NE(waitForItem(QStringLiteral("playerStandingsCard"), 10s), nullptr);
+            ASSERT_NE(waitForItem(QStringLiteral("playerStandingsCard"), 10s), nullptr)
+                << (shownAlready ? "shown before the look's page settled; " : "toggled; ") << standingsState();
             QTest::qWait(400);
             shoot(QStringLiteral("player-standings-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
         }
@@ -294,7 +335,7 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
     EXPECT_TRUE(focusedIn(QStringLiteral("playerGestures"))) << playerKeysState();
     QTest::qWait(300);
     if (!item(QStringLiteral("playerStandingsCard")))
-        clickStandingsToggle();
+        openStandings();
     if (HasFatalFailure())
         return;
     ASSERT_NE(waitForItem(QStringLiteral("playerStandingsCard"), 10s), nullptr);

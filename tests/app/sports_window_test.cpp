@@ -249,6 +249,9 @@ protected:
             moveOn(step);
             by -= step;
             QTest::qWait(1);
+            // the real time a step takes is in the step: followed afterwards as well, it would move
+            // the clock on by as much again (on a loaded machine, past a reminder due a minute later)
+            followed = real.elapsed();
         }
     }
 
@@ -352,7 +355,10 @@ TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteO
         return line >= 0;
     }));
     // the bell by keys (the line may lie below the fold)
-    ASSERT_TRUE(tabTo(QStringLiteral("sportsBell%1").arg(line)));
+    ASSERT_TRUE(tabTo(QStringLiteral("sportsBell%1").arg(line)))
+        << "line " << line << " of " << vm->property("lines").toList().size() << ", the bell "
+        << (item(QStringLiteral("sportsBell%1").arg(line)) ? "made" : "not made") << ", the focus on "
+        << (window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString() : std::string("nothing"));
     key(Qt::Key_Return);
     const QString reminderId = QStringLiteral("football:") + next->id;
     ASSERT_TRUE(waitUntil([&] { return cells().read(sportsRemindersProvider).contains(reminderId); }));

@@ -352,9 +352,10 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
     QElapsedTimer sinceMove;
     int steps = 0, stills = 0;
     QStringList lifted;
-    // 24 steps, more on a slow machine until enough were checked, as far as the grid goes
+    // 24 steps, more on a slow machine until enough were checked, as far as the grid goes; whole
+    // rows, so the pointer ends over a tile as it began (not in the gap between two rows)
     const qreal last = view->property("originY").toReal() + view->property("contentHeight").toReal() - view->height() - step;
-    for (int i = 1; i <= 24 || (steps <= 12 && i <= 96 && view->property("contentY").toReal() < last); ++i) {
+    for (int i = 1; i <= 24 || (steps <= 12 && i <= 96 && view->property("contentY").toReal() < last) || (i - 1) % 4 != 0; ++i) {
         view->setProperty("contentY", view->property("contentY").toReal() + step);
         sinceMove.start();
         QTest::qWait(20);
@@ -372,8 +373,28 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
     // a long stop may end the pause and the next step start it again
     EXPECT_LE(pauses.count(), 1 + 2 * stills) << "the pause was lifted and set again while the grid scrolled";
 
-    ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; })) << "once the grid rests, the tile under the pointer is pointed at";
-    EXPECT_TRUE(under(pointedAt().first())) << pointedAt().first()->objectName().toStdString();
+    // for a failure: the tiles under the pointer or pointed at, and their hover handlers
+    const auto state = [&] {
+        QStringList out;
+        for (QQuickItem *cell : content->childItems()) {
+            auto *tile = cell->property("tile").value<QQuickItem *>();
+            if (!cell->isVisible() || !tile)
+                continue;
+            QObject *handler = nullptr;
+            for (QObject *c : tile->children())
+                if (c->inherits("QQuickHoverHandler") && !handler)
+                    handler = c;
+            if (under(cell) || tile->property("hovered").toBool() || (handler && handler->property("hovered").toBool()))
+                out << QStringLiteral("%1 under=%2 hovered=%3 paused=%4 handler=%5/%6")
+                           .arg(cell->objectName()).arg(under(cell)).arg(tile->property("hovered").toBool())
+                           .arg(tile->property("hoverPaused").toBool())
+                           .arg(handler ? handler->property("enabled").toBool() : -1)
+                           .arg(handler ? handler->property("hovered").toBool() : -1);
+        }
+        return out.isEmpty() ? std::string("no tile under the pointer") : out.join(u"; ").toStdString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; })) << "once the grid rests, the tile under the pointer is pointed at: " << state();
+    EXPECT_TRUE(under(pointedAt().first())) << pointedAt().first()->objectName().toStdString() << ": " << state();
 }
 
 // The tiles' pictures are drawn in one layer under all the tiles' words, apart from the tiles:
