@@ -495,11 +495,13 @@ TEST_F(LiveWindow, AScrolledGuideMovesItsRowsOverTheCellsWithoutHidingOrShowingA
     };
     QSet<QQuickItem *> rows;
     int shownOrHidden = 0;
+    // the counting ends with the test: the rows go only with the window, after it
+    QObject counting;
     const auto gather = [&] {
         for (QQuickItem *child : content->childItems())
             if (isRow(child) && !rows.contains(child)) {
                 rows.insert(child);
-                QObject::connect(child, &QQuickItem::visibleChanged, view, [&shownOrHidden] { ++shownOrHidden; });
+                QObject::connect(child, &QQuickItem::visibleChanged, &counting, [&shownOrHidden] { ++shownOrHidden; });
             }
     };
     // the cells on screen without their channel's row at their place
