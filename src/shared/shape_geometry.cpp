@@ -36,6 +36,19 @@ qreal clampRadius(qreal r, qreal limit)
     return std::clamp(r, 0.0, std::max(0.0, limit));
 }
 
+// How far each corner reaches along its sides (a squircle's further than its radius), none past
+// half the shorter side: the outline and its inside pieces both place the corners by it.
+struct CornerExtents {
+    qreal tl, tr, br, bl;
+};
+CornerExtents cornerExtents(const QRectF &rect, const CornerRadii &radii, CornerStyle style)
+{
+    const qreal half = std::min(rect.width(), rect.height()) / 2;
+    const qreal grow = style == CornerStyle::squircle ? squircle::kExtent : 1.0;
+    auto extent = [&](qreal r) { return clampRadius(r * grow, half); };
+    return {extent(radii.topLeft), extent(radii.topRight), extent(radii.bottomRight), extent(radii.bottomLeft)};
+}
+
 } // namespace
 
 QList<QPointF> shapeOutline(const QRectF &rect, const CornerRadii &radii, CornerStyle style, int segmentsPerCorner)
@@ -43,11 +56,7 @@ QList<QPointF> shapeOutline(const QRectF &rect, const CornerRadii &radii, Corner
     QList<QPointF> out;
     if (rect.width() <= 0 || rect.height() <= 0)
         return out;
-    const qreal half = std::min(rect.width(), rect.height()) / 2;
-    const qreal grow = style == CornerStyle::squircle ? squircle::kExtent : 1.0;
-    auto extent = [&](qreal r) { return clampRadius(r * grow, half); };
-    const qreal tl = extent(radii.topLeft), tr = extent(radii.topRight), br = extent(radii.bottomRight),
-                bl = extent(radii.bottomLeft);
+    const auto [tl, tr, br, bl] = cornerExtents(rect, radii, style);
     out.reserve(4 * (segmentsPerCorner + 1));
     // each corner runs from the side before it to the side after it, clockwise
     appendCorner(out, {rect.left() + tl, rect.top() + tl}, {-1, 0}, {0, -1}, tl, tl, style, segmentsPerCorner);
@@ -136,11 +145,7 @@ InsidePieces insidePieces(const QList<QPointF> &inner, const QRectF &rect, const
     InsidePieces pieces;
     if (inner.size() < 3 || rect.width() <= 2 * inset || rect.height() <= 2 * inset)
         return pieces;
-    const qreal half = std::min(rect.width(), rect.height()) / 2;
-    const qreal grow = style == CornerStyle::squircle ? squircle::kExtent : 1.0;
-    auto extent = [&](qreal r) { return clampRadius(r * grow, half); };
-    const qreal tl = extent(radii.topLeft), tr = extent(radii.topRight), br = extent(radii.bottomRight),
-                bl = extent(radii.bottomLeft);
+    const auto [tl, tr, br, bl] = cornerExtents(rect, radii, style);
     const qreal l = rect.left(), r = rect.right(), t = rect.top(), b = rect.bottom();
     // where the left and right corners end along the top and bottom
     const qreal left = l + std::max(tl, bl), right = r - std::max(tr, br);
