@@ -8,6 +8,7 @@
 //   still wash there.
 // - Under the frame monitor: the hub of 300 fixtures opened, scrolled and paged, and a plain Qt
 //   ListView of the same fixtures doing the same.
+// - One programme line's making, the time per line.
 #include "app/app_entry.h"
 #include "bench_folder.h"
 #include "bench_wait.h"
@@ -232,6 +233,45 @@ void BM_SportsHubPlainFrames(benchmark::State &state)
     }, "plainHub");
 }
 BENCHMARK(BM_SportsHubPlainFrames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// One programme line's making, what a frame of a page down pays for each line it makes: twenty
+// of the hub's lines made in one stretch, the time per line.
+void BM_SportsHubLineMade(benchmark::State &state)
+{
+    Stage &s = stage();
+    auto vm = std::make_unique<CricketHubViewModel>(*s.cells);
+    if (!QTest::qWaitFor([&] { return vm->lines().size() > 0; }, 10000)) {
+        state.SkipWithError("the hub did not fill");
+        return;
+    }
+    const QVariantList lines = vm->linesPart(0, 20);
+    QQuickItem *holder = createIn(s, "import QtQuick\nItem {}", nullptr);
+    QQmlComponent line(&s.engine);
+    line.setData("import QtQuick\nimport TavoroTV.Sports\nSportsHubLineView { width: 1100 }", QUrl(QStringLiteral("qrc:/bench/Line.qml")));
+    std::vector<QObject *> made;
+    for (auto _ : state) {
+        for (const QVariant &l : lines) {
+            QObject *o = line.beginCreate(s.engine.rootContext());
+            o->setProperty("line", l);
+            line.completeCreate();
+            auto *item = qobject_cast<QQuickItem *>(o);
+            item->setParentItem(holder);
+            item->setY(72 * double(made.size()));
+            made.push_back(o);
+        }
+        state.PauseTiming();
+        tavoro::testing::drawFrame(s.window);
+        for (QObject *o : made)
+            delete o;
+        made.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["per_line"] = benchmark::Counter(double(lines.size()) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    delete holder;
+}
+BENCHMARK(BM_SportsHubLineMade)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 std::map<int, double> g_msPerFrame;
 

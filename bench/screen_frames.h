@@ -7,7 +7,8 @@
 // With BENCH_FRAMES_SHOTS=<folder> each action's last frame is saved there; with
 // TAVORO_BENCH_GAPS=<ms> each UI-thread gap longer than that is printed with its action and its
 // time since the action began and the UI thread's CPU time in it (under load the gap takes in
-// what other processes took; the CPU time tells the UI thread's own work).
+// what other processes took; the CPU time tells the UI thread's own work), and at= the monotonic
+// clock when it ended, to line it up with a profiler's record taken on that clock.
 #pragma once
 
 #include "frame_monitor.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -79,8 +81,10 @@ public:
     {
         if (const int gapsFrom = qEnvironmentVariableIntValue("TAVORO_BENCH_GAPS"); gapsFrom > 0)
             m_monitor.logGaps(gapsFrom, [this](double gapMs) {
-                std::fprintf(stderr, "[GAP] %s t=%.1fms ui_thread_gap=%.1fms (cpu %.1fms)\n", qPrintable(m_action),
-                             double(m_since.nsecsElapsed()) / 1e6, gapMs, m_monitor.gapCpuMs());
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::fprintf(stderr, "[GAP] %s t=%.1fms ui_thread_gap=%.1fms (cpu %.1fms) at=%.4f\n", qPrintable(m_action),
+                             double(m_since.nsecsElapsed()) / 1e6, gapMs, m_monitor.gapCpuMs(), double(now.tv_sec) + now.tv_nsec / 1e9);
             });
     }
 

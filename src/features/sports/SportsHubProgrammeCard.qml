@@ -42,19 +42,25 @@ Rectangle {
     property int madeAhead: 0
     // by order, the lines made (a plain list, set as they are made: it notifies no one)
     property var madeOrders: []
+    // by order, the lines' slots placed so far (a plain list too): a slot is made when the window
+    // or the lines made ahead come to it, asked by the card, not by a binding of each slot on the
+    // window (a day's slots each read again in every frame of a scroll)
+    property var slots: []
     // At most this many lines are made in a frame, the others wanted meanwhile in the frames after
     // it, first come first made (a page's worth of lines made at once held the UI thread for two
-    // frames); the line that keeps the focus is made at once.
-    readonly property int linesPerFrame: 5
+    // frames, and five lines, over a millisecond each, most of one in a page down); the line that
+    // keeps the focus is made at once.
+    readonly property int linesPerFrame: 3
     property int madeThisFrame: 0
     property var waitingSlots: []
     function take(slot, now) {
-        if (slot.active)
+        if (slot.active || (slot.waiting && !now))
             return
         if (now || card.madeThisFrame < card.linesPerFrame) {
             card.madeThisFrame += 1
             slot.active = true
         } else {
+            slot.waiting = true
             card.waitingSlots.push(slot)
         }
         lineFrames.again()
@@ -63,9 +69,13 @@ Rectangle {
         card.madeThisFrame = 0
         const waiting = card.waitingSlots
         card.waitingSlots = []
-        for (const slot of waiting)
-            if (slot && slot.wanted === true && !slot.active)
+        for (const slot of waiting) {
+            if (!slot)
+                continue
+            slot.waiting = false
+            if (card.slotWanted(slot))
                 card.take(slot, false)
+        }
     }
     // the match whose line held the focus through the last rebuild: its line is made at once
     property string keptFixture
@@ -113,6 +123,27 @@ Rectangle {
         const latest = earliest + (blockIndex + 1) * 3 * card.spec.height
         return earliest <= card.viewBottom + card.spec.height && latest >= card.viewTop - card.spec.height
     }
+
+    function slotWanted(slot) {
+        return card.lineWanted(slot.order, slot.blockIndex, slot.lineFixture)
+    }
+    // the slots the window may come to, from the first a section's titles can push into it to
+    // the last it reaches, each made if wanted
+    function wantWindow() {
+        if (card.viewBottom < 0)
+            return
+        const h = card.spec.height
+        const last = Math.min(card.slots.length - 1, card.windowReach - 1, Math.floor((card.viewBottom + h - top.height) / h))
+        for (let order = Math.max(0, Math.floor((card.viewTop - h - top.height) / h) - 3 * card.blocks.length); order <= last; ++order) {
+            const slot = card.slots[order]
+            if (slot && !slot.active && card.slotWanted(slot))
+                card.take(slot, slot.kept)
+        }
+    }
+    onViewTopChanged: wantWindow()
+    onViewBottomChanged: wantWindow()
+    onWindowReachChanged: wantWindow()
+    onSpecChanged: wantWindow()
 
     function focusedFixture() {
         let fixture = ""
@@ -163,6 +194,7 @@ Rectangle {
         card.keptFixture = kept
         card.madeAhead = 0
         card.madeOrders = []
+        card.slots = []
         card.waitingSlots = []
         card.lineCount = count
         card.blockOrders = []
@@ -210,6 +242,8 @@ Rectangle {
             while (next < card.placedLines && card.madeOrders[next])
                 ++next
             card.madeAhead = Math.min(card.placedLines, next + 1)
+            if (next < card.placedLines && card.slots[next])
+                card.take(card.slots[next], false)
         }
     }
     // opens after each frame in which lines were made or waited
@@ -393,8 +427,34 @@ Rectangle {
                         readonly property int blockIndex: index
                         readonly property bool placed: index < card.placedBlocks
                         width: body.width
+                        // the block's lines, by index, in the band drawn: from its first to its
+                        // last (none when the last is before the first); the lines' slots are
+                        // shown and hidden as it moves, a few at its ends, rather than each slot
+                        // reading the band again whenever it moves
+                        readonly property real linesTop: lower.y + body.y + block.y + title.height
+                        readonly property int drawFrom: card.drawBottom < 0 ? 0
+                            : Math.max(0, Math.min(lineSlots.count, Math.ceil((card.drawTop - linesTop) / card.spec.height) - 1))
+                        readonly property int drawTo: card.drawBottom < 0 ? lineSlots.count - 1
+                            : Math.max(-1, Math.min(lineSlots.count - 1, Math.floor((card.drawBottom - linesTop) / card.spec.height)))
+                        function drawn(i) { return i >= block.drawFrom && i <= block.drawTo ? 1 : 0 }
+                        property int shownFrom: 0
+                        property int shownTo: lineSlots.count - 1
+                        function redraw() {
+                            const from = Math.max(0, Math.min(block.shownFrom, block.drawFrom))
+                            const to = Math.min(lineSlots.count - 1, Math.max(block.shownTo, block.drawTo))
+                            block.shownFrom = block.drawFrom
+                            block.shownTo = block.drawTo
+                            for (let i = from; i <= to; ++i) {
+                                const slot = lineSlots.itemAt(i)
+                                if (slot)
+                                    slot.opacity = block.drawn(i)
+                            }
+                        }
+                        onDrawFromChanged: redraw()
+                        onDrawToChanged: redraw()
                         // the section's title: plain, or the competition with its mark
                         Item {
+                            id: title
                             visible: !block.modelData.untitled
                             width: parent.width
                             height: visible ? titleRow.implicitHeight + 20 : 0
@@ -428,23 +488,30 @@ Rectangle {
                             }
                         }
                         Repeater {
+                            id: lineSlots
                             // a count: the lines are read from the block, not copied for the view
                             model: block.placed ? (block.modelData.lines || []).length : 0
                             delegate: Loader {
                                 id: slot
                                 required property int index
                                 readonly property var modelData: block.modelData.lines[index]
+                                readonly property int order: block.modelData.first + index
+                                readonly property int blockIndex: block.blockIndex
+                                readonly property string lineFixture: modelData.id || ""
+                                // asked to be made in a frame with no room left for it
+                                property bool waiting: false
                                 width: block.width
                                 height: card.spec.height
-                                // once made a line stays, wherever the window goes
-                                readonly property bool wanted: card.lineWanted(block.modelData.first + index, block.blockIndex, modelData.id || "")
-                                // a made line far from the window is left out of the frames drawn
-                                opacity: card.drawBottom < 0 || (lower.y + body.y + block.y + y + height >= card.drawTop
-                                                                 && lower.y + body.y + block.y + y <= card.drawBottom) ? 1 : 0
+                                // once made a line stays, wherever the window goes; a made line far
+                                // from the window is left out of the frames drawn
                                 active: false
-                                onActiveChanged: card.madeOrders[block.modelData.first + index] = true
-                                onWantedChanged: if (wanted) card.take(slot, kept)
-                                Component.onCompleted: if (wanted) card.take(slot, kept)
+                                onActiveChanged: card.madeOrders[order] = true
+                                Component.onCompleted: {
+                                    opacity = block.drawn(index)
+                                    card.slots[order] = slot
+                                    if (card.slotWanted(slot))
+                                        card.take(slot, kept)
+                                }
                                 readonly property bool kept: card.keptFixture.length > 0 && modelData.id === card.keptFixture
                                 sourceComponent: SportsHubLineView {
                                     spec: card.spec

@@ -20,7 +20,8 @@ Q_IMPORT_QML_PLUGIN(TavoroTV_FrameworkPlugin)
 namespace tavoro::testing {
 namespace {
 
-// a card whose view is 1600 px tall (some thirty lines), moved by `at`; `day` brings its 60 lines
+// a card whose view is 1600 px tall (some thirty lines), moved by `at`; `day` brings its 60 lines,
+// in three titled sections of twenty when `sectioned`
 const QByteArray kCardQml = R"(
 import QtQuick
 import TavoroTV.Sports
@@ -28,23 +29,29 @@ Item {
     width: 900; height: 800
     property real at: 0
     property bool day: false
+    property bool sectioned: false
+    readonly property var dayLines: {
+        const out = []
+        for (let i = 0; day && i < 60; ++i)
+            out.push({ id: "fx-" + i, row: i, home: "Home " + i, away: "Away " + i, kickoff: "12:00" })
+        return out
+    }
     SportsHubProgrammeCard {
         id: card
         objectName: "card"
         width: 860
         viewTop: parent.at
         viewBottom: parent.at + 1600
-        lines: {
-            const out = []
-            for (let i = 0; parent.day && i < 60; ++i)
-                out.push({ id: "fx-" + i, row: i, home: "Home " + i, away: "Away " + i, kickoff: "12:00" })
-            return out
-        }
+        sectioned: parent.sectioned
+        lines: parent.sectioned ? [] : parent.dayLines
+        sections: !parent.sectioned || parent.dayLines.length === 0 ? []
+            : [0, 1, 2].map(s => ({ title: "League " + s, plain: true, lines: parent.dayLines.slice(20 * s, 20 * s + 20) }))
     }
 }
 )";
 
-class SportsHubProgrammeCardUi : public SharedUiTest {
+// the day's lines as one block, or in sections with titles between them
+class SportsHubProgrammeCardUi : public SharedUiTest, public ::testing::WithParamInterface<bool> {
 protected:
     QQuickItem *card() const { return harness.find(QStringLiteral("card")); }
     QQuickItem *line(int row) const { return harness.find(QStringLiteral("sportsLine%1").arg(row)); }
@@ -86,12 +93,17 @@ protected:
     }
     // the line's Loader, whose opacity leaves it out of the drawing
     qreal drawn(int row) const { return line(row)->parentItem()->opacity(); }
+    void loadCard()
+    {
+        load(kCardQml);
+        ASSERT_NE(card(), nullptr) << harness.errors().toStdString();
+        harness.root()->setProperty("sectioned", GetParam());
+    }
 };
 
-TEST_F(SportsHubProgrammeCardUi, ADaysLinesComeAFewAFrameAndAllInTheEnd)
+TEST_P(SportsHubProgrammeCardUi, ADaysLinesComeAFewAFrameAndAllInTheEnd)
 {
-    load(kCardQml);
-    ASSERT_NE(card(), nullptr) << harness.errors().toStdString();
+    loadCard();
     const int perFrame = card()->property("linesPerFrame").toInt();
     ASSERT_GT(perFrame, 0);
     // the view's thirty lines are wanted all at once
@@ -102,10 +114,9 @@ TEST_F(SportsHubProgrammeCardUi, ADaysLinesComeAFewAFrameAndAllInTheEnd)
     }, std::chrono::seconds(60))) << madeCount() << " lines made";
 }
 
-TEST_F(SportsHubProgrammeCardUi, APageDownMakesItsLinesOverFramesAndMadeLinesFarAwayAreNotDrawn)
+TEST_P(SportsHubProgrammeCardUi, APageDownMakesItsLinesOverFramesAndMadeLinesFarAwayAreNotDrawn)
 {
-    load(kCardQml);
-    ASSERT_NE(card(), nullptr) << harness.errors().toStdString();
+    loadCard();
     const int perFrame = card()->property("linesPerFrame").toInt();
     harness.root()->setProperty("day", true);
     ASSERT_TRUE(waitForLine(25));
@@ -116,10 +127,29 @@ TEST_F(SportsHubProgrammeCardUi, APageDownMakesItsLinesOverFramesAndMadeLinesFar
     // the lines of the first view, a view above, are made and not drawn; those shown are
     EXPECT_EQ(drawn(0), 0.0);
     EXPECT_EQ(drawn(firstThere + 5), 1.0);
+    // every made line is drawn just when it lies in the card's drawn band, whatever section
+    // holds it, as the window goes on down the day
+    for (int at = 2400; at <= 4000; at += 80) {
+        harness.root()->setProperty("at", at);
+        harness.settle();
+        const qreal top = card()->property("drawTop").toReal();
+        const qreal bottom = card()->property("drawBottom").toReal();
+        for (int row = 0; row < 60; ++row) {
+            QQuickItem *made = line(row);
+            if (!made)
+                continue;
+            const qreal y = made->parentItem()->mapToItem(card(), QPointF(0, 0)).y();
+            EXPECT_EQ(drawn(row), y + made->parentItem()->height() >= top && y <= bottom ? 1.0 : 0.0)
+                << "line " << row << " at " << y << ", the band " << top << "-" << bottom;
+        }
+    }
     harness.root()->setProperty("at", 0);
     harness.settle();
     EXPECT_EQ(drawn(0), 1.0) << "drawn again once the window is back";
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, SportsHubProgrammeCardUi, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Sectioned" : "OneBlock"; });
 
 } // namespace
 } // namespace tavoro::testing
