@@ -52,6 +52,8 @@ protected:
         vm = std::make_unique<InformationPanelViewModel>(*cells);
         harness = openTestWindow(kBannerWindow, {{QStringLiteral("vm"), QVariant::fromValue<QObject *>(vm.get())}});
         ASSERT_TRUE(harness);
+        // the store tiles come in a turn after the banner's first frame
+        ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("storeTile-4")) != nullptr; }, 3s));
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("settings"));
     }
     void TearDown() override
