@@ -110,12 +110,13 @@ Stage &stage()
         // the app's engine builds what is made between frames in short slices of its own
         tavoro::fw::useSlicedIncubation(p->engine);
         p->engine.addImportPath(QStringLiteral("qrc:/"));
-        // the window has Qt's controls, the app's shared views and its theme loaded before any
-        // page opens, as the app's window has (its dialog and toast hosts, its shell): no page of
-        // the app is the first to load them
+        // the window has Qt's controls, the app's shared views, its theme and its texts loaded
+        // before any page opens, as the app's window has (its dialog and toast hosts, its shell,
+        // its content mirrored by the language): no page of the app is the first to load them
         QQmlComponent component(&p->engine);
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Window\nimport TavoroTV.Shared\n"
-                          "Window { width: 1280; height: 800; visible: true; color: Theme.background }",
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Window\nimport TavoroTV.L10n\nimport TavoroTV.Shared\n"
+                          "Window { width: 1280; height: 800; visible: true; color: Theme.background\n"
+                          "    LayoutMirroring.enabled: L10n.mirrored; LayoutMirroring.childrenInherit: true }",
                           QUrl(QStringLiteral("qrc:/bench/OfflineWindow.qml")));
         p->window = qobject_cast<QQuickWindow *>(component.create());
         if (!p->window || !QTest::qWaitForWindowExposed(p->window)) {

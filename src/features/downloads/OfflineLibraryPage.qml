@@ -141,6 +141,32 @@ Rectangle {
             radius: Theme.borderRadiusTag
             fillMode: ShapeImage.Cover
         }
+        // and the rows' three faces with the list: a face's first text opens it, and the glyphs
+        // its texts first draw are each made then (by a hidden text too: its texts come with
+        // the list)
+        Column {
+            y: 60
+            readonly property bool shown: page.stepsTaken > 1
+            visible: shown
+            Text {
+                text: parent.shown ? "ABCDEFGHIJKLMNOPQRSTUVWXYZ" : ""
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeBodySmall
+                font.weight: Font.DemiBold
+                font.letterSpacing: 0.6
+            }
+            Text {
+                text: parent.shown ? "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789" : ""
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeSubtitle
+                font.weight: Font.Medium
+            }
+            Text {
+                text: parent.shown ? "abcdefghijklmnopqrstuvwxyz 0123456789 ·%" : ""
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeBodySmall
+            }
+        }
     }
     Loader {
         id: body

@@ -107,12 +107,26 @@ ShapeSurface {
             }
         }
 
+        // the store tiles are made in a turn after the banner's first frame (their logos, each
+        // drawn offscreen to be tinted, and the rest of the banner held the UI thread for most
+        // of a frame in one); the row keeps its height meanwhile
         Row {
             id: stores
+            property bool tilesLet: false
             width: parent.width
+            height: 34
             spacing: 6
+            FrameGate {
+                visible: false
+                onOpenChanged: if (open) storesTurn.start()
+            }
+            Timer {
+                id: storesTurn
+                interval: 0
+                onTriggered: stores.tilesLet = true
+            }
             Repeater {
-                model: banner.model ? banner.model.stores : []
+                model: banner.model && stores.tilesLet ? banner.model.stores : []
                 delegate: Item {
                     id: store
                     required property var modelData

@@ -96,7 +96,10 @@ Rectangle {
                 anchors.fill: parent
                 asynchronous: !screen.rebuilt
                 visible: status === Loader.Ready
-                onLoaded: item.router = Qt.binding(() => page.router)
+                onLoaded: {
+                    item.router = Qt.binding(() => page.router)
+                    item.bannerLet = Qt.binding(() => page.panelAsked && panel.status !== Loader.Loading)
+                }
             }
         }
         Rectangle {
@@ -271,10 +274,13 @@ Rectangle {
         target: screen
         function onActiveChanged() { if (page.panelAsked) page.showPanel() }
     }
-    // The sidebar's type is read once the page's first frame is out, and the first panel's once
-    // a frame after that, each in a turn of its own (read with the page, or with each other,
-    // they and the page's first frame held the UI thread for more than a frame in a first open),
-    // unless the page stands in for one a new appearance rebuilt (they are made at once).
+    // The sidebar's type is read once the page's first frame is out, the first panel's once a
+    // frame with the sidebar made is out, and the sidebar's banner is made once a frame with the
+    // panel is out, each in a turn of its own (read with the page, or with each other, they and
+    // the page's first frame held the UI thread for more than a frame in a first open; made
+    // side by side between frames, the sidebar and the panel, the banner with them, were at
+    // times first drawn in one frame), unless the page stands in for one a new appearance
+    // rebuilt (they are made at once).
     property bool sidebarAsked: false
     property bool panelAsked: false
     FrameGate {
@@ -288,7 +294,7 @@ Rectangle {
     }
     FrameGate {
         visible: false
-        ready: page.sidebarAsked
+        ready: page.sidebarAsked && sidebarBody.status !== Loader.Loading
         onOpenChanged: if (open) panelTurn.start()
     }
     Timer {
@@ -303,7 +309,7 @@ Rectangle {
         const url = Qt.resolvedUrl("SettingsSidebar.qml")
         if (!panelTypes[url])
             panelTypes[url] = Qt.createComponent(url, Component.PreferSynchronous, page)
-        sidebarBody.setSource(url, { screen: screen, information: information, router: page.router })
+        sidebarBody.setSource(url, { screen: screen, information: information, router: page.router, bannerLet: screen.rebuilt })
     }
     function askPanel() {
         if (panelAsked)

@@ -9,6 +9,8 @@ Item {
     property SettingsScreenViewModel screen
     property InformationPanelViewModel information
     property var router
+    // the banner waits for this too (the page lets it once its first panel is made)
+    property bool bannerLet: true
 
     Flickable {
         id: sideList
@@ -46,7 +48,7 @@ Item {
     Component.onCompleted: whole = true
     FrameGate {
         visible: false
-        ready: sidebar.whole
+        ready: sidebar.whole && sidebar.bannerLet
         onOpenChanged: if (open) bannerTurn.start()
     }
     Timer {

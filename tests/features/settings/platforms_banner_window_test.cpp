@@ -52,6 +52,12 @@ protected:
         vm = std::make_unique<InformationPanelViewModel>(*cells);
         harness = openTestWindow(kBannerWindow, {{QStringLiteral("vm"), QVariant::fromValue<QObject *>(vm.get())}});
         ASSERT_TRUE(harness);
+        // the store tiles come in a turn after the banner's first frame, and are placed in their
+        // row with the frame after that
+        ASSERT_TRUE(waitUntil([&] {
+            const QQuickItem *last = harness->findVisible(QStringLiteral("storeTile-4"));
+            return last && last->x() > 0;
+        }, 3s));
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("settings"));
     }
     void TearDown() override
