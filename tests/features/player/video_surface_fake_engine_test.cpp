@@ -53,7 +53,7 @@ TEST(VideoSurfaceWithFakeEngine, TrimsMeasuredBarsAndCoversTheAreaBeforeAMeasure
     EXPECT_EQ(engine.calls(), QStringList{QStringLiteral("buildSurface trimBars 1")});
 }
 
-TEST(VideoSurfaceWithFakeEngine, SubtitlesFollowTheEngineAndGoOverTheWholeAreaWhenZoomed)
+TEST(VideoSurfaceWithFakeEngine, SubtitlesFollowTheEngineShowOnlyWithALineAndGoOverTheWholeAreaWhenZoomed)
 {
     FakePlaybackEngine engine;
     engine.setSubtitleFontSize(40);
@@ -65,8 +65,13 @@ TEST(VideoSurfaceWithFakeEngine, SubtitlesFollowTheEngineAndGoOverTheWholeAreaWh
     EXPECT_EQ(surface->currentLayout().frame, QRectF(240, 0, 1440, 1080));
     EXPECT_EQ(surface->subtitleOverlay()->size(), QSizeF(1440, 1080));
 
+    EXPECT_TRUE(surface->subtitleOverlay()->isVisible());
+    // nothing to show: no full-picture texture drawn over the video
+    engine.setSubtitleText({});
+    EXPECT_FALSE(surface->subtitleOverlay()->isVisible());
     engine.setSubtitleText(QStringLiteral("Line one\nLine two"));
     EXPECT_EQ(surface->subtitleOverlay()->text(), QStringLiteral("Line one\nLine two"));
+    EXPECT_TRUE(surface->subtitleOverlay()->isVisible());
 
     surface->setAspectMode(VideoAspectMode::zoom);
     surface->setZoomScale(1.2);

@@ -22,6 +22,9 @@ SubtitleOverlay::SubtitleOverlay(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+    // shown only with a line to draw: a painted item's texture is as large as the picture and is
+    // blended over it at every frame, and its first drawing fills and uploads the whole of it
+    setVisible(false);
 }
 
 void SubtitleOverlay::setText(const QString &text)
@@ -29,6 +32,7 @@ void SubtitleOverlay::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    setVisible(!m_text.isEmpty());
     update();
 }
 
