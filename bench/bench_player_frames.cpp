@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <time.h>
+
 namespace {
 
 using namespace tavoro;
@@ -81,11 +83,32 @@ double steadyMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double g_actionCpuMs = 0;
+
 void beginAction(tavoro::testing::ScreenFrames &frames, const QString &action)
 {
     if (g_gapsFrom > 0)
         std::fprintf(stderr, "[ACTION] t=%.1fms %s\n", steadyMs(), qPrintable(action));
+    g_actionCpuMs = threadCpuMs();
     frames.begin(action);
+}
+
+// With the gaps, the UI thread's CPU time over the whole action and per frame: what a loaded
+// machine's waits leave out of the frames' times.
+void endAction(tavoro::testing::ScreenFrames &frames)
+{
+    const tavoro::testing::FrameReport r = frames.end();
+    const double cpu = threadCpuMs() - g_actionCpuMs;
+    if (g_gapsFrom > 0)
+        std::fprintf(stderr, "[CPU] %s ui_thread_cpu=%.1fms frames=%d per_frame=%.2fms\n", qPrintable(r.action), cpu, r.frames,
+                     r.frames > 0 ? cpu / r.frames : 0.0);
 }
 
 PlayerStage &stage()
@@ -108,7 +131,7 @@ bool frameUntilPlayed(tavoro::testing::ScreenFrames &frames, QQuickWindow *windo
     const bool played = shown();
     for (int i = 0; played && i < kPlayedFrames; ++i)
         tavoro::testing::drawFrame(window);
-    frames.end();
+    endAction(frames);
     return played;
 }
 
@@ -133,7 +156,7 @@ void BM_PlayerFrames(benchmark::State &state)
         }
         beginAction(frames, QStringLiteral("player: leave film"));
         s.leave();
-        frames.end();
+        endAction(frames);
         const QString live = playerLocation(u"live", kChannel) + QStringLiteral("?title=France%202");
         if (!frameUntilPlayed(frames, s.window, QStringLiteral("player: open live"), [&] { s.router->go(live); },
                               [&] { return s.pictureShown(); })) {
@@ -149,7 +172,7 @@ void BM_PlayerFrames(benchmark::State &state)
         }
         beginAction(frames, QStringLiteral("player: leave live"));
         s.leave();
-        frames.end();
+        endAction(frames);
     }
     if (!frames.report(state))
         std::fprintf(stderr, "bench_player_frames: not every frame on time\n");

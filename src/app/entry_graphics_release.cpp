@@ -31,8 +31,10 @@ void EntryGraphicsRelease::update()
         m_settle.stop();
         return;
     }
-    if (!m_pending || m_settle.isActive() || !m_introFinished())
+    if (!m_pending || !m_introFinished())
         return;
+    // counted from the last page change: a release in the middle of one rebuilds every pipeline
+    // of the page coming in and of the page going out in the frames the user watches
     m_settle.start(kSettle, [this] {
         // back on an entry page meanwhile: the timer was stopped there
         m_pending = false;

@@ -21,7 +21,7 @@ class Router;
 // Sign-in and the profile picker: the pages before the shell.
 bool isEntryPath(QStringView path);
 
-// From the start, and again after each return to an entry page: once the router has been on a
+// From the start, and again after each return to an entry page: once the router has stayed on one
 // page past them for kSettle with the intro done, `release` runs once (the window's
 // releaseResources(); what the shown page needs is made again for its next frame).
 class EntryGraphicsRelease : public QObject {

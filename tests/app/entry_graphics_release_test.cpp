@@ -1,5 +1,6 @@
 // When the window lets go of the entry screens' cached graphics: once, a while after the router
-// has left sign-in and the profile picker with the intro done, and again after each return there.
+// has left sign-in and the profile picker with the intro done and stayed on one page, and again
+// after each return there.
 #include "app/entry_graphics_release.h"
 
 #include "framework/clock.h"
@@ -88,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"AProfileSwitchReleasesAgain", true,
                  {"go /", "wait 2000", "releases 1", "go /select-profile", "wait 1000", "go /", "wait 2000",
                   "releases 2"}},
-        Scenario{"NavigatingInTheShellDoesNotPostponeIt", true,
-                 {"go /", "wait 1000", "go /live", "wait 1000", "releases 1"}}),
+        Scenario{"EachPageChangeInTheShellPostponesIt", true,
+                 {"go /", "wait 1500", "go /live", "wait 1500", "go /settings", "wait 1999", "releases 0",
+                  "wait 1", "releases 1", "go /", "wait 5000", "releases 1"}}),
     [](const ::testing::TestParamInfo<Scenario> &info) { return std::string(info.param.name); });
 
 TEST(EntryGraphicsRelease, EntryPathsAreSignInAndThePickerOnly)

@@ -53,7 +53,7 @@ TEST(VideoSurfaceWithFakeEngine, TrimsMeasuredBarsAndCoversTheAreaBeforeAMeasure
     EXPECT_EQ(engine.calls(), QStringList{QStringLiteral("buildSurface trimBars 1")});
 }
 
-TEST(VideoSurfaceWithFakeEngine, SubtitlesFollowTheEngineAndGoOverTheWholeAreaWhenZoomed)
+TEST(VideoSurfaceWithFakeEngine, SubtitlesFollowTheEngineAreDrawnOverTheirLinesAndGoOverTheWholeAreaWhenZoomed)
 {
     FakePlaybackEngine engine;
     engine.setSubtitleFontSize(40);
@@ -65,13 +65,24 @@ TEST(VideoSurfaceWithFakeEngine, SubtitlesFollowTheEngineAndGoOverTheWholeAreaWh
     EXPECT_EQ(surface->currentLayout().frame, QRectF(240, 0, 1440, 1080));
     EXPECT_EQ(surface->subtitleOverlay()->size(), QSizeF(1440, 1080));
 
+    // drawn over the lines' boxes only, not as a texture the size of the picture
+    const QRectF oneLine = surface->subtitleOverlay()->linesArea();
+    EXPECT_FALSE(oneLine.isEmpty());
+    EXPECT_LT(oneLine.width(), 1440 / 2);
+    EXPECT_LT(oneLine.height(), 1080 / 8);
+    EXPECT_NEAR(oneLine.bottom(), 1080 - 24, 1) << "at the bottom";
+    EXPECT_NEAR(oneLine.center().x(), 1440 / 2, 1) << "centred";
+    engine.setSubtitleText({});
+    EXPECT_TRUE(surface->subtitleOverlay()->linesArea().isEmpty()) << "nothing drawn without a line";
     engine.setSubtitleText(QStringLiteral("Line one\nLine two"));
     EXPECT_EQ(surface->subtitleOverlay()->text(), QStringLiteral("Line one\nLine two"));
+    EXPECT_NEAR(surface->subtitleOverlay()->linesArea().height(), 2 * oneLine.height(), 2);
 
     surface->setAspectMode(VideoAspectMode::zoom);
     surface->setZoomScale(1.2);
     ASSERT_TRUE(waitUntil([&] { return surface->animatedScale() == 1.2; }, 2s));
     EXPECT_EQ(surface->subtitleOverlay()->size(), QSizeF(1920, 1080));
+    EXPECT_NEAR(surface->subtitleOverlay()->linesArea().center().x(), 1920 / 2, 1) << "the lines follow the area";
     EXPECT_EQ(surface->currentLayout().video, QRectF(-192, -108, 2304, 1296));
 }
 

@@ -2,12 +2,17 @@
 // scaled down with the view below 1920 x 1080.
 #pragma once
 
-#include <QQuickPaintedItem>
+#include <QFont>
+#include <QQuickItem>
+#include <QRectF>
 #include <QString>
+#include <QVector>
 
 namespace tavoro {
 
-class SubtitleOverlay : public QQuickPaintedItem {
+class SubtitleLines;
+
+class SubtitleOverlay : public QQuickItem {
     Q_OBJECT
 public:
     explicit SubtitleOverlay(QQuickItem *parent = nullptr);
@@ -18,12 +23,18 @@ public:
     double fontSize() const { return m_fontSize; }
     // The pixel size the text is drawn at in the current view.
     double effectiveFontSize() const;
+    // Where the lines are drawn, in the overlay; empty with nothing to show.
+    QRectF linesArea() const;
 
-    void paint(QPainter *painter) override;
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    void layoutLines();
+
     QString m_text;
     double m_fontSize{32};
+    SubtitleLines *m_lines{nullptr};
 };
 
 } // namespace tavoro

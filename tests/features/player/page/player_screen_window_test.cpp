@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -330,9 +331,13 @@ TEST_F(PlayerScreenWindow, FailedStartIsExplainedWithARetry)
     EXPECT_EQ(vmValue("errorKey").toString(), "playbackErrorNotFound");
     shootAll(QStringLiteral("error"));
     failOpens = false;
+    // the picture beneath the card shows or hides the chrome on a click of its own
+    QSignalSpy pictureClicks(harness->find(QStringLiteral("playerGestures")), SIGNAL(tapped()));
     harness->click(harness->findVisible(QStringLiteral("playerRetry")));
     ASSERT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerError")) && engine && engine->playing(); },
                           std::chrono::seconds(5)));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
+    EXPECT_EQ(pictureClicks.count(), 0) << "the click on retry also reached the picture";
 }
 
 TEST_F(PlayerScreenWindow, ALostConnectionIsNoticedInsideThePageAboveTheBottomChrome)
