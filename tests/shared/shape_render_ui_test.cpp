@@ -381,3 +381,45 @@ Rectangle {
     EXPECT_LT(qGray(after.pixel(640 + 220, 135)), 200) << "and covers the wider box";
     EXPECT_EQ(qGray(after.pixel(640 + 235, 135)), 255);
 }
+
+namespace {
+
+// Where its outline runs straight, a shadow drawn is its edge stops' alpha at each distance out,
+// straight between them: a surface that draws it from them alone draws the same shadow.
+TEST_F(ShapeRender, AShadowsEdgeStopsGiveItsAlphaAlongAStraightSide)
+{
+    const QImage image = render(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 400; height: 300; color: "white"
+    ShapeShadow { objectName: "shadow"; x: 100; y: 60; width: 200; height: 150; radius: 16; color: Qt.rgba(0, 0, 0, 0.5); blur: 8; offsetY: 3 }
+}
+)");
+    ASSERT_FALSE(image.isNull());
+    QQuickItem *shadow = harness.find(QStringLiteral("shadow"));
+    ASSERT_NE(shadow, nullptr);
+    QList<QPointF> stops;
+    for (const QVariant &stop : shadow->property("edgeStops").toList())
+        stops.append(stop.toPointF());
+    ASSERT_GE(stops.size(), 2);
+    EXPECT_DOUBLE_EQ(stops.last().y(), 0) << "clear at the last";
+    EXPECT_NEAR(stops.first().y(), shadow->property("coreColor").value<QColor>().alphaF(), 1e-4) << "the plain core's at the first";
+    const auto alphaAt = [&](qreal d) {
+        if (d <= stops.first().x())
+            return stops.first().y();
+        for (qsizetype i = 1; i < stops.size(); ++i)
+            if (d <= stops[i].x())
+                return stops[i - 1].y() + (stops[i].y() - stops[i - 1].y()) * (d - stops[i - 1].x()) / (stops[i].x() - stops[i - 1].x());
+        return 0.0;
+    };
+    // across the left side, halfway down: black over white
+    for (int x = 100 - 20; x < 100 + 12; ++x) {
+        const qreal d = 100 - (x + 0.5);
+        EXPECT_NEAR(qGray(image.pixel(x, 60 + 3 + 75)), 255 * (1 - alphaAt(d)), 2) << d << " px out";
+    }
+    shadow->setProperty("blur", 0);
+    EXPECT_TRUE(shadow->property("edgeStops").toList().isEmpty()) << "a hard edge has none";
+}
+
+} // namespace

@@ -112,7 +112,7 @@ FocusScope {
         opacity: 1
         width: root.metrics.tileWidth
         height: root.metrics.tileHeight
-        now: root.vm.now
+        clock: root.vm.clock
         favorites: root.favorites
         frames: tileFrames
         underlay: tilePictures

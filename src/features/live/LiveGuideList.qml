@@ -98,7 +98,7 @@ FocusScope {
         hasCatchup: false
         pinned: false
         pooled: cell === null
-        now: root.vm.now
+        clock: root.vm.clock
         favorites: root.favorites
         keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
         hoverPaused: scrollRest.scrolling

@@ -17,6 +17,9 @@ GlassCard {
     required property bool pinned
     // set on the guide state itself: a date passed on through QML is converted each time
     property alias now: guide.now
+    // or the screen's clock, which the guide state follows at each tick: bound, the time was a
+    // script Date for each tile a tick
+    property alias clock: guide.clock
     property bool keyboardCurrent: false
     property LiveFavoritesViewModel favorites: null
     readonly property var metrics: LiveLayout.guideRow(width, replay.available)

@@ -125,6 +125,19 @@ void LiveGuideState::setNow(const QDateTime &now)
     update();
 }
 
+void LiveGuideState::setClock(LiveClock *clock)
+{
+    if (clock == m_clock)
+        return;
+    QObject::disconnect(m_clockWatch);
+    m_clock = clock;
+    if (clock) {
+        m_clockWatch = connect(clock, &LiveClock::nowChanged, this, [this] { setNow(m_clock->now()); });
+        setNow(clock->now());
+    }
+    Q_EMIT clockChanged();
+}
+
 void LiveGuideState::rebind()
 {
     fw::QmlCellBridge *bridge = cells();

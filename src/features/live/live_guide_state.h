@@ -5,10 +5,12 @@
 #pragma once
 
 #include "core/models/short_epg_listing.h"
+#include "features/live/live_clock.h"
 #include "framework/qml_cell_bridge.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 
 #include <optional>
@@ -55,6 +57,8 @@ class LiveGuideState : public QObject {
     Q_PROPERTY(QString noGuideText READ noGuideText WRITE setNoGuideText NOTIFY linesChanged)
     // the 30 s clock of the screen; progress follows it
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY linesChanged)
+    // a clock whose time `now` takes at each of its ticks, read here rather than bound
+    Q_PROPERTY(tavoro::LiveClock *clock READ clock WRITE setClock NOTIFY clockChanged)
     Q_PROPERTY(QString nowTitle READ nowTitle NOTIFY linesChanged)
     Q_PROPERTY(QString nowTime READ nowTime NOTIFY linesChanged)
     Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY linesChanged)
@@ -80,6 +84,8 @@ public:
     void setNoGuideText(const QString &text);
     QDateTime now() const { return m_now; }
     void setNow(const QDateTime &now);
+    LiveClock *clock() const { return m_clock; }
+    void setClock(LiveClock *clock);
 
     QString nowTitle() const { return m_lines.nowTitle; }
     QString nowTime() const { return timeTexts().nowTime; }
@@ -94,6 +100,7 @@ public:
 Q_SIGNALS:
     void streamIdChanged();
     void linesChanged();
+    void clockChanged();
 
 private:
     void rebind();
@@ -109,6 +116,8 @@ private:
     QString m_currentProgram;
     QString m_noGuideText;
     QDateTime m_now;
+    QPointer<LiveClock> m_clock;
+    QMetaObject::Connection m_clockWatch;
     QList<ShortEpgListing> m_listings;
     LiveGuideLines m_lines; // without the time texts
     LiveGuideTimes m_times;

@@ -63,8 +63,10 @@ void LiveScreenViewModel::start()
     bindChannels();
 
     m_now = fw::Clock::instance().now();
+    m_tick.setNow(m_now);
     m_clock.startPeriodic(livescreen::kClockTick, [this] {
         m_now = fw::Clock::instance().now();
+        m_tick.setNow(m_now);
         Q_EMIT nowChanged();
     });
 }

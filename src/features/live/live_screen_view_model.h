@@ -5,6 +5,7 @@
 
 #include "core/models/fuzzy_search.h"
 #include "core/models/stream_item.h"
+#include "features/live/live_clock.h"
 #include "framework/cell_list_model.h"
 #include "framework/clock.h"
 #include "framework/qml_cell_bridge.h"
@@ -70,6 +71,8 @@ class LiveScreenViewModel : public QObject, public fw::HandedContainer {
     Q_PROPERTY(bool loading READ loading NOTIFY channelsStateChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY channelsStateChanged)
     Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
+    // the same time for tiles and rows, which follow it in C++
+    Q_PROPERTY(tavoro::LiveClock *clock READ clock CONSTANT)
 
 public:
     explicit LiveScreenViewModel(QObject *parent = nullptr);
@@ -95,6 +98,7 @@ public:
     bool loading() const { return m_loading; }
     bool failed() const { return m_failed; }
     QDateTime now() const { return m_now; }
+    LiveClock *clock() { return &m_tick; }
 
     Q_INVOKABLE void selectDiscovery();
     Q_INVOKABLE void selectFavorites();
@@ -163,6 +167,7 @@ private:
     bool m_failed{false};
     qint64 m_lastOpened{0};
     QDateTime m_now;
+    LiveClock m_tick;
     fw::Timer m_clock;
 };
 

@@ -184,6 +184,30 @@ TEST_F(ShortEpgCell, ATilesGuideStateShowsNowAndNextOnceTheAnswerArrives)
     EXPECT_FALSE(state.muted());
 }
 
+// the screen's clock reaches a tile at each tick, and a tile given another clock leaves the first
+TEST_F(ShortEpgCell, AGuideStatesProgressFollowsTheClockItIsGiven)
+{
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    LiveClock clock;
+    clock.setNow(start);
+    LiveGuideState state(*container);
+    state.setClock(&clock);
+    state.setStreamId(101);
+    ASSERT_TRUE(waitUntil([&] { return state.fromGuide(); }));
+    EXPECT_EQ(state.now(), start);
+    // on since ten minutes of thirty at the start
+    EXPECT_NEAR(state.progress(), 1.0 / 3, 0.02);
+    clock.setNow(start.addSecs(600));
+    EXPECT_NEAR(state.progress(), 2.0 / 3, 0.02);
+
+    LiveClock other;
+    other.setNow(start);
+    state.setClock(&other);
+    EXPECT_NEAR(state.progress(), 1.0 / 3, 0.02);
+    clock.setNow(start.addSecs(600));
+    EXPECT_NEAR(state.progress(), 1.0 / 3, 0.02) << "the first clock no longer reaches it";
+}
+
 // what a tile shows as on now: the guide's title once it has come, else the list's own line trimmed
 TEST_F(ShortEpgCell, ATileShowsTheGuidesTitleElseItsOwnLineTrimmed)
 {
