@@ -15,6 +15,7 @@
 #include "app/app_bootstrap.h"
 #include "bench_folder.h"
 #include "bench_wait.h"
+#include "perf_control.h"
 #include "screen_frames.h"
 #include "window_bench_main.h"
 #include "core/backend/backend_profile_sync_poller.h"
@@ -49,6 +50,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -356,8 +358,8 @@ void BM_HomeFrames(benchmark::State &state)
                 // the monotonic clock's reading picks the stretch out of a `perf record -k CLOCK_MONOTONIC` profile
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
-                std::fprintf(stderr, "[GAP] t=%.1fms ui_thread_gap=%.1fms (cpu %.1fms) ending at monotonic %.6f\n",
-                             double(clock.nsecsElapsed()) / 1e6, gapMs, frames.monitor().gapCpuMs(),
+                std::fprintf(stderr, "[GAP] %s t=%.1fms ui_thread_gap=%.1fms (cpu %.1fms) ending at monotonic %.6f\n",
+                             qPrintable(frames.action()), double(clock.nsecsElapsed()) / 1e6, gapMs, frames.monitor().gapCpuMs(),
                              double(now.tv_sec) + double(now.tv_nsec) / 1e9);
             });
         frames.begin(QStringLiteral("home all rails: filling"));
@@ -372,6 +374,9 @@ void BM_HomeFrames(benchmark::State &state)
             state.SkipWithError("no home page");
             return;
         }
+        // BENCH_PERF_CONTROL: a `perf record -D -1` profile holds the page's actions, not its start
+        std::optional<tavoro::testing::PerfWindow> profiled;
+        profiled.emplace();
         frames.scroll(QStringLiteral("home all rails"), page, 120, 20);
         // the first rail's cards (not the hero's strip of thumbnails above it), sideways
         QQuickItem *rail = findItem(page, [](QQuickItem *item) { return item->objectName().startsWith(QLatin1String("homeRail_")); });
@@ -401,6 +406,7 @@ void BM_HomeFrames(benchmark::State &state)
             QQuickItem *root = start->window->contentItem();
             state.counters["detail_shown"] = findNamed(root, QStringLiteral("vodMovieDetail")) || findNamed(root, QStringLiteral("homeDetail")) ? 1 : 0;
         }
+        profiled.reset();
         frames.report(state);
         state.counters["rails"] = h.rails;
         state.PauseTiming();

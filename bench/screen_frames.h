@@ -89,6 +89,8 @@ public:
     }
 
     FrameMonitor &monitor() { return m_monitor; }
+    // the action under way (the last one begun)
+    const QString &action() const { return m_action; }
 
     // Runs step(0..steps-1) under the monitor, a frame drawn after each.
     void drive(const QString &action, int steps, const std::function<void(int)> &step)

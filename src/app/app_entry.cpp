@@ -421,11 +421,15 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
                 window->releaseResources();
                 // the render thread has freed them when this returns; glibc would keep the room
                 fw::releaseFreedMemorySoon();
-                // the shell has settled: the faces the later pages use are opened in short slices
-                warmUpThemeFonts();
+                // what the page needs is made again now, while it is still, not in the first frame
+                // of whatever moves next
+                window->update();
             },
             window);
+        // the shell has settled: the faces the later pages use are opened in short slices
+        release->setSettled([] { warmUpThemeFonts(); });
         QObject::connect(&bootstrap, &AppBootstrap::introFinishedChanged, release, &EntryGraphicsRelease::introChanged);
+        QObject::connect(window, &QQuickWindow::frameSwapped, release, &EntryGraphicsRelease::frameDrawn);
         new StartPageWarmup(engine, bootstrap.router(), [&bootstrap] { return bootstrap.ready(); }, window);
     }
     return true;

@@ -3,6 +3,8 @@
 #include "framework/router.h"
 #include "shared/router/app_routes.h"
 
+#include <algorithm>
+
 namespace tavoro {
 
 bool isEntryPath(QStringView path)
@@ -37,10 +39,30 @@ void EntryGraphicsRelease::update()
     // of the page coming in and of the page going out in the frames the user watches
     m_settle.start(kSettle, [this] {
         // back on an entry page meanwhile: the timer was stopped there
-        m_pending = false;
-        ++m_releases;
-        m_release();
+        m_settledAt = fw::Clock::instance().monotonic();
+        if (m_settled)
+            m_settled();
+        releaseWhenStill();
     });
+}
+
+void EntryGraphicsRelease::frameDrawn()
+{
+    m_lastFrame = fw::Clock::instance().monotonic();
+}
+
+void EntryGraphicsRelease::releaseWhenStill()
+{
+    const fw::Millis now = fw::Clock::instance().monotonic();
+    const fw::Millis still = m_lastFrame ? now - *m_lastFrame : kStill;
+    const fw::Millis left = kLatest - (now - m_settledAt);
+    if (still < kStill && left > fw::Millis(0)) {
+        m_settle.start(std::min(kStill - still, left), [this] { releaseWhenStill(); });
+        return;
+    }
+    m_pending = false;
+    ++m_releases;
+    m_release();
 }
 
 } // namespace tavoro

@@ -33,7 +33,8 @@ fw::RouteTable entryTable()
     return table;
 }
 
-// Steps: "go <path>", "wait <ms>", "intro" (the intro finishes), "releases <n>" (the count so far).
+// Steps: "go <path>", "wait <ms>", "intro" (the intro finishes), "frames <n> <ms>" (n frames drawn,
+// one each ms), "releases <n>" (the count so far), "settled <n>" (the settles so far).
 struct Scenario {
     const char *name;
     bool introDoneAtStart;
@@ -53,7 +54,9 @@ TEST_P(EntryGraphicsReleaseTest, ReleasesOnceThePagesPastTheEntryHaveSettled)
     fw::Router router(entryTable());
     bool introDone = GetParam().introDoneAtStart;
     int released = 0;
+    int settled = 0;
     EntryGraphicsRelease release(&router, [&] { return introDone; }, [&] { ++released; });
+    release.setSettled([&] { ++settled; });
     for (const QString &step : GetParam().steps) {
         SCOPED_TRACE(step.toStdString());
         const QString verb = step.section(QLatin1Char(' '), 0, 0);
@@ -65,6 +68,13 @@ TEST_P(EntryGraphicsReleaseTest, ReleasesOnceThePagesPastTheEntryHaveSettled)
         } else if (verb == QLatin1String("intro")) {
             introDone = true;
             release.introChanged();
+        } else if (verb == QLatin1String("frames")) {
+            for (int i = 0; i < arg.section(QLatin1Char(' '), 0, 0).toInt(); ++i) {
+                clock->advance(fw::Millis(arg.section(QLatin1Char(' '), 1).toInt()));
+                release.frameDrawn();
+            }
+        } else if (verb == QLatin1String("settled")) {
+            EXPECT_EQ(settled, arg.toInt());
         } else {
             ASSERT_EQ(verb, QLatin1String("releases"));
             EXPECT_EQ(released, arg.toInt());
@@ -91,7 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "releases 2"}},
         Scenario{"EachPageChangeInTheShellPostponesIt", true,
                  {"go /", "wait 1500", "go /live", "wait 1500", "go /settings", "wait 1999", "releases 0",
-                  "wait 1", "releases 1", "go /", "wait 5000", "releases 1"}}),
+                  "wait 1", "releases 1", "go /", "wait 5000", "releases 1"}},
+        // a page scrolled when the time comes is not made again under the scroll
+        Scenario{"WaitsForTheWindowToBeStill", true,
+                 {"go /", "frames 124 16", "settled 0", "frames 1 16", "settled 1", "releases 0", "frames 60 16",
+                  "releases 0", "wait 299", "releases 0", "wait 1", "releases 1", "settled 1"}},
+        Scenario{"AFrameDrawnLongBeforeDoesNotHoldItBack", true,
+                 {"frames 3 16", "wait 1000", "go /", "wait 2000", "releases 1"}},
+        Scenario{"AWindowThatNeverRestsReleasesAtTheLatest", true,
+                 {"go /", "frames 125 16", "frames 374 16", "releases 0", "frames 2 16", "releases 1"}},
+        Scenario{"BackToThePickerWhileWaitingForStillness", true,
+                 {"go /", "frames 140 16", "releases 0", "go /select-profile", "wait 5000", "releases 0", "go /",
+                  "frames 140 16", "settled 2", "wait 300", "releases 1"}}),
     [](const ::testing::TestParamInfo<Scenario> &info) { return std::string(info.param.name); });
 
 TEST(EntryGraphicsRelease, EntryPathsAreSignInAndThePickerOnly)

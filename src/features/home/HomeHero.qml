@@ -176,6 +176,8 @@ FocusScope {
                         transformOrigin: Item.Center
                         NumberAnimation on scale {
                             running: slideBackdrop.shown
+                            // scrolled out of view it draws nothing, yet each step would draw a frame
+                            paused: running && hero.outOfView
                             from: 1.0
                             to: 1.06
                             duration: Theme.durationHeroZoom
