@@ -39,6 +39,16 @@ Window {
         LayoutMirroring.enabled: L10n.mirrored
         LayoutMirroring.childrenInherit: true
 
+        // under everything in the window's first frame, then dropped
+        FrameGate {
+            id: firstFrame
+            visible: false
+        }
+        Loader {
+            active: !firstFrame.open
+            sourceComponent: FirstFrameSamples {}
+        }
+
         Rectangle {
             objectName: "startupWaiting"
             anchors.fill: parent

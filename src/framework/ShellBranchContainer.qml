@@ -7,6 +7,8 @@ FocusScope {
     id: container
 
     required property Router router
+    // held false, no branch's pages are made yet: a shell can draw its first frame without them
+    property bool building: true
 
     Repeater {
         model: container.router.branches
@@ -27,7 +29,7 @@ FocusScope {
 
             Loader {
                 anchors.fill: parent
-                active: branch.built
+                active: branch.built && container.building
                 focus: true
                 sourceComponent: RouterStackView {
                     focus: true

@@ -184,7 +184,8 @@ TEST_F(AiSearchWindow, LeftAnyWayThePageClosesByTheRevealTheOrbFliesAndTheHeader
 
     // the flight: from the button's rectangle into the header's orb, hidden once landed; the
     // button's tip goes with the click instead of lying over the page as it opens
-    QQuickItem *navButton = item(QStringLiteral("navAiSearch"));
+    // the top bar's parts come a few frames after the shell
+    QQuickItem *navButton = waitForItem(QStringLiteral("navAiSearch"));
     ASSERT_NE(navButton, nullptr);
     QQuickItem *tip = nullptr;
     for (QQuickItem *child : navButton->childItems())

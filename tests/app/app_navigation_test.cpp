@@ -95,7 +95,8 @@ TEST_F(AppNavigation, AStoredSessionStartsOnThePickerWhichLeadsIntoTheShell)
     app.session->gate().confirmSession();
     router->go(QStringLiteral("/"));
     EXPECT_EQ(router->path(), QStringLiteral("/"));
-    EXPECT_NE(harness.findVisible(QStringLiteral("homeScreen")), nullptr);
+    // the shell draws its first frame before the branch's page is made
+    EXPECT_TRUE(waitUntil([&] { return harness.findVisible(QStringLiteral("homeScreen")) != nullptr; }));
     EXPECT_NE(topBar(), nullptr);
     router->go(QStringLiteral("/tavoro-connect"));
     EXPECT_EQ(router->path(), QStringLiteral("/select-profile"));

@@ -13,7 +13,8 @@ FocusScope {
     id: screen
 
     property Router router
-    property HomeScreenViewModel vm: HomeScreenViewModel {}
+    // the rails' cells are read and their slots made once the page's first frame is out
+    property HomeScreenViewModel vm: HomeScreenViewModel { railsHeld: !pageDrawn.open }
     // what a card opened, for the detail page, and the player it asked for
     property var openedDetail: ({})
     property string pendingPlay: ""
@@ -120,6 +121,11 @@ FocusScope {
                 closeRequested()
             }
         }
+    }
+
+    FrameGate {
+        id: pageDrawn
+        visible: false
     }
 
     ScrollRest {

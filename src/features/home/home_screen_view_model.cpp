@@ -40,6 +40,8 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <utility>
+
 namespace tavoro {
 
 namespace {
@@ -108,6 +110,24 @@ HomeScreenViewModel::HomeScreenViewModel(QObject *parent) : QObject(parent) {}
 HomeScreenViewModel::HomeScreenViewModel(fw::ProviderContainer &cells, QObject *parent) : HomeScreenViewModel(parent)
 {
     takeContainer(cells);
+    componentComplete();
+}
+
+void HomeScreenViewModel::componentComplete()
+{
+    m_complete = true;
+    if (!m_railsHeld)
+        startRails();
+}
+
+void HomeScreenViewModel::setRailsHeld(bool held)
+{
+    if (held == m_railsHeld)
+        return;
+    m_railsHeld = held;
+    Q_EMIT railsHeldChanged();
+    if (!held && m_complete)
+        startRails();
 }
 
 void HomeScreenViewModel::takeContainer(fw::ProviderContainer &cells)
@@ -119,8 +139,11 @@ void HomeScreenViewModel::takeContainer(fw::ProviderContainer &cells)
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
     connect(&m_rebuild, &QTimer::timeout, this, [this] {
-        rebuildHero();
-        rebuildRails();
+        const int stale = std::exchange(m_stale, 0);
+        if (stale & heroPart)
+            rebuildHero();
+        if ((stale & railsPart) && m_railsStarted)
+            rebuildRails();
     });
     m_warmUpDelay.setSingleShot(true);
     m_warmUpDelay.setInterval(kWarmUpDelayMs);
@@ -135,7 +158,7 @@ HomeScreenViewModel::~HomeScreenViewModel()
 
 void HomeScreenViewModel::init()
 {
-    const auto changed = [this](const auto &) { scheduleRebuild(); };
+    const auto changed = [this](const auto &) { scheduleRebuild(heroPart); };
     m_subscriptions.push_back(m_cells->listen(debouncedCatalogSearchQueryProvider, [this](const QString &) { updateSearch(); }));
     m_subscriptions.push_back(m_cells->listen(searchSessionActiveProvider, [this](bool) { updateSearch(); }));
     // hero
@@ -145,16 +168,27 @@ void HomeScreenViewModel::init()
     m_subscriptions.push_back(m_cells->listen(matchedTrendingMoviesProvider, changed));
     m_subscriptions.push_back(m_cells->listen(cachedMatchedTrendingMoviesProvider, changed));
     m_subscriptions.push_back(m_cells->listen(catalogColdWindowProvider, changed));
-    m_subscriptions.push_back(m_cells->listen(watchHistoryProvider, changed));
+    // the rails read it too
+    m_subscriptions.push_back(m_cells->listen(watchHistoryProvider, [this](const auto &) { scheduleRebuild(); }));
     // the hero's choice only follows whether a refresh runs (its callout follows the progress)
     m_refresh = m_cells->read(playlistBackgroundRefreshProvider);
     m_subscriptions.push_back(m_cells->listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &run) {
         const bool wasRefreshing = refreshing();
         m_refresh = run;
         if (refreshing() != wasRefreshing)
-            scheduleRebuild();
+            scheduleRebuild(heroPart);
     }));
-    // rails
+    if (LanguageController::instance())
+        connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { scheduleRebuild(); });
+    updateSearch();
+    rebuildHero();
+}
+
+void HomeScreenViewModel::startRails()
+{
+    if (std::exchange(m_railsStarted, true))
+        return;
+    const auto changed = [this](const auto &) { scheduleRebuild(railsPart); };
     m_subscriptions.push_back(m_cells->listen(homeSectionLayoutProvider, changed));
     m_subscriptions.push_back(m_cells->listen(homeContinueWatchingProvider, changed));
     m_subscriptions.push_back(m_cells->listen(continueWatchingLiveProvider, changed));
@@ -165,15 +199,12 @@ void HomeScreenViewModel::init()
     m_subscriptions.push_back(m_cells->listen(cachedHomeBecauseYouWatchedProvider, changed));
     m_subscriptions.push_back(m_cells->listen(homeGenreRecommendationRowsProvider, changed));
     m_subscriptions.push_back(m_cells->listen(favoritesProvider, changed));
-    if (LanguageController::instance())
-        connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { scheduleRebuild(); });
-    updateSearch();
-    rebuildHero();
     rebuildRails();
 }
 
-void HomeScreenViewModel::scheduleRebuild()
+void HomeScreenViewModel::scheduleRebuild(int parts)
 {
+    m_stale |= parts;
     if (!m_rebuild.isActive())
         m_rebuild.start();
 }
@@ -183,7 +214,7 @@ void HomeScreenViewModel::setWindowWidth(double width)
     if (qFuzzyCompare(width, m_windowWidth))
         return;
     m_windowWidth = width;
-    scheduleRebuild();
+    scheduleRebuild(heroPart);
 }
 
 void HomeScreenViewModel::setThumbWidth(double width)
@@ -191,7 +222,7 @@ void HomeScreenViewModel::setThumbWidth(double width)
     if (qFuzzyCompare(width, m_thumbWidth))
         return;
     m_thumbWidth = width;
-    scheduleRebuild();
+    scheduleRebuild(heroPart);
 }
 
 void HomeScreenViewModel::updateSearch()
@@ -225,8 +256,8 @@ void HomeScreenViewModel::rebuildHero()
                                && (in.matched.error || (in.matched.hasValue && in.coldWindowOpen));
     // the fallbacks are only asked for when the hero needs them
     if (wantsFallback) {
-        watchLazily(QStringLiteral("trending"), trendingMoviesProvider);
-        watchLazily(QStringLiteral("catalogPicks"), homeMoviesProvider);
+        watchLazily(QStringLiteral("trending"), trendingMoviesProvider, heroPart);
+        watchLazily(QStringLiteral("catalogPicks"), homeMoviesProvider, heroPart);
         const auto &tmdb = m_cells->read(trendingMoviesProvider);
         in.tmdb = cellState(tmdb);
         in.tmdbCount = listOf(tmdb).size();
@@ -312,7 +343,7 @@ void HomeScreenViewModel::rebuildRails()
                                                                                               : QHash<qint64, Movie>();
             for (QVariantMap &entry : m_continueWatching)
                 entry = continueWatchingEntryWithCatalogTitle(entry, movies);
-            m_continueTitles->watch(m_continueWatching, [this] { m_rebuild.start(); });
+            m_continueTitles->watch(m_continueWatching, [this] { scheduleRebuild(railsPart); });
             for (const QVariantMap &entry : m_continueWatching)
             {
                 HomeCard card = continueWatchingCard(entry);
@@ -338,7 +369,7 @@ void HomeScreenViewModel::rebuildRails()
             break;
         }
         case HomeSection::genreRows: {
-            watchLazily(QStringLiteral("cachedGenreRows"), cachedHomeGenreRowsProvider);
+            watchLazily(QStringLiteral("cachedGenreRows"), cachedHomeGenreRowsProvider, railsPart);
             const auto rows = homeLiveOrCached(m_cells->read(homeGenreRecommendationRowsProvider), m_cells->read(cachedHomeGenreRowsProvider));
             const auto &history = m_cells->read(watchHistoryProvider);
             const QList<HomeRail> genre =
@@ -348,8 +379,8 @@ void HomeScreenViewModel::rebuildRails()
             break;
         }
         case HomeSection::favorites: {
-            watchLazily(QStringLiteral("favorites"), vodDiscoveryFavoritesProvider);
-            watchLazily(QStringLiteral("seriesFavorites"), seriesDiscoveryFavoritesProvider);
+            watchLazily(QStringLiteral("favorites"), vodDiscoveryFavoritesProvider, railsPart);
+            watchLazily(QStringLiteral("seriesFavorites"), seriesDiscoveryFavoritesProvider, railsPart);
             const auto &movies = m_cells->read(vodDiscoveryFavoritesProvider);
             const auto &shows = m_cells->read(seriesDiscoveryFavoritesProvider);
             const auto rail = homeFavoritesRail(listOf(movies), listOf(shows));
@@ -360,7 +391,7 @@ void HomeScreenViewModel::rebuildRails()
             break;
         }
         case HomeSection::favoriteChannels: {
-            watchLazily(QStringLiteral("channels"), homeFavoriteChannelsProvider);
+            watchLazily(QStringLiteral("channels"), homeFavoriteChannelsProvider, railsPart);
             const auto &channels = m_cells->read(homeFavoriteChannelsProvider);
             const auto rail = homeFavoriteChannelsRail(listOf(channels));
             note(firstLoad(channels), !rail);
@@ -369,8 +400,8 @@ void HomeScreenViewModel::rebuildRails()
             break;
         }
         case HomeSection::newArrivals: {
-            watchLazily(QStringLiteral("newArrivals"), vodDiscoveryRowsProvider);
-            watchLazily(QStringLiteral("seriesNewArrivals"), seriesDiscoveryRowsProvider);
+            watchLazily(QStringLiteral("newArrivals"), vodDiscoveryRowsProvider, railsPart);
+            watchLazily(QStringLiteral("seriesNewArrivals"), seriesDiscoveryRowsProvider, railsPart);
             const auto &movieRows = m_cells->read(vodDiscoveryRowsProvider);
             const auto &showRows = m_cells->read(seriesDiscoveryRowsProvider);
             const auto rail = homeNewArrivalsRail(movieRows.hasValue() ? movieRows.valueOrNull()->newArrivals : QList<Movie>(),

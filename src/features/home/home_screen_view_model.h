@@ -43,6 +43,9 @@ class HomeScreenViewModel : public QObject, public fw::HandedContainer {
     // the window's width and the strip thumbnail's, for the number of hero slides
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY heroChanged)
     Q_PROPERTY(double thumbWidth READ thumbWidth WRITE setThumbWidth NOTIFY heroChanged)
+    // while held, the rails' cells are neither read nor built: the page's first frame comes
+    // without their work (a page made from C++ starts them at once)
+    Q_PROPERTY(bool railsHeld READ railsHeld WRITE setRailsHeld NOTIFY railsHeldChanged)
 
 public:
     explicit HomeScreenViewModel(QObject *parent = nullptr);
@@ -60,6 +63,8 @@ public:
     void setWindowWidth(double width);
     double thumbWidth() const { return m_thumbWidth; }
     void setThumbWidth(double width);
+    bool railsHeld() const { return m_railsHeld; }
+    void setRailsHeld(bool held);
     // a playlist refresh runs (the hero's choice waits for it; its callout shows it)
     bool refreshing() const { return m_refresh.phase == PlaylistRefreshPhase::refreshing; }
 
@@ -78,23 +83,28 @@ Q_SIGNALS:
     void searchActiveChanged();
     void heroChanged();
     void railsChanged();
+    void railsHeldChanged();
 
 private:
     void takeContainer(fw::ProviderContainer &cells) override;
+    void componentComplete() override;
     void init();
-    void scheduleRebuild();
+    void startRails();
+    // what a change makes stale: the hero, the rails or both
+    enum Part { heroPart = 1, railsPart = 2, bothParts = heroPart | railsPart };
+    void scheduleRebuild(int parts = bothParts);
     void rebuildHero();
     void rebuildRails();
     void updateSearch();
     QCoro::Task<> warmUp();
     // Subscribes once to a cell only some states of the page need.
     template<typename P>
-    void watchLazily(const QString &name, const P &provider)
+    void watchLazily(const QString &name, const P &provider, int parts)
     {
         if (m_lazy.contains(name))
             return;
         m_lazy.insert(name);
-        m_subscriptions.push_back(m_cells->listen(provider, [this](const auto &) { scheduleRebuild(); }));
+        m_subscriptions.push_back(m_cells->listen(provider, [this, parts](const auto &) { scheduleRebuild(parts); }));
     }
 
     fw::ProviderContainer *m_cells{nullptr};
@@ -106,6 +116,9 @@ private:
     QList<Movie> m_heroMovies;
     QString m_heroKey;
     bool m_railsSettledEmpty{false};
+    bool m_railsHeld{false};
+    bool m_complete{false};
+    bool m_railsStarted{false};
     PlaylistRefreshRunState m_refresh;
     double m_windowWidth{1280};
     double m_thumbWidth{100};
@@ -114,6 +127,7 @@ private:
     bool m_warmUpStarted{false};
     QSet<QString> m_lazy;
     QTimer m_rebuild;
+    int m_stale{0};
     QTimer m_warmUpDelay;
     std::vector<fw::Subscription> m_subscriptions;
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};

@@ -29,11 +29,12 @@ Item {
 
     objectName: whole ? "topBar" : ""
 
-    // The bar comes in three parts a frame apart, each at once by a plain Loader: the logo with
-    // the bar, then the actions, then the tabs' capsule (placed in what the other two leave).
-    // Made in one turn, its objects and then its glyphs', glass's and orb's first draw held the
-    // home page's filling for two frames. The parts stay in the tree's order, which is the Tab
-    // order: logo, tabs, search, AI search, settings, avatar.
+    // The bar comes in three parts a frame apart: the logo with the bar, then the actions (made
+    // between frames, shown whole), then the tabs' capsule at once (placed in what the other two
+    // leave; made between frames, its tabs' Repeater would bring them after it). Made in one
+    // turn, its objects and then its glyphs', glass's and orb's first draw held the home page's
+    // filling for two frames. The parts stay in the tree's order, which is the Tab order: logo,
+    // tabs, search, AI search, settings, avatar.
     FrameGate {
         visible: false
         ready: homePart.status === Loader.Ready
@@ -188,6 +189,9 @@ Item {
         id: actionsPart
         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
         active: false
+        asynchronous: true
+        // a bar dropped while this is made loses its context first
+        Component.onDestruction: if (status === Loader.Loading) active = false
         sourceComponent: Component {
             NavGlassCapsule {
                 id: actions

@@ -45,10 +45,12 @@ FocusScope {
         Component.onCompleted: GlassBackdrop.layer = ambient
     }
 
+    // the first branch's page comes a frame after the shell: made with it, both held one frame
     ShellBranchContainer {
         objectName: "shellBranches"
         anchors.fill: parent
         router: shell.router
+        building: shellDrawn.open
         focus: true
     }
 
