@@ -925,11 +925,8 @@ void measureIdleFrames(benchmark::State &state, LiveBench &b)
     timer.start();
     const qint64 renderedBefore = b.renderedNs;
     b.steps.startRecording();
-    {
-        tavoro::testing::PerfWindow counted;
-        for (auto _ : state) {
-            drawOneFrame(b.window);
-        }
+    for (auto _ : state) {
+        drawOneFrame(b.window);
     }
     state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
     state.counters["rendering_ms_per_frame"] = double(b.renderedNs - renderedBefore) / 1e6 / std::max<qint64>(1, state.iterations());

@@ -564,29 +564,6 @@ ShapeShadow::Blurred ShapeShadow::blurred() const
     return b;
 }
 
-QList<QPointF> ShapeShadow::edgeCoverage(const Blurred &b)
-{
-    constexpr int steps = 6;
-    const qreal reach = 3 * b.sigma;
-    QList<QPointF> out;
-    for (int i = 0; i <= steps; ++i) {
-        const qreal d = -b.inset + (reach + b.inset) * i / steps;
-        out.append(QPointF(d, i == steps ? 0.0 : blurredEdgeCoverage(d, b.sigma)));
-    }
-    return out;
-}
-
-QVariantList ShapeShadow::edgeStops() const
-{
-    const Blurred b = blurred();
-    QVariantList out;
-    if (b.sigma <= 0 || m_color.alpha() == 0)
-        return out;
-    for (const QPointF stop : edgeCoverage(b))
-        out.append(QPointF(stop.x(), m_color.alphaF() * stop.y()));
-    return out;
-}
-
 QColor ShapeShadow::coreColor() const
 {
     const Blurred b = blurred();
@@ -706,8 +683,10 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         if (sigma <= 0) {
             tris.fan(outline, [c](QPointF) { return c; });
         } else {
-            const QList<QPointF> stops = edgeCoverage(b);
-            QList<QPointF> previous = offsetOutline(outline, stops.first().x());
+            const qreal reach = 3 * sigma;
+            const qreal inset = b.inset;
+            constexpr int steps = 6;
+            QList<QPointF> previous = offsetOutline(outline, -inset);
             auto colorAt = [c](qreal coverage) {
                 QColor out = c;
                 out.setAlphaF(c.alphaF() * coverage);
@@ -715,12 +694,15 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             };
             const QColor core = coreColor();
             tris.fan(previous, [core](QPointF) { return core; });
-            for (qsizetype i = 1; i < stops.size(); ++i) {
-                const QList<QPointF> next = offsetOutline(outline, stops[i].x());
-                const QColor ci = colorAt(stops[i - 1].y());
-                const QColor co = colorAt(stops[i].y());
+            qreal previousD = -inset;
+            for (int i = 1; i <= steps; ++i) {
+                const qreal d = -inset + (reach + inset) * i / steps;
+                const QList<QPointF> next = offsetOutline(outline, d);
+                const QColor ci = colorAt(blurredEdgeCoverage(previousD, sigma));
+                const QColor co = colorAt(i == steps ? 0.0 : blurredEdgeCoverage(d, sigma));
                 tris.ring(previous, next, [ci](QPointF) { return ci; }, [co](QPointF) { return co; });
                 previous = next;
+                previousD = d;
             }
         }
     }

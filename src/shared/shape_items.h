@@ -150,17 +150,11 @@ class ShapeShadow : public ShapeItemBase {
     Q_PROPERTY(QColor coreColor READ coreColor NOTIFY coreColorChanged)
     // how deep inside its outline (moved and spread) that plain core begins
     Q_PROPERTY(qreal coreInset READ coreInset NOTIFY coreColorChanged)
-    // the soft edge's alpha by distance outside that outline (inside it negative), where its
-    // triangles bend, from the plain core out to clear: [Qt.point(distance, alpha), ...], straight
-    // between as they draw it; none without a blur. Where the outline runs straight, a surface can
-    // draw the shadow from these alone
-    Q_PROPERTY(QVariantList edgeStops READ edgeStops NOTIFY coreColorChanged)
 
 public:
     explicit ShapeShadow(QQuickItem *parent = nullptr);
     QColor coreColor() const;
     qreal coreInset() const { return blurred().inset; }
-    QVariantList edgeStops() const;
 
     QColor color() const { return m_color; }
     void setColor(const QColor &c);
@@ -190,8 +184,6 @@ private:
         qreal inset;
     };
     Blurred blurred() const;
-    // the soft edge's coverage at each distance where its triangles bend (x: distance, y: coverage)
-    static QList<QPointF> edgeCoverage(const Blurred &b);
 
     QColor m_color{Qt::transparent};
     qreal m_blur{0};

@@ -34,9 +34,6 @@ Item {
     property color shadowCore: "transparent"
     // how deep inside its outline the shadow's plain colour begins, -1 without a shadow
     property real shadowCoreInset: -1
-    // its soft edge (ShapeShadow.edgeStops), none without a shadow
-    property var shadowStops: []
-    readonly property color shadowColor: Theme.scrim(0.12)
     readonly property real shadowOffsetY: 3
     // the rect (in the face) where the glass, the shadow under it and the halo over it are plain
     // colours down the tile: its corners lie within the glass's rounded corners and the shadow's
@@ -218,7 +215,6 @@ Item {
             // as GlassCard draws it for a raised card at rest
             Binding { target: face; property: "shadowCore"; value: shadow.visible ? shadow.coreColor : "transparent" }
             Binding { target: face; property: "shadowCoreInset"; value: shadow.visible ? shadow.coreInset : -1 }
-            Binding { target: face; property: "shadowStops"; value: shadow.visible ? shadow.edgeStops : [] }
             ShapeShadow {
                 id: shadow
                 objectName: "tileShadow"
@@ -231,7 +227,7 @@ Item {
                 scale: surfaceRoot.grow
                 visible: surfaceRoot.drawn && face.glassDrawn && face.shadow && VisualEffects.cardShadows
                 radius: Theme.borderRadius
-                color: face.shadowColor
+                color: Theme.scrim(0.12)
                 offsetY: face.shadowOffsetY
                 blur: 8
             }
@@ -354,11 +350,9 @@ Item {
                 sourceComponent: Item {
                     // so that it is drawn texel for pixel, and grows with the tile about its centre
                     LiveTilePicture {
-                        id: basePicture
                         objectName: "tileBasePicture"
                         parent: surfaceRoot.home
                         z: 0
-                        parts: LiveTilePicture.SampledParts
                         readonly property real reachSide: face.gridPictures ? face.gridPictures.reachSide : 0
                         readonly property real reachTop: face.gridPictures ? face.gridPictures.reachTop : 0
                         x: surfaceRoot.atX - surfaceRoot.grow * reachSide + (1 - surfaceRoot.grow) * (face.width - width) / 2
@@ -382,36 +376,6 @@ Item {
                         coreLayers: base !== null ? base.coreLayers : []
                         coreOverlay: base !== null ? base.haloStops.map(function(stop) {
                             return Qt.point(reachTop + stop[0] * face.height, stop[1]) }) : []
-                        // around the overlay, the shadow where its outline runs straight is filled from its stops
-                        shadowOutline: Qt.rect(reachSide, reachTop + face.shadowOffsetY, face.width, face.height)
-                        shadowRadius: Theme.borderRadius
-                        shadowColor: base !== null ? base.shadowColor : "transparent"
-                        shadowStops: base !== null ? base.shadowStops : []
-                    }
-                    // its plain parts, beside its sampled ones, in a z of their own
-                    LiveTilePicture {
-                        objectName: "tileBasePlain"
-                        parent: surfaceRoot.home
-                        z: 0.5
-                        parts: LiveTilePicture.PlainParts
-                        x: basePicture.x
-                        y: basePicture.y
-                        width: basePicture.width
-                        height: basePicture.height
-                        scale: basePicture.scale
-                        visible: basePicture.visible
-                        source: basePicture.source
-                        overlay: basePicture.overlay
-                        overlayRect: basePicture.overlayRect
-                        overlayTintFrom: basePicture.overlayTintFrom
-                        overlayOpacity: basePicture.overlayOpacity
-                        core: basePicture.core
-                        coreLayers: basePicture.coreLayers
-                        coreOverlay: basePicture.coreOverlay
-                        shadowOutline: basePicture.shadowOutline
-                        shadowRadius: basePicture.shadowRadius
-                        shadowColor: basePicture.shadowColor
-                        shadowStops: basePicture.shadowStops
                     }
                     LiveTilePicture {
                         objectName: "tileCaptionPicture"

@@ -14,9 +14,9 @@ Item {
     readonly property real bleed: 20
     // how far the resting shadow (blurred by 8, 3 down) reaches past the tile: a picture covers
     // only that, as the rest of the room is clear and would be blended for nothing
-    readonly property real reachSide: 11
-    readonly property real reachTop: 8
-    readonly property real reachBottom: 14
+    readonly property real reachSide: 16
+    readonly property real reachTop: 13
+    readonly property real reachBottom: 19
     // the other layouts' pictures are made only once this is set (a grid sets it after its first
     // frame, where its tiles seldom show more than the name): until then their tiles draw
     // themselves

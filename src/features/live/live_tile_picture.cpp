@@ -321,137 +321,6 @@ private:
     bool m_shown = true;
 };
 
-// pieces less cut
-QList<QRectF> without(const QList<QRectF> &pieces, const QRectF &cut)
-{
-    QList<QRectF> out;
-    for (const QRectF &p : pieces) {
-        const QRectF i = p.intersected(cut);
-        if (i.isEmpty()) {
-            out.append(p);
-            continue;
-        }
-        for (const QRectF &part : aroundCore(p, i))
-            if (part != p)
-                out.append(part);
-    }
-    return out;
-}
-
-// A shadow's soft edge where its outline runs straight: alpha by distance outside the outline.
-struct ShadowEdge {
-    QRectF outline;
-    qreal radius = 0;
-    QColor color;
-    QList<QPointF> stops; // (distance, alpha), by distance
-
-    bool valid() const { return stops.size() >= 2 && outline.width() > 2 * radius && outline.height() > 2 * radius; }
-    float alphaAt(qreal d) const
-    {
-        if (d <= stops.first().x())
-            return float(stops.first().y());
-        for (qsizetype i = 1; i < stops.size(); ++i) {
-            const QPointF a = stops[i - 1], b = stops[i];
-            if (d <= b.x())
-                return float(b.x() > a.x() ? a.y() + (b.y() - a.y()) * (d - a.x()) / (b.x() - a.x()) : b.y());
-        }
-        return 0.f;
-    }
-};
-
-// The shadow's straight runs outside inner (within rect), in plain colours: strips across each
-// run between the stops, none past the last (clear). Each run's area goes into `areas` whole,
-// drawn or clear, for the sampled pieces to leave out.
-class ShadowRunsNode final : public QSGGeometryNode {
-public:
-    ShadowRunsNode() : m_geometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0)
-    {
-        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
-        setGeometry(&m_geometry);
-        setMaterial(&m_material);
-    }
-    QList<QRectF> place(const QRectF &rect, const QRectF &inner, const ShadowEdge &edge, bool shown)
-    {
-        QList<QRectF> areas;
-        std::vector<QSGGeometry::ColoredPoint2D> vertices;
-        if (edge.valid() && rect.contains(inner)) {
-            const QRectF &o = edge.outline;
-            const qreal r = edge.radius;
-            const qreal left = std::max(rect.left(), o.left() + r), right = std::min(rect.right(), o.right() - r);
-            const qreal top = std::max(inner.top(), o.top() + r), bottom = std::min(inner.bottom(), o.bottom() - r);
-            // each run: its area, and the distance outside the outline along its across axis
-            struct Run {
-                QRectF area;
-                bool across; // true: the distance follows y
-                qreal edgeAt; // the outline's coordinate
-                qreal sign;   // outward: +1 along the axis, -1 against it
-            };
-            const Run runs[] = {
-                {QRectF(QPointF(left, rect.top()), QPointF(right, inner.top())), true, o.top(), -1},
-                {QRectF(QPointF(left, inner.bottom()), QPointF(right, rect.bottom())), true, o.bottom(), 1},
-                {QRectF(QPointF(rect.left(), top), QPointF(inner.left(), bottom)), false, o.left(), -1},
-                {QRectF(QPointF(inner.right(), top), QPointF(rect.right(), bottom)), false, o.right(), 1},
-            };
-            const auto byte = [](float f) { return static_cast<uchar>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
-            const float red = float(edge.color.redF()), green = float(edge.color.greenF()), blue = float(edge.color.blueF());
-            const qreal clear = edge.stops.last().x();
-            for (const Run &run : runs) {
-                if (run.area.width() <= 0 || run.area.height() <= 0)
-                    continue;
-                areas.append(run.area);
-                if (!shown)
-                    continue;
-                const qreal from = run.across ? run.area.top() : run.area.left();
-                const qreal to = run.across ? run.area.bottom() : run.area.right();
-                const auto distance = [&](qreal at) { return (at - run.edgeAt) * run.sign; };
-                const auto at = [&](qreal d) { return run.edgeAt + d * run.sign; };
-                // the distances the strips run between, from the run's inner side out to where it is clear
-                const qreal nearD = std::min(distance(from), distance(to)), farD = std::min(std::max(distance(from), distance(to)), clear);
-                QList<qreal> cuts{nearD};
-                for (const QPointF &stop : edge.stops)
-                    if (stop.x() > nearD && stop.x() < farD)
-                        cuts.append(stop.x());
-                cuts.append(farD);
-                for (qsizetype k = 1; k < cuts.size(); ++k) {
-                    if (cuts[k] <= cuts[k - 1])
-                        continue;
-                    const qreal a = at(cuts[k - 1]), b = at(cuts[k]);
-                    const float alphaA = edge.alphaAt(cuts[k - 1]), alphaB = edge.alphaAt(cuts[k]);
-                    const auto put = [&](qreal x, qreal y, float alpha) {
-                        QSGGeometry::ColoredPoint2D v;
-                        v.set(float(x), float(y), byte(red * alpha), byte(green * alpha), byte(blue * alpha), byte(alpha));
-                        vertices.push_back(v);
-                    };
-                    // two triangles between the lines at a and b
-                    const auto point = [&](qreal along, qreal acrossAt, float alpha) {
-                        if (run.across)
-                            put(along, acrossAt, alpha);
-                        else
-                            put(acrossAt, along, alpha);
-                    };
-                    const qreal s0 = run.across ? run.area.left() : run.area.top();
-                    const qreal s1 = run.across ? run.area.right() : run.area.bottom();
-                    point(s0, a, alphaA);
-                    point(s0, b, alphaB);
-                    point(s1, a, alphaA);
-                    point(s1, a, alphaA);
-                    point(s0, b, alphaB);
-                    point(s1, b, alphaB);
-                }
-            }
-        }
-        m_geometry.allocate(int(vertices.size()));
-        std::copy(vertices.begin(), vertices.end(), m_geometry.vertexDataAsColoredPoint2D());
-        m_geometry.markVertexDataDirty();
-        markDirty(DirtyGeometry);
-        return areas;
-    }
-
-private:
-    QSGGeometry m_geometry;
-    QSGVertexColorMaterial m_material;
-};
-
 class OverPictureNode final : public QSGGeometryNode {
 public:
     OverPictureNode() : m_geometry(overAttributes(), 0)
@@ -460,15 +329,7 @@ public:
         m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
         setGeometry(&m_geometry);
         setMaterial(&m_material);
-        m_runs = new ShadowRunsNode;
-        appendChildNode(m_runs);
     }
-    // the core's fill, drawn with the pictures around it; null without a core
-    CoreNode *coreNode = nullptr;
-    ShadowEdge shadow;
-    // which parts are drawn: the sampled pieces, the plain ones (the core and the shadow's runs)
-    bool sampledParts = true;
-    bool plainParts = true;
     QPointer<QSGTextureProvider> under;
     QPointer<QSGTextureProvider> over;
     QRectF rect;
@@ -484,12 +345,9 @@ public:
         QSGTexture *o = over ? over->texture() : nullptr;
         m_material.under = u;
         m_material.over = o;
-        // outside the overlay's rect (its picture's edge is clear) the shadow's straight runs are filled
-        QList<QRectF> pieces = aroundCore(rect, core);
-        for (const QRectF &run : m_runs->place(rect, overRect.intersected(rect), shadow, u && o && plainParts))
-            pieces = without(pieces, run);
-        m_geometry.allocate(u && o && sampledParts ? int(pieces.size()) * 6 : 0);
-        if (u && o && sampledParts) {
+        const QList<QRectF> pieces = aroundCore(rect, core);
+        m_geometry.allocate(u && o ? int(pieces.size()) * 6 : 0);
+        if (u && o) {
             u->setFiltering(QSGTexture::Linear);
             o->setFiltering(QSGTexture::Linear);
             const QRectF us = u->normalizedTextureSubRect(), os = o->normalizedTextureSubRect();
@@ -514,8 +372,8 @@ public:
         }
         m_geometry.markVertexDataDirty();
         markDirty(DirtyMaterial | DirtyGeometry);
-        if (coreNode)
-            coreNode->show(u && o && plainParts);
+        if (auto *coreNode = static_cast<CoreNode *>(firstChild()))
+            coreNode->show(u && o);
         return u && o;
     }
     void preprocess() override
@@ -532,7 +390,6 @@ public:
 private:
     QSGGeometry m_geometry;
     OverMaterial m_material;
-    ShadowRunsNode *m_runs = nullptr;
 };
 
 } // namespace
@@ -625,17 +482,10 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->overRect = m_overlayRect.isEmpty() ? boundingRect() : m_overlayRect;
         node->tint = shownOverlayTint();
         node->core = boundingRect().contains(m_core) ? m_core : QRectF();
-        node->sampledParts = m_parts != PlainParts;
-        node->plainParts = m_parts != SampledParts;
-        node->shadow = {m_shadowOutline, m_shadowRadius, m_shadowColor, {}};
-        for (const QVariant &stop : m_shadowStops)
-            node->shadow.stops.append(stop.toPointF());
-        std::sort(node->shadow.stops.begin(), node->shadow.stops.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
         node->update();
-        CoreNode *&core = node->coreNode;
+        auto *core = static_cast<CoreNode *>(node->firstChild());
         if (node->core.isEmpty()) {
             delete core;
-            core = nullptr;
         } else {
             if (!core) {
                 core = new CoreNode;
@@ -649,7 +499,7 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 overlay.append(point.toPointF());
             std::sort(overlay.begin(), overlay.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
             core->place(node->core, under, node->tint, overlay);
-            core->show(provider->texture() && overProvider->texture() && node->plainParts);
+            core->show(provider->texture() && overProvider->texture());
         }
         return node;
     }

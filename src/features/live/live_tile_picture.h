@@ -52,23 +52,8 @@ class LiveTilePicture : public QQuickItem {
     Q_PROPERTY(QRectF core READ core WRITE setCore NOTIFY overlayChanged)
     Q_PROPERTY(QVariantList coreLayers READ coreLayers WRITE setCoreLayers NOTIFY overlayChanged)
     Q_PROPERTY(QVariantList coreOverlay READ coreOverlay WRITE setCoreOverlay NOTIFY overlayChanged)
-    // with an overlay: the picture's shadow outside the overlay's rect, where it is all the picture
-    // shows, drawn in plain colours where its outline runs straight, from its soft edge's stops
-    // (ShapeShadow.edgeStops: distance outside the outline, alpha) in shadowColor, instead of
-    // sampled; shadowOutline is the outline in the item's space, shadowRadius its corners'
-    Q_PROPERTY(QRectF shadowOutline READ shadowOutline WRITE setShadowOutline NOTIFY overlayChanged)
-    Q_PROPERTY(qreal shadowRadius READ shadowRadius WRITE setShadowRadius NOTIFY overlayChanged)
-    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor NOTIFY overlayChanged)
-    Q_PROPERTY(QVariantList shadowStops READ shadowStops WRITE setShadowStops NOTIFY overlayChanged)
-    // with an overlay: the parts this item draws. A grid's tiles draw their plain parts in one item
-    // and their sampled ones in another, each kind in a z of its own: a tile's two kinds lie side
-    // by side, and drawn in turn tile after tile each was a draw of its own
-    Q_PROPERTY(Parts parts READ parts WRITE setParts NOTIFY overlayChanged)
 
 public:
-    enum Parts { AllParts, SampledParts, PlainParts };
-    Q_ENUM(Parts)
-
     explicit LiveTilePicture(QQuickItem *parent = nullptr);
 
     QQuickItem *source() const { return m_source; }
@@ -101,16 +86,6 @@ public:
     void setCoreLayers(const QVariantList &colors);
     QVariantList coreOverlay() const { return m_coreOverlay; }
     void setCoreOverlay(const QVariantList &points);
-    QRectF shadowOutline() const { return m_shadowOutline; }
-    void setShadowOutline(const QRectF &rect) { assign(m_shadowOutline, rect, &LiveTilePicture::overlayChanged); }
-    qreal shadowRadius() const { return m_shadowRadius; }
-    void setShadowRadius(qreal radius) { assign(m_shadowRadius, radius, &LiveTilePicture::overlayChanged); }
-    QColor shadowColor() const { return m_shadowColor; }
-    void setShadowColor(const QColor &color) { assign(m_shadowColor, color, &LiveTilePicture::overlayChanged); }
-    Parts parts() const { return m_parts; }
-    void setParts(Parts parts) { assign(m_parts, parts, &LiveTilePicture::overlayChanged); }
-    QVariantList shadowStops() const { return m_shadowStops; }
-    void setShadowStops(const QVariantList &stops) { assign(m_shadowStops, stops, &LiveTilePicture::overlayChanged); }
 
 Q_SIGNALS:
     void sourceChanged();
@@ -157,11 +132,6 @@ private:
     QRectF m_core;
     QVariantList m_coreLayers;
     QVariantList m_coreOverlay;
-    QRectF m_shadowOutline;
-    qreal m_shadowRadius{0};
-    QColor m_shadowColor;
-    QVariantList m_shadowStops;
-    Parts m_parts{AllParts};
     SourceTextureWatch m_textureWatch;
     SourceTextureWatch m_overlayWatch;
 };

@@ -480,8 +480,7 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
     // no tile is pointed at, nor growing back from it
     QTest::mouseMove(harness->window(), QPoint(int(harness->window()->width()) + 100, 10));
     static const QStringList kOwn{QStringLiteral("tileLogoArea")};
-    static const QStringList kShared{QStringLiteral("tileBasePicture"), QStringLiteral("tileBasePlain"), QStringLiteral("tileCaptionPicture"),
-                                     QStringLiteral("tileHairlinePicture")};
+    static const QStringList kShared{QStringLiteral("tileBasePicture"), QStringLiteral("tileCaptionPicture"), QStringLiteral("tileHairlinePicture")};
     static const QStringList kDrawn{QStringLiteral("tileGlass"), QStringLiteral("tileHalo"), QStringLiteral("tileCaptionBand"),
                                     QStringLiteral("tileHairline")};
     const auto part = [](QQuickItem *tile, const QString &name) {
@@ -498,7 +497,7 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
             return QRectF(0, 0, w, p->height());
         if (name == QStringLiteral("tileCaptionBand"))
             return QRectF(0, h - p->height(), w, p->height());
-        if (name == QStringLiteral("tileBasePicture") || name == QStringLiteral("tileBasePlain"))
+        if (name == QStringLiteral("tileBasePicture"))
             return QRectF(-frames->property("reachSide").toReal(), -frames->property("reachTop").toReal(), p->width(), p->height());
         if (name == QStringLiteral("tileCaptionPicture"))
             return QRectF(-1, h - part(tile, QStringLiteral("tileCaptionBand"))->height() - 1, p->width(), p->height());
