@@ -297,12 +297,23 @@ Item {
             chromeVisible: root.chromeVisible
         }
         Item { width: 12; height: 1 }
-        Actions {
+        // its buttons are made only while the window is small: a normal window never shows them
+        // (the pill stays, as it follows the playback from the start)
+        LazyItem {
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
-        }
-        FullScreenButton {
-            anchors.verticalCenter: parent.verticalCenter
+            width: item ? item.implicitWidth : 0
+            height: item ? item.implicitHeight : 0
+            active: root.compact
+            sourceComponent: Row {
+                spacing: 2
+                Actions {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                }
+                FullScreenButton {
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
         }
     }
 }

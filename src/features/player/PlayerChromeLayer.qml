@@ -100,20 +100,18 @@ Item {
             required property var modelData
             visible: false
             ready: root.isDue(modelData)
-            onOpenChanged: barTurn.start()
-            onReadyChanged: if (ready && open) barTurn.start()
+            onOpenChanged: Qt.callLater(root.makeDuePart)
+            onReadyChanged: if (ready && open) Qt.callLater(root.makeDuePart)
         }
     }
-    Timer {
-        id: barTurn
-        interval: 0
-        onTriggered: {
-            for (let i = 0; i < barGates.count; ++i) {
-                const gate = barGates.itemAt(i)
-                if (gate && gate.open && root.isDue(gate.modelData)) {
-                    gate.modelData.setSource(gate.modelData.file, { host: root })
-                    return
-                }
+    // in a turn of the event loop, not on a Timer: a Timer runs with the next frame's animations,
+    // so the part was made straight after that frame's drawing, in one stretch with it
+    function makeDuePart() {
+        for (let i = 0; i < barGates.count; ++i) {
+            const gate = barGates.itemAt(i)
+            if (gate && gate.open && root.isDue(gate.modelData)) {
+                gate.modelData.setSource(gate.modelData.file, { host: root })
+                return
             }
         }
     }
