@@ -851,8 +851,8 @@ void measureScroll(benchmark::State &state, LiveBench &b, const QString &subject
     const int gapsFrom = qEnvironmentVariableIntValue("TAVORO_BENCH_GAPS");
     int frameNumber = 0;
     if (gapsFrom > 0)
-        frames.monitor().logGaps(gapsFrom, [&frameNumber](double gapMs) {
-            std::fprintf(stderr, "[GAP] frame=%d ui_thread_gap=%.1fms\n", frameNumber, gapMs);
+        frames.monitor().logGaps(gapsFrom, [&frameNumber, &frames](double gapMs) {
+            std::fprintf(stderr, "[GAP] frame=%d ui_thread_gap=%.1fms (cpu %.1fms)\n", frameNumber, gapMs, frames.monitor().gapCpuMs());
         });
     b.steps.startRecording();
     QElapsedTimer timer;

@@ -12,11 +12,13 @@ Item {
     property real tileHeight
     // room around a tile for its shadow
     readonly property real bleed: 20
-    // how far the resting shadow (blurred by 8, 3 down) reaches past the tile: a picture covers
-    // only that, as the rest of the room is clear and would be blended for nothing
-    readonly property real reachSide: 16
-    readonly property real reachTop: 13
-    readonly property real reachBottom: 19
+    // how far the resting shadow (blurred by 8, 3 down) shows past the tile: a picture covers
+    // only that, as the rest of the room is clear and would be blended for nothing. Its soft edge
+    // runs on to 15 px past the outline, but from 11 px out its alpha is under half a step of
+    // an 8-bit picture's
+    readonly property real reachSide: 11
+    readonly property real reachTop: 8
+    readonly property real reachBottom: 14
     // the other layouts' pictures are made only once this is set (a grid sets it after its first
     // frame, where its tiles seldom show more than the name): until then their tiles draw
     // themselves
