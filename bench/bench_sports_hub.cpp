@@ -260,6 +260,8 @@ void BM_SportsHubLineMade(benchmark::State &state)
             made.push_back(o);
         }
         state.PauseTiming();
+        // each object a line holds is a wrapper the script heap marks in every collection
+        state.counters["objects_per_line"] = double(made.front()->findChildren<QObject *>().size() + 1);
         tavoro::testing::drawFrame(s.window);
         for (QObject *o : made)
             delete o;

@@ -5,12 +5,14 @@ import TavoroTV.Sports
 
 // A team crest, flag or portrait from an outside address, centred in a size × size box: web
 // addresses only, through the poster source (which refuses SVG that reaches beyond its own
-// bytes); the fallback while it loads, when it fails and for an empty or refused address.
+// bytes); a shield while it loads, when it fails and for an empty or refused address.
 Item {
     id: crest
     property string url
     property real size: 24
-    property Component fallback: shield
+    // a shield while there is no picture, or nothing: drawn in place, as a loader and a component
+    // in every crest were a good part of a long programme's objects
+    property bool shielded: true
     readonly property string source: SportsMarks.crestSource(url)
     readonly property bool ready: image.status === Image.Ready
 
@@ -27,13 +29,11 @@ Item {
         sourceSize.width: Math.max(64, Math.round(Screen.devicePixelRatio * crest.size * 2))
         Accessible.ignored: true
     }
-    Loader {
+    MaterialIcon {
         anchors.centerIn: parent
-        active: !crest.ready
-        sourceComponent: crest.fallback
-    }
-    Component {
-        id: shield
-        MaterialIcon { name: "shield"; size: crest.size * 0.82; color: Theme.textDim }
+        visible: !crest.ready && crest.shielded
+        name: visible ? "shield" : ""
+        size: crest.size * 0.82
+        color: Theme.textDim
     }
 }

@@ -53,10 +53,17 @@ Rectangle {
     readonly property int linesPerFrame: 3
     property int madeThisFrame: 0
     property var waitingSlots: []
+    // and only within the frame's share of time from its first: a line that ran into a
+    // collection of the script heap (5 ms and more) leaves the others to the next frame, rather
+    // than the three and the collection holding the UI thread for a whole frame
+    FrameBudget {
+        id: lineBudget
+        share: 3
+    }
     function take(slot, now) {
         if (slot.active || (slot.waiting && !now))
             return
-        if (now || card.madeThisFrame < card.linesPerFrame) {
+        if (now || (card.madeThisFrame < card.linesPerFrame && lineBudget.hasRoom())) {
             card.madeThisFrame += 1
             slot.active = true
         } else {
@@ -67,6 +74,7 @@ Rectangle {
     }
     function nextFrame() {
         card.madeThisFrame = 0
+        lineBudget.renew()
         const waiting = card.waitingSlots
         card.waitingSlots = []
         for (const slot of waiting) {
