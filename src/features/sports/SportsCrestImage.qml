@@ -13,7 +13,8 @@ Item {
     // a shield while there is no picture, or nothing: drawn in place, as a loader and a component
     // in every crest were a good part of a long programme's objects
     property bool shielded: true
-    readonly property string source: SportsMarks.crestSource(url)
+    // no address, no picture: the many crests of lines without one ask nothing
+    readonly property string source: url.length > 0 ? SportsMarks.crestSource(url) : ""
     readonly property bool ready: image.status === Image.Ready
 
     width: size
@@ -26,7 +27,8 @@ Item {
         source: crest.source
         fillMode: Image.PreserveAspectFit
         asynchronous: true
-        sourceSize.width: Math.max(64, Math.round(Screen.devicePixelRatio * crest.size * 2))
+        // the screen is read only for a picture to decode (reading it makes an object for it)
+        sourceSize.width: crest.source.length > 0 ? Math.max(64, Math.round(Screen.devicePixelRatio * crest.size * 2)) : 64
         Accessible.ignored: true
     }
     MaterialIcon {
