@@ -189,6 +189,23 @@ Rectangle {
             first.forceActiveFocus(Qt.TabFocusReason)
         return first !== null
     }
+    // down from a day tab: its first line, made now if its turn has not come yet, so a quick
+    // Down never skips past lines still being made; false when the day has no lines
+    function enterLines() {
+        const id = card.blocks.length > 0 && card.blocks[0].lines.length > 0 ? (card.blocks[0].lines[0].id || "") : ""
+        if (id.length === 0)
+            return false
+        let first = lineOf(id, body)
+        if (!first && card.slots[0]) {
+            card.take(card.slots[0], true)
+            first = lineOf(id, body)
+        }
+        if (first) {
+            first.forceActiveFocus(Qt.TabFocusReason)
+            TvFocus.ensureVisible(first)
+        }
+        return true
+    }
     // the new lines are made at once: the same match's line takes the focus back
     function rebuild() {
         const kept = focusedFixture()
@@ -280,6 +297,7 @@ Rectangle {
         height: parent.height
         semanticLabel: label
         holdUp: true
+        Keys.onDownPressed: function(event) { event.accepted = card.enterLines() }
         holdLeft: first
         holdRight: last
         Rectangle {

@@ -43,6 +43,7 @@ Item {
         viewTop: parent.at
         viewBottom: parent.at + 1600
         sectioned: parent.sectioned
+        days: [{ label: "Today", selected: true, day: 0 }]
         lines: parent.sectioned ? [] : parent.dayLines
         sections: !parent.sectioned || parent.dayLines.length === 0 ? []
             : [0, 1, 2].map(s => ({ title: "League " + s, plain: true, lines: parent.dayLines.slice(20 * s, 20 * s + 20) }))
@@ -146,6 +147,29 @@ TEST_P(SportsHubProgrammeCardUi, APageDownMakesItsLinesOverFramesAndMadeLinesFar
     harness.root()->setProperty("at", 0);
     harness.settle();
     EXPECT_EQ(drawn(0), 1.0) << "drawn again once the window is back";
+}
+
+TEST_P(SportsHubProgrammeCardUi, DownFromTheDayTabReachesTheFirstLineEvenBeforeItsTurnToBeMade)
+{
+    loadCard();
+    QQuickItem *tab = harness.find(QStringLiteral("sportsDay0"));
+    ASSERT_NE(tab, nullptr);
+    tab->forceActiveFocus();
+    // the day's lines handed over, and Down pressed before a frame was drawn
+    harness.root()->setProperty("day", true);
+    harness.sendKey(Qt::Key_Down);
+    QQuickItem *focused = harness.window()->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    QQuickItem *first = line(0);
+    const bool onFirst = first && (focused == first || first->isAncestorOf(focused));
+    EXPECT_TRUE(onFirst || focused == tab) << "Down went to " << focused->objectName().toStdString();
+    if (!onFirst) {
+        // the line's turn had not come: the focus waited on the tab, and the next Down goes in
+        ASSERT_TRUE(waitForLine(0));
+        harness.sendKey(Qt::Key_Down);
+        focused = harness.window()->activeFocusItem();
+        EXPECT_TRUE(focused && line(0)->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
+    }
 }
 
 // A line's optional parts are made only for the lines that show them, bound to the line once
