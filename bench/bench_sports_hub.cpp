@@ -169,6 +169,19 @@ void BM_SportsHubOpenToFirstFrame(benchmark::State &state)
 }
 BENCHMARK(BM_SportsHubOpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The objects under an item: its items (through the item tree, which Repeaters and Loaders
+// parent) and their other objects (attached objects, animations, components).
+int objectsUnder(QQuickItem *item)
+{
+    int count = 1;
+    for (QObject *o : item->children())
+        if (!qobject_cast<QQuickItem *>(o))
+            count += 1 + int(o->findChildren<QObject *>().size());
+    for (QQuickItem *child : item->childItems())
+        count += objectsUnder(child);
+    return count;
+}
+
 // Opened (its first frames), scrolled 40 px a frame, then paged a screen a frame; the page is
 // made by open() and its Flickable named scroller.
 void driveHub(benchmark::State &state, const QString &subject, const std::function<QQuickItem *()> &open, const char *scroller)
@@ -190,6 +203,8 @@ void driveHub(benchmark::State &state, const QString &subject, const std::functi
         }
         frames.scroll(subject, scroll, 120, 20);
         state.counters["content_height"] = scroll->property("contentHeight").toReal();
+        // what each collection of the script heap marks: an object's wrapper for each
+        state.counters["page_objects"] = double(objectsUnder(page));
         delete page;
         QCoreApplication::processEvents();
     }
@@ -260,6 +275,8 @@ void BM_SportsHubLineMade(benchmark::State &state)
             made.push_back(o);
         }
         state.PauseTiming();
+        // each object a line holds is a wrapper the script heap marks in every collection
+        state.counters["objects_per_line"] = double(made.front()->findChildren<QObject *>().size() + 1);
         tavoro::testing::drawFrame(s.window);
         for (QObject *o : made)
             delete o;

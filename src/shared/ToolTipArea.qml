@@ -15,14 +15,14 @@ Item {
     property bool tipMade: false
 
     anchors.fill: parent
-    onWantedChanged: if (wanted) tipMade = true
-    Component.onCompleted: if (wanted) tipMade = true
+    // wanted once, the tip stays made: a change of wanted means it was wanted before or is now
+    onWantedChanged: tipMade = true
 
     // the tip's type too is read only then: with the style's tooltip under it, reading it was a
     // long stretch of the first open of every page that has a tip
     Loader {
         anchors.fill: parent
-        source: root.tipMade ? Qt.resolvedUrl("AppToolTip.qml") : ""
+        source: root.tipMade || root.wanted ? Qt.resolvedUrl("AppToolTip.qml") : ""
         onLoaded: {
             item.parent = root
             item.delay = Qt.binding(() => root.delay)

@@ -46,8 +46,15 @@ Item {
         }
         return false
     }
+    // the motions are made on the first reveal: few controls reveal themselves, and each of a
+    // long programme's lines held two
+    property QtObject revealMotion: null
     // every enclosing scrolling area brings the control to its middle
     function reveal() {
+        if (!control.revealMotion)
+            control.revealMotion = Qt.createComponent("SportsHubRevealMotion.qml").createObject(control)
+        const revealX = control.revealMotion.across
+        const revealY = control.revealMotion.down
         let across = null
         let down = null
         for (let p = control.parent; p; p = p.parent) {
@@ -119,8 +126,6 @@ Item {
         event.accepted = moved || hold
     }
 
-    NumberAnimation { id: revealX; property: "contentX"; duration: Theme.durationNudge; easing.type: Easing.OutCubic }
-    NumberAnimation { id: revealY; property: "contentY"; duration: Theme.durationNudge; easing.type: Easing.OutCubic }
 
     MouseArea {
         id: pointer

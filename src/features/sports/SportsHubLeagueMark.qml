@@ -31,7 +31,7 @@ Item {
         url: mark.layout.asset.length === 0 ? mark.emblem : ""
         size: mark.size
         // an empty box while it loads or when it fails
-        fallback: Item {}
+        shielded: false
         layer.enabled: visible && ready && GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
         layer.effect: ShaderEffect {
             property color ink: mark.colour

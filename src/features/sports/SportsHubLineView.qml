@@ -27,21 +27,17 @@ FocusScope {
     implicitHeight: spec.height
     objectName: "sportsLine" + (line.line.row !== undefined ? line.line.row : "")
 
-    // the lift's shadow is made when the line first takes the focus (a day holds many lines)
+    // the lift's shadow is made when the line first takes the focus (a day holds many lines), by
+    // address: a component for it in every line was one more object each
     property bool lifted: false
     onFocusedChanged: if (focused) lifted = true
     Loader {
         anchors.fill: body
-        active: line.lifted
-        sourceComponent: ShapeShadow {
-            radius: Theme.borderRadiusControl
-            color: Theme.shadow(0.4)
-            offsetY: 10
-            blur: 22
-            scale: body.scale
-            opacity: 0
-            Behavior on opacity { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
-            Component.onCompleted: opacity = Qt.binding(() => line.focused ? 1 : 0)
+        source: line.lifted ? "SportsHubLineLift.qml" : ""
+        // bound once made, so the first lift eases in as well
+        onLoaded: {
+            item.scale = Qt.binding(() => body.scale)
+            item.opacity = Qt.binding(() => line.focused ? 1 : 0)
         }
     }
     SportsHubFocusable {
@@ -202,45 +198,22 @@ FocusScope {
                 id: endBox
                 width: line.spec.endWidth
                 height: parent.height
+                // the replay pill, or the mark of a guide still being read: made by address, only
+                // for the lines that show one (a component for each in every line was a good part of
+                // a long programme's objects)
                 Loader {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    active: !!line.line.replay
-                    sourceComponent: Rectangle {
-                        objectName: "sportsLineReplay"
-                        height: line.spec.pillHeight
-                        width: pillRow.implicitWidth + 2 * line.spec.pillPadding
-                        radius: Theme.borderRadiusXs
-                        color: line.focused ? Theme.withAlpha(Theme.contentOnSelectedFill, 0.1) : Theme.monoOverlay(0.12)
-                        Row {
-                            id: pillRow
-                            anchors.centerIn: parent
-                            spacing: 4
-                            MaterialIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "replay"
-                                size: line.spec.pillIcon
-                                color: line.focused ? Theme.contentOnSelectedFill : Theme.text
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: L10n.tr("sportsHubReplay")
-                                color: line.focused ? Theme.contentOnSelectedFill : Theme.text
-                                font.family: Theme.fontFamily
-                                font.weight: Font.DemiBold
-                                font.pixelSize: line.spec.pillText
-                            }
+                    source: line.line.replay ? "SportsHubLineReplay.qml" : (line.line.guidePending ? "SportsGuidePending.qml" : "")
+                    onLoaded: {
+                        if (line.line.replay) {
+                            item.spec = Qt.binding(() => line.spec)
+                            item.focused = Qt.binding(() => line.focused)
+                            return
                         }
-                    }
-                }
-                Loader {
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    active: !line.line.replay && !!line.line.guidePending
-                    sourceComponent: SportsGuidePending {
-                        objectName: "sportsLineGuidePending" + (line.line.row !== undefined ? line.line.row : "")
-                        size: line.spec.feedSize
-                        color: line.focused ? line.secondary : Theme.textDim
+                        item.objectName = "sportsLineGuidePending" + (line.line.row !== undefined ? line.line.row : "")
+                        item.size = Qt.binding(() => line.spec.feedSize)
+                        item.color = Qt.binding(() => line.focused ? line.secondary : Theme.textDim)
                     }
                 }
                 SportsHubFeedName {

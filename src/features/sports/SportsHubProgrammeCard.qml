@@ -53,10 +53,17 @@ Rectangle {
     readonly property int linesPerFrame: 3
     property int madeThisFrame: 0
     property var waitingSlots: []
+    // and only within the frame's share of time from its first: a line that ran into a
+    // collection of the script heap (5 ms and more) leaves the others to the next frame, rather
+    // than the three and the collection holding the UI thread for a whole frame
+    FrameBudget {
+        id: lineBudget
+        share: 3
+    }
     function take(slot, now) {
         if (slot.active || (slot.waiting && !now))
             return
-        if (now || card.madeThisFrame < card.linesPerFrame) {
+        if (now || (card.madeThisFrame < card.linesPerFrame && lineBudget.hasRoom())) {
             card.madeThisFrame += 1
             slot.active = true
         } else {
@@ -67,6 +74,7 @@ Rectangle {
     }
     function nextFrame() {
         card.madeThisFrame = 0
+        lineBudget.renew()
         const waiting = card.waitingSlots
         card.waitingSlots = []
         for (const slot of waiting) {
@@ -181,6 +189,23 @@ Rectangle {
             first.forceActiveFocus(Qt.TabFocusReason)
         return first !== null
     }
+    // down from a day tab: its first line, made now if its turn has not come yet, so a quick
+    // Down never skips past lines still being made; false when the day has no lines
+    function enterLines() {
+        const id = card.blocks.length > 0 && card.blocks[0].lines.length > 0 ? (card.blocks[0].lines[0].id || "") : ""
+        if (id.length === 0)
+            return false
+        let first = lineOf(id, body)
+        if (!first && card.slots[0]) {
+            card.take(card.slots[0], true)
+            first = lineOf(id, body)
+        }
+        if (first) {
+            first.forceActiveFocus(Qt.TabFocusReason)
+            TvFocus.ensureVisible(first)
+        }
+        return true
+    }
     // the new lines are made at once: the same match's line takes the focus back
     function rebuild() {
         const kept = focusedFixture()
@@ -272,6 +297,7 @@ Rectangle {
         height: parent.height
         semanticLabel: label
         holdUp: true
+        Keys.onDownPressed: function(event) { event.accepted = card.enterLines() }
         holdLeft: first
         holdRight: last
         Rectangle {

@@ -62,7 +62,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     url: line.row.crest || ""
                     size: line.markSize
-                    fallback: Item {}
+                    shielded: false
                 }
             }
             // the name, the opponent of a fight, the star of a followed row
@@ -102,7 +102,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     url: line.row.sideCrest || ""
                     size: line.markSize
-                    fallback: Item {}
+                    shielded: false
                 }
                 Item { visible: names.sideMark > 0; width: line.markSize * 0.42; height: 1 }
                 Text {

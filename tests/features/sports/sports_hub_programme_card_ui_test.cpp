@@ -43,6 +43,7 @@ Item {
         viewTop: parent.at
         viewBottom: parent.at + 1600
         sectioned: parent.sectioned
+        days: [{ label: "Today", selected: true, day: 0 }]
         lines: parent.sectioned ? [] : parent.dayLines
         sections: !parent.sectioned || parent.dayLines.length === 0 ? []
             : [0, 1, 2].map(s => ({ title: "League " + s, plain: true, lines: parent.dayLines.slice(20 * s, 20 * s + 20) }))
@@ -146,6 +147,104 @@ TEST_P(SportsHubProgrammeCardUi, APageDownMakesItsLinesOverFramesAndMadeLinesFar
     harness.root()->setProperty("at", 0);
     harness.settle();
     EXPECT_EQ(drawn(0), 1.0) << "drawn again once the window is back";
+}
+
+TEST_P(SportsHubProgrammeCardUi, DownFromTheDayTabReachesTheFirstLineEvenBeforeItsTurnToBeMade)
+{
+    loadCard();
+    QQuickItem *tab = harness.find(QStringLiteral("sportsDay0"));
+    ASSERT_NE(tab, nullptr);
+    tab->forceActiveFocus();
+    // the day's lines handed over, and Down pressed before a frame was drawn
+    harness.root()->setProperty("day", true);
+    harness.sendKey(Qt::Key_Down);
+    QQuickItem *focused = harness.window()->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    QQuickItem *first = line(0);
+    const bool onFirst = first && (focused == first || first->isAncestorOf(focused));
+    EXPECT_TRUE(onFirst || focused == tab) << "Down went to " << focused->objectName().toStdString();
+    if (!onFirst) {
+        // the line's turn had not come: the focus waited on the tab, and the next Down goes in
+        ASSERT_TRUE(waitForLine(0));
+        harness.sendKey(Qt::Key_Down);
+        focused = harness.window()->activeFocusItem();
+        EXPECT_TRUE(focused && line(0)->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
+    }
+}
+
+// A line's optional parts are made only for the lines that show them, bound to the line once
+// made; a line without crests shows a shield for each side; a hub control that reveals itself
+// makes its motions on its first reveal and brings its scrolling area to it.
+const QByteArray kLinesQml = R"(
+import QtQuick
+import TavoroTV.Sports
+Flickable {
+    width: 900; height: 300
+    contentHeight: 3000
+    Column {
+        width: 860
+        SportsHubLineView { objectName: "plain"; width: parent.width; line: ({ id: "a", row: 1, home: "Home", away: "Away", kickoff: "12:00" }) }
+        SportsHubLineView { objectName: "replay"; width: parent.width; line: ({ id: "b", row: 2, home: "Home", away: "Away", kickoff: "12:00", replay: true }) }
+        SportsHubLineView { objectName: "pending"; width: parent.width; line: ({ id: "c", row: 3, home: "Home", away: "Away", kickoff: "12:00", guidePending: true }) }
+    }
+    SportsHubFocusable { objectName: "far"; y: 2000; width: 100; height: 40; revealOnFocus: true }
+}
+)";
+
+class SportsHubLinePartsUi : public SharedUiTest {
+protected:
+    QQuickItem *named(const QString &name) const { return harness.find(name); }
+    // the shields drawn in place of the crests under an item
+    int shieldsShown(QQuickItem *under) const
+    {
+        int count = 0;
+        for (QQuickItem *child : under->childItems()) {
+            if (child->property("name").toString() == QLatin1String("shield") && child->isVisible())
+                ++count;
+            count += shieldsShown(child);
+        }
+        return count;
+    }
+};
+
+TEST_F(SportsHubLinePartsUi, OptionalPartsComeOnlyWithTheLinesThatShowThemAndFollowTheirFocus)
+{
+    load(kLinesQml);
+    QQuickItem *plain = named(QStringLiteral("plain"));
+    ASSERT_NE(plain, nullptr) << harness.errors().toStdString();
+    EXPECT_EQ(plain->findChild<QQuickItem *>(QStringLiteral("sportsLineReplay")), nullptr);
+    EXPECT_EQ(plain->findChild<QQuickItem *>(QStringLiteral("sportsLineGuidePending1")), nullptr);
+    EXPECT_EQ(shieldsShown(plain), 2) << "a shield for each side without a crest";
+
+    auto *pill = named(QStringLiteral("replay"))->findChild<QQuickItem *>(QStringLiteral("sportsLineReplay"));
+    ASSERT_NE(pill, nullptr);
+    EXPECT_GT(pill->width(), 0.0);
+    EXPECT_GT(pill->height(), 0.0);
+    const QVariant unfocused = pill->property("color");
+    named(QStringLiteral("sportsLineFocus2"))->forceActiveFocus();
+    harness.settle();
+    EXPECT_TRUE(pill->property("focused").toBool()) << "the pill follows its line's focus";
+    EXPECT_NE(pill->property("color"), unfocused);
+    EXPECT_EQ(named(QStringLiteral("replay"))->findChild<QQuickItem *>(QStringLiteral("sportsLineGuidePending2")), nullptr);
+
+    EXPECT_NE(named(QStringLiteral("pending"))->findChild<QQuickItem *>(QStringLiteral("sportsLineGuidePending3")), nullptr);
+    EXPECT_EQ(named(QStringLiteral("pending"))->findChild<QQuickItem *>(QStringLiteral("sportsLineReplay")), nullptr);
+}
+
+TEST_F(SportsHubLinePartsUi, AControlThatRevealsItselfBringsItsAreaToItsMiddle)
+{
+    load(kLinesQml);
+    QQuickItem *far = named(QStringLiteral("far"));
+    ASSERT_NE(far, nullptr) << harness.errors().toStdString();
+    EXPECT_EQ(far->property("revealMotion").value<QObject *>(), nullptr) << "no motions before the first reveal";
+    far->forceActiveFocus();
+    // its middle, 2020, in the middle of the view
+    const qreal middle = 2020 - harness.root()->property("height").toReal() / 2;
+    EXPECT_TRUE(waitUntil([&] {
+        harness.window()->update();
+        return qAbs(harness.root()->property("contentY").toReal() - middle) < 1;
+    })) << harness.root()->property("contentY").toReal() << " for " << middle;
+    EXPECT_NE(far->property("revealMotion").value<QObject *>(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, SportsHubProgrammeCardUi, ::testing::Values(false, true),
