@@ -1,6 +1,7 @@
 #include "frame_gate.h"
 
 #include <QQuickWindow>
+#include <QTimerEvent>
 
 namespace tavoro {
 
@@ -45,19 +46,34 @@ void FrameGate::follow(QQuickWindow *window)
     // on the GUI thread before the frame's sync, with either render loop
     m_animated = connect(window, &QQuickWindow::afterAnimating, this, [this] { m_inFrame = true; });
     // the threaded loop swaps on its render thread: handled on ours, after the frame is out;
-    // a swap of a frame begun before the gate was ready is not the one it waits for
+    // a swap of a frame begun before the gate was ready is not the one it waits for; what opens
+    // with the gate is made in a turn of its own, after the loop has run its waiting timers and
+    // input, not added to the frame's drawing in one long stretch
     m_swapped = connect(window, &QQuickWindow::frameSwapped, this, [this] {
         if (m_open || !m_inFrame)
             return;
         unfollow();
-        m_open = true;
-        Q_EMIT openChanged();
+        m_opening.start(0, Qt::PreciseTimer, this);
     }, Qt::QueuedConnection);
     window->update();
 }
 
+void FrameGate::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_opening.timerId()) {
+        QQuickItem::timerEvent(event);
+        return;
+    }
+    m_opening.stop();
+    if (m_open || !m_ready)
+        return;
+    m_open = true;
+    Q_EMIT openChanged();
+}
+
 void FrameGate::unfollow()
 {
+    m_opening.stop();
     disconnect(m_animated);
     disconnect(m_swapped);
 }

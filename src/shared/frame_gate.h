@@ -3,6 +3,7 @@
 // that frame comes sooner.
 #pragma once
 
+#include <QBasicTimer>
 #include <QMetaObject>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -33,6 +34,7 @@ Q_SIGNALS:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void follow(QQuickWindow *window);
@@ -44,6 +46,8 @@ private:
     bool m_inFrame{false};
     QMetaObject::Connection m_animated;
     QMetaObject::Connection m_swapped;
+    // the frame is out: opens on the loop's next turn of timers, not in the frame's own
+    QBasicTimer m_opening;
 };
 
 } // namespace tavoro
