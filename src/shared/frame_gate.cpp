@@ -44,16 +44,23 @@ void FrameGate::follow(QQuickWindow *window)
         return;
     m_inFrame = false;
     // on the GUI thread before the frame's sync, with either render loop
-    m_animated = connect(window, &QQuickWindow::afterAnimating, this, [this] { m_inFrame = true; });
+    m_animated = connect(window, &QQuickWindow::afterAnimating, this, [this] {
+        m_inFrame = true;
+        m_frameClock.start();
+    });
     // the threaded loop swaps on its render thread: handled on ours, after the frame is out;
-    // a swap of a frame begun before the gate was ready is not the one it waits for; what opens
-    // with the gate is made in a turn of its own, after the loop has run its waiting timers and
-    // input, not added to the frame's drawing in one long stretch
+    // a swap of a frame begun before the gate was ready is not the one it waits for. After a
+    // long frame (drawn on the UI thread, a software rasteriser's first programs and glyphs)
+    // what opens with the gate is made in a turn of its own, after the loop has run its waiting
+    // timers and input, not added to the frame in one stretch; after a short one, at once.
     m_swapped = connect(window, &QQuickWindow::frameSwapped, this, [this] {
         if (m_open || !m_inFrame)
             return;
         unfollow();
-        m_opening.start(0, Qt::PreciseTimer, this);
+        if (m_frameClock.elapsed() >= kLongFrameMs)
+            m_opening.start(0, Qt::PreciseTimer, this);
+        else
+            openNow();
     }, Qt::QueuedConnection);
     window->update();
 }
@@ -65,8 +72,12 @@ void FrameGate::timerEvent(QTimerEvent *event)
         return;
     }
     m_opening.stop();
-    if (m_open || !m_ready)
-        return;
+    if (!m_open && m_ready)
+        openNow();
+}
+
+void FrameGate::openNow()
+{
     m_open = true;
     Q_EMIT openChanged();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -37,16 +38,22 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // a frame that took this long is followed by a turn of the loop before the gate opens
+    static constexpr qint64 kLongFrameMs = 6;
+
     void follow(QQuickWindow *window);
+    void openNow();
     void unfollow();
 
     bool m_ready{true};
     bool m_open{false};
     // a frame's animations were run with the gate in its window: that frame includes it
     bool m_inFrame{false};
+    // since that frame's animations: how long it took to draw
+    QElapsedTimer m_frameClock;
     QMetaObject::Connection m_animated;
     QMetaObject::Connection m_swapped;
-    // the frame is out: opens on the loop's next turn of timers, not in the frame's own
+    // a long frame is out: opens on the loop's next turn of timers, not in the frame's stretch
     QBasicTimer m_opening;
 };
 
