@@ -21,6 +21,14 @@ void FrameGate::setReady(bool ready)
     Q_EMIT readyChanged();
 }
 
+void FrameGate::setApart(bool apart)
+{
+    if (m_apart == apart)
+        return;
+    m_apart = apart;
+    Q_EMIT apartChanged();
+}
+
 void FrameGate::again()
 {
     if (!m_open)
@@ -49,15 +57,16 @@ void FrameGate::follow(QQuickWindow *window)
         m_frameClock.start();
     });
     // the threaded loop swaps on its render thread: handled on ours, after the frame is out;
-    // a swap of a frame begun before the gate was ready is not the one it waits for. After a
-    // long frame (drawn on the UI thread, a software rasteriser's first programs and glyphs)
-    // what opens with the gate is made in a turn of its own, after the loop has run its waiting
-    // timers and input, not added to the frame in one stretch; after a short one, at once.
+    // a swap of a frame begun before the gate was ready is not the one it waits for. For a gate
+    // apart, after a long frame (drawn on the UI thread, a software rasteriser's first programs
+    // and glyphs) what opens with it is made in a turn of its own, after the loop has run its
+    // waiting timers and input, not added to the frame in one stretch (the next frame's timer,
+    // due first, then often comes between: the part shows a frame later).
     m_swapped = connect(window, &QQuickWindow::frameSwapped, this, [this] {
         if (m_open || !m_inFrame)
             return;
         unfollow();
-        if (m_frameClock.elapsed() >= kLongFrameMs)
+        if (m_apart && m_frameClock.elapsed() >= kLongFrameMs)
             m_opening.start(0, Qt::PreciseTimer, this);
         else
             openNow();

@@ -38,11 +38,13 @@ Item {
     // the Tab order: logo, tabs, search, AI search, settings, avatar.
     FrameGate {
         visible: false
+        apart: true
         ready: homePart.status === Loader.Ready
         onOpenChanged: actionsPart.active = true
     }
     FrameGate {
         visible: false
+        apart: true
         ready: actionsPart.status === Loader.Ready
         onOpenChanged: primaryPart.active = true
     }
@@ -132,6 +134,7 @@ Item {
 
                 FrameGate {
                     visible: false
+                    apart: true
                     onOpenChanged: searchPart.active = true
                 }
 
