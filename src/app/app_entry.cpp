@@ -56,6 +56,7 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QEventLoop>
@@ -292,10 +293,13 @@ void prepareViews()
     // Once per process, on a worker: what the first labels of a day or a clock and the first
     // competition names otherwise build on the UI thread (ICU's data for the locale and the zone,
     // the patterns, the spellings' table), most of a sports hub's first build.
+    // The TLS backend too: the first https request loads its plugin and OpenSSL (~7 ms of
+    // dlopen and relocation), which fell on the UI thread in the middle of a detail page's open.
     static const bool labelsWarming = [] {
         QThreadPool::globalInstance()->start([] {
             warmUpMatchLabels();
             warmUpCompetitionKeys();
+            QSslSocket::supportsSsl();
         });
         return true;
     }();

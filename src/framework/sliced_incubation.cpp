@@ -15,7 +15,7 @@ void SlicedIncubationController::incubatingObjectCountChanged(int count)
     if (count > 0 && !m_timer.isActive()) {
         m_timer.start(kPauseMs, Qt::PreciseTimer, this);
         m_sinceTurn.start();
-        m_letGo = false;
+        m_sinceBuild.start();
     } else if (count == 0) {
         m_timer.stop();
     }
@@ -27,15 +27,15 @@ void SlicedIncubationController::timerEvent(QTimerEvent *event)
         QObject::timerEvent(event);
         return;
     }
-    // let go once at most in a row, so the building always goes on
-    if (!m_letGo && m_sinceTurn.nsecsElapsed() > qint64(kAwayMs) * 1000000) {
-        m_letGo = true;
+    // let go while the loop keeps coming from long stretches, but not for long, so the building
+    // always goes on
+    if (m_sinceTurn.nsecsElapsed() > qint64(kAwayMs) * 1000000 && m_sinceBuild.nsecsElapsed() < qint64(kHeldMs) * 1000000) {
         m_sinceTurn.start();
         return;
     }
-    m_letGo = false;
     incubateFor(kSliceMs);
     m_sinceTurn.start();
+    m_sinceBuild.start();
     if (incubatingObjectCount() == 0)
         m_timer.stop();
 }

@@ -1,9 +1,10 @@
 // Builds what the views make between frames (asynchronous loaders, nested delegates) in slices of
 // a few milliseconds with the event loop run between them, so a frame, a key or a timer waits one
 // slice at most. Qt's own controller, under the render loop that draws on the UI thread, builds
-// for 10 ms at a go every 10 ms: with the frame drawn after it, more than a frame. After the loop
-// was away longer than a slice (a frame drawn, a long event), the next turn is let go by once, so
-// what waited meanwhile runs before more is built rather than one slice after the frame.
+// for 10 ms at a go every 10 ms: with the frame drawn after it, more than a frame. A turn that
+// comes after the loop was away longer than a slice (a frame drawn, a long event, in the same
+// turn of timers) is let go by, so what waited meanwhile runs before more is built rather than a
+// slice being added to the frame; held that way for longer than kHeldMs, it builds all the same.
 #pragma once
 
 #include <QBasicTimer>
@@ -20,6 +21,8 @@ public:
     static constexpr int kPauseMs = 1;
     // a turn that comes later than this after the last one follows other work, and builds nothing
     static constexpr int kAwayMs = kSliceMs;
+    // the longest the building waits for a turn that follows no long stretch (about two frames)
+    static constexpr int kHeldMs = 32;
 
     explicit SlicedIncubationController(QObject *parent = nullptr);
 
@@ -31,7 +34,8 @@ private:
     QBasicTimer m_timer;
     // since the end of the last turn
     QElapsedTimer m_sinceTurn;
-    bool m_letGo{false};
+    // since the last slice built (or the building began)
+    QElapsedTimer m_sinceBuild;
 };
 
 // Gives engine the sliced controller (owned by the engine) unless it has one; before its first

@@ -102,6 +102,7 @@ FocusScope {
     }
     FrameGate {
         visible: false
+        apart: true
         onOpenChanged: firstPageTurn.start()
     }
     Timer {

@@ -189,6 +189,7 @@ Item {
         FrameGate {
             required property int index
             visible: false
+            apart: true
             ready: root.partsMade === index && partTypes.readCount > index
             onOpenChanged: partTurn.start()
         }

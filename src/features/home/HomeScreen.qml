@@ -126,6 +126,7 @@ FocusScope {
     FrameGate {
         id: pageDrawn
         visible: false
+        apart: true
     }
 
     ScrollRest {

@@ -15,7 +15,7 @@ Item {
     readonly property Item avatarButton: actionsPart.item ? actionsPart.item.avatarButton : null
     // every part is in: the bar takes its name (which tests wait for) and the shell goes on
     readonly property bool whole: homePart.status === Loader.Ready && actionsPart.status === Loader.Ready
-                                  && primaryPart.status === Loader.Ready
+                                  && primaryPart.status === Loader.Ready && primaryPart.item.whole
     readonly property Router router: shell.router
     readonly property TopNavShellModel model: shell.model
 
@@ -29,19 +29,22 @@ Item {
 
     objectName: whole ? "topBar" : ""
 
-    // The bar comes in three parts a frame apart: the logo with the bar, then the actions (made
+    // The bar comes in four parts a frame apart: the logo with the bar, then the actions (made
     // between frames, shown whole), then the tabs' capsule at once (placed in what the other two
-    // leave; made between frames, its tabs' Repeater would bring them after it). Made in one
-    // turn, its objects and then its glyphs', glass's and orb's first draw held the home page's
-    // filling for two frames. The parts stay in the tree's order, which is the Tab order: logo,
-    // tabs, search, AI search, settings, avatar.
+    // leave; made between frames, its tabs' Repeater would bring them after it), then the search
+    // and the AI button in the room the capsule held for them. Made in one turn, its objects and
+    // then its glyphs', glass's and orb's first draw held the home page's filling for two frames;
+    // the capsule with them was a turn of 9-13 ms. The parts stay in the tree's order, which is
+    // the Tab order: logo, tabs, search, AI search, settings, avatar.
     FrameGate {
         visible: false
+        apart: true
         ready: homePart.status === Loader.Ready
         onOpenChanged: actionsPart.active = true
     }
     FrameGate {
         visible: false
+        apart: true
         ready: actionsPart.status === Loader.Ready
         onOpenChanged: primaryPart.active = true
     }
@@ -114,6 +117,7 @@ Item {
             NavGlassCapsule {
                 id: primary
                 objectName: "navPrimaryCapsule"
+                readonly property bool whole: searchPart.status === Loader.Ready
                 readonly property real room: primaryPart.room
                 // the capsule around the tabs: inset, spacings, the gap, the AI button
                 readonly property real chrome: 10 + 6 * 2 + 4 + 36
@@ -124,8 +128,15 @@ Item {
                     return w
                 }
                 // labels only while they leave the search a usable width
-                readonly property bool labels: shell.wide && labelledTabs + (search.open ? 160 : 36) + chrome <= room
+                readonly property bool searchOpen: searchPart.item !== null && searchPart.item.searchOpen
+                readonly property bool labels: shell.wide && labelledTabs + (searchOpen ? 160 : 36) + chrome <= room
                 readonly property real tabsWidth: labels ? labelledTabs : 4 * 40
+
+                FrameGate {
+                    visible: false
+                    apart: true
+                    onOpenChanged: searchPart.active = true
+                }
 
                 Row {
                     spacing: 2
@@ -141,44 +152,57 @@ Item {
                             onClicked: bar.router.switchBranch(modelData.index)
                         }
                     }
-                    Item { width: 4; height: 1 }
-                    NavSearchControl {
-                        id: search
-                        objectName: "navSearch"
+                    // a frame after the capsule, in the closed width it holds meanwhile (the gap,
+                    // the search's icon, the AI button), so the tabs stay where they are
+                    Loader {
+                        id: searchPart
                         anchors.verticalCenter: parent.verticalCenter
-                        openWidth: Math.max(120, Math.min(252, primary.room - primary.tabsWidth - primary.chrome))
-                        model: bar.model
-                        hint: L10n.tr("searchGeneric")
-                    }
-                    Rectangle {
-                        id: aiSearch
-                        objectName: "navAiSearch"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 36; height: 36; radius: width / 2
-                        color: "transparent"
-                        scale: aiMouse.containsMouse || activeFocus ? 1.06 : 1
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: L10n.tr("aiSearchTitle")
-                        Keys.onPressed: function(event) {
-                            if (shell.activationKey(event)) {
-                                bar.openAiSearch(aiSearch)
-                                event.accepted = true
+                        width: item ? item.implicitWidth : 4 + 36 + 36 + 2 * 2
+                        height: 36
+                        active: false
+                        sourceComponent: Row {
+                            readonly property bool searchOpen: search.open
+                            spacing: 2
+                            Item { width: 4; height: 1 }
+                            NavSearchControl {
+                                id: search
+                                objectName: "navSearch"
+                                anchors.verticalCenter: parent.verticalCenter
+                                openWidth: Math.max(120, Math.min(252, primary.room - primary.tabsWidth - primary.chrome))
+                                model: bar.model
+                                hint: L10n.tr("searchGeneric")
+                            }
+                            Rectangle {
+                                id: aiSearch
+                                objectName: "navAiSearch"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 36; height: 36; radius: width / 2
+                                color: "transparent"
+                                scale: aiMouse.containsMouse || activeFocus ? 1.06 : 1
+                                activeFocusOnTab: true
+                                Accessible.role: Accessible.Button
+                                Accessible.name: L10n.tr("aiSearchTitle")
+                                Keys.onPressed: function(event) {
+                                    if (shell.activationKey(event)) {
+                                        bar.openAiSearch(aiSearch)
+                                        event.accepted = true
+                                    }
+                                }
+                                DialogActionFocusRing { anchors.margins: -3; color: "transparent" }
+                                Behavior on scale { NumberAnimation { duration: Theme.durationBase } }
+                                // the AI search's face, swirling with the orb of the page it opens
+                                AiSearchOrb { anchors.fill: parent; size: parent.width; highlighted: aiMouse.containsMouse || aiSearch.activeFocus }
+                                MouseArea {
+                                    id: aiMouse
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    cursorShape: Qt.PointingHandCursor
+                                    onClicked: bar.openAiSearch(aiSearch)
+                                    onContainsMouseChanged: if (!containsMouse) bar.aiTipDismissed = false
+                                }
+                                ToolTipArea { text: L10n.tr("aiSearchTitle"); hovered: aiMouse.containsMouse && !bar.aiTipDismissed }
                             }
                         }
-                        DialogActionFocusRing { anchors.margins: -3; color: "transparent" }
-                        Behavior on scale { NumberAnimation { duration: Theme.durationBase } }
-                        // the AI search's face, swirling with the orb of the page it opens
-                        AiSearchOrb { anchors.fill: parent; size: parent.width; highlighted: aiMouse.containsMouse || aiSearch.activeFocus }
-                        MouseArea {
-                            id: aiMouse
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: bar.openAiSearch(aiSearch)
-                            onContainsMouseChanged: if (!containsMouse) bar.aiTipDismissed = false
-                        }
-                        ToolTipArea { text: L10n.tr("aiSearchTitle"); hovered: aiMouse.containsMouse && !bar.aiTipDismissed }
                     }
                 }
             }

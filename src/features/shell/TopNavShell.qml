@@ -59,18 +59,20 @@ FocusScope {
     // read and made. Made with the shell, their few hundred objects and their glass's first draw
     // held the home page's first frame for two. Each part is made at once by a plain Loader, so
     // a part that shows is whole and takes its keys.
-    FrameGate { id: shellDrawn; visible: false }
+    FrameGate { id: shellDrawn; visible: false; apart: true }
     TypesInTurns {
         id: barType
         sources: shellDrawn.open ? ["TopNavBar.qml"] : []
     }
     FrameGate {
         visible: false
+        apart: true
         ready: barType.readCount > 0
         onOpenChanged: barLoader.setSource("TopNavBar.qml", { shell: shell })
     }
     FrameGate {
         visible: false
+        apart: true
         ready: barLoader.status === Loader.Ready && barLoader.item.whole
         onOpenChanged: pillsLoader.setSource("ShellStatusPills.qml", { objectName: "shellStatusPills", model: shell.model })
     }
