@@ -591,10 +591,25 @@ TEST_F(SportsLeagueWindow, ASportsCardsMenuArrangesTheSportsOnThePageSectionsSpo
     }, 60s));
     // the page is built anew on a change of appearance or language: the card is looked up each time
     const auto card = [&] { return waitForItem(QStringLiteral("sportsCard-nba"), 20s); };
+    // the card's point once the page has stopped moving it: a rebuilt page fills in its sections
+    // around it, and on a busy machine a click taken too early landed on a channel's card
     const auto cardPoint = [&] {
-        QTest::qWait(300);
-        QQuickItem *target = card();
-        return target ? target->mapToScene(QPointF(target->width() / 3, target->height() / 2)).toPoint() : QPoint(-1, -1);
+        if (!card())
+            return QPoint(-1, -1);
+        QPoint at(-1, -1);
+        QPointer<QQuickItem> seen;
+        QElapsedTimer still;
+        const bool settled = waitUntil([&] {
+            QQuickItem *target = item(QStringLiteral("sportsCard-nba"));
+            const QPoint now = target ? target->mapToScene(QPointF(target->width() / 3, target->height() / 2)).toPoint() : QPoint(-1, -1);
+            if (target != seen.data() || now != at) {
+                seen = target;
+                at = now;
+                still.start();
+            }
+            return target && still.elapsed() > 500;
+        }, 20s);
+        return settled ? at : QPoint(-1, -1);
     };
     const auto menuOpen = [&] { return item(QStringLiteral("cardMenuRow0")) != nullptr; };
     const auto closeMenu = [&] {
