@@ -183,23 +183,32 @@ Rectangle {
                 return true
             }
         }
-        const id = card.blocks.length > 0 && card.blocks[0].lines.length > 0 ? (card.blocks[0].lines[0].id || "") : ""
-        const first = id.length > 0 ? lineOf(id, body) : null
+        const first = firstLine(false)
         if (first)
             first.forceActiveFocus(Qt.TabFocusReason)
         return first !== null
     }
+    // the day's first match, "" for a day without lines
+    function firstLineId() {
+        return card.blocks.length > 0 && card.blocks[0].lines.length > 0 ? (card.blocks[0].lines[0].id || "") : ""
+    }
+    // the day's first line, made now when `makeNow` and its slot waits for its turn
+    function firstLine(makeNow) {
+        const id = firstLineId()
+        if (id.length === 0)
+            return null
+        const made = lineOf(id, body)
+        if (made || !makeNow || !card.slots[0])
+            return made
+        card.take(card.slots[0], true)
+        return lineOf(id, body)
+    }
     // down from a day tab: its first line, made now if its turn has not come yet, so a quick
     // Down never skips past lines still being made; false when the day has no lines
     function enterLines() {
-        const id = card.blocks.length > 0 && card.blocks[0].lines.length > 0 ? (card.blocks[0].lines[0].id || "") : ""
-        if (id.length === 0)
+        if (firstLineId().length === 0)
             return false
-        let first = lineOf(id, body)
-        if (!first && card.slots[0]) {
-            card.take(card.slots[0], true)
-            first = lineOf(id, body)
-        }
+        const first = firstLine(true)
         if (first) {
             first.forceActiveFocus(Qt.TabFocusReason)
             TvFocus.ensureVisible(first)
