@@ -53,6 +53,11 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
+        // a scaled card's words and surfaces are kept out of its resting neighbours' draws: the
+        // renderer merges a batch only when none of its nodes is scaled, and one scaled card
+        // among a screen of them made every card's words a draw of its own. A batch holds nodes
+        // of one opacity, and this one is short of full by less than a level of 8-bit colour
+        opacity: card.scale !== 1 ? 0.999 : 1
         visible: !card.clipContent
         layer.enabled: card.clipContent
         layer.smooth: true
