@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace tavoro {
 namespace {
@@ -390,6 +391,99 @@ void ShapeSurface::setCutoutBackdrop(const QColor &c)
     Q_EMIT appearanceChanged();
 }
 
+namespace {
+
+ShapeSurface *surfaceOf(QQmlListProperty<QQuickItem> *list)
+{
+    return static_cast<ShapeSurface *>(list->object);
+}
+
+} // namespace
+
+QQmlListProperty<QQuickItem> ShapeSurface::cutoutItems()
+{
+    return QQmlListProperty<QQuickItem>(
+        this, nullptr,
+        [](QQmlListProperty<QQuickItem> *list, QQuickItem *item) {
+            ShapeSurface *surface = surfaceOf(list);
+            surface->m_cutoutItems.append(item);
+            surface->followCutoutItems();
+            Q_EMIT surface->appearanceChanged();
+        },
+        [](QQmlListProperty<QQuickItem> *list) { return surfaceOf(list)->m_cutoutItems.size(); },
+        [](QQmlListProperty<QQuickItem> *list, qsizetype i) { return surfaceOf(list)->m_cutoutItems.value(i).data(); },
+        [](QQmlListProperty<QQuickItem> *list) {
+            ShapeSurface *surface = surfaceOf(list);
+            if (surface->m_cutoutItems.isEmpty())
+                return;
+            surface->m_cutoutItems.clear();
+            surface->followCutoutItems();
+            Q_EMIT surface->appearanceChanged();
+        });
+}
+
+void ShapeSurface::setCutoutInset(QSizeF inset)
+{
+    if (inset == m_cutoutInset)
+        return;
+    m_cutoutInset = inset;
+    Q_EMIT appearanceChanged();
+}
+
+void ShapeSurface::followCutoutItems()
+{
+    for (const QMetaObject::Connection &c : std::exchange(m_cutoutWatch, {}))
+        QObject::disconnect(c);
+    QList<QQuickItem *> holding;
+    for (QQuickItem *p = this; p; p = p->parentItem())
+        holding.append(p);
+    const auto watch = [this](QQuickItem *item) {
+        for (const auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
+            m_cutoutWatch.append(connect(item, signal, this, &QQuickItem::update));
+        // held elsewhere, it is followed through its new holders
+        m_cutoutWatch.append(connect(item, &QQuickItem::parentChanged, this, [this] {
+            followCutoutItems();
+            update();
+        }, Qt::QueuedConnection));
+    };
+    // how far up this surface's own holders are followed: to the highest that holds a cutout item
+    qsizetype highest = 0;
+    for (const QPointer<QQuickItem> &item : std::as_const(m_cutoutItems)) {
+        QQuickItem *p = item;
+        for (; p && !holding.contains(p); p = p->parentItem())
+            watch(p);
+        if (p)
+            highest = std::max(highest, holding.indexOf(p));
+    }
+    for (qsizetype i = 0; i < highest; ++i)
+        watch(holding[i]);
+}
+
+QList<QRectF> ShapeSurface::shownCutouts() const
+{
+    QList<QRectF> rects;
+    for (const QVariant &v : m_cutouts) {
+        const QRectF r = v.toRectF();
+        if (r.width() > 0 && r.height() > 0)
+            rects.append(r);
+    }
+    const qreal dx = m_cutoutInset.width(), dy = m_cutoutInset.height();
+    for (const QPointer<QQuickItem> &item : m_cutoutItems) {
+        if (!item || item->width() <= 2 * dx || item->height() <= 2 * dy)
+            continue;
+        rects.append(mapRectFromItem(item, QRectF(dx, dy, item->width() - 2 * dx, item->height() - 2 * dy)));
+    }
+    return rects;
+}
+
+QVariantList ShapeSurface::cutoutRects() const
+{
+    QVariantList rects;
+    for (const QRectF &r : shownCutouts())
+        rects.append(r);
+    return rects;
+}
+
 ShapeGradient ShapeSurface::shapeGradient(const QVariantList &stops) const
 {
     ShapeGradient gradient;
@@ -441,12 +535,7 @@ QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         auto fillAt = [&](QPointF p) { return gradient.isEmpty() ? m_color : gradient.colorAt(p); };
         const QList<QPointF> inner = offsetOutline(outline, -0.5);
         const QList<QPointF> outer = offsetOutline(outline, 0.5);
-        QList<QRectF> cutouts;
-        for (const QVariant &v : m_cutouts) {
-            const QRectF r = v.toRectF();
-            if (r.width() > 0 && r.height() > 0)
-                cutouts.append(r);
-        }
+        const QList<QRectF> cutouts = shownCutouts();
         if (filled) {
             // where the corners end: the fill between is cut there in plain pieces
             const qreal half = std::min(width(), height()) / 2;

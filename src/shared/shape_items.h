@@ -7,8 +7,11 @@
 #include "source_texture_watch.h"
 
 #include <QColor>
+#include <QList>
 #include <QPointer>
+#include <QQmlListProperty>
 #include <QQuickItem>
+#include <QSizeF>
 #include <QVariantList>
 
 namespace tavoro {
@@ -84,6 +87,11 @@ class ShapeSurface : public ShapeItemBase {
     // when not transparent, the cut-outs are filled with the fill composed over this colour: what
     // a surface below left out there, so the pixels come out as the two blended (less a rounding)
     Q_PROPERTY(QColor cutoutBackdrop READ cutoutBackdrop WRITE setCutoutBackdrop NOTIFY appearanceChanged)
+    // items whose rects, less cutoutInset on every side, are left out as the cutouts are, where
+    // they lie here: followed as they and the items holding them move or resize. A binding that
+    // built those rects made script objects each time a list handed its row another channel
+    Q_PROPERTY(QQmlListProperty<QQuickItem> cutoutItems READ cutoutItems)
+    Q_PROPERTY(QSizeF cutoutInset READ cutoutInset WRITE setCutoutInset NOTIFY appearanceChanged)
 
 public:
     explicit ShapeSurface(QQuickItem *parent = nullptr);
@@ -110,6 +118,11 @@ public:
     void setCutouts(const QVariantList &rects);
     QColor cutoutBackdrop() const { return m_cutoutBackdrop; }
     void setCutoutBackdrop(const QColor &c);
+    QQmlListProperty<QQuickItem> cutoutItems();
+    QSizeF cutoutInset() const { return m_cutoutInset; }
+    void setCutoutInset(QSizeF inset);
+    // every rect left out now, the cutouts' and the cutout items', in item coordinates
+    Q_INVOKABLE QVariantList cutoutRects() const;
 
     Q_INVOKABLE bool containsPoint(QPointF point) const;
 
@@ -133,6 +146,13 @@ private:
     QVariantList m_borderGradient;
     QVariantList m_cutouts;
     QColor m_cutoutBackdrop{Qt::transparent};
+    QList<QPointer<QQuickItem>> m_cutoutItems;
+    QSizeF m_cutoutInset;
+    // the cutout items and those holding them, up to what holds this surface too, and this
+    // surface's own place under that: a move or resize of any redraws it
+    QList<QMetaObject::Connection> m_cutoutWatch;
+    void followCutoutItems();
+    QList<QRectF> shownCutouts() const;
 };
 
 // A soft shadow of the outline (blur radius as the design gives it, offset and spread), drawn

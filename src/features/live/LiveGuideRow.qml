@@ -22,7 +22,11 @@ GlassCard {
     property alias clock: guide.clock
     property bool keyboardCurrent: false
     property LiveFavoritesViewModel favorites: null
-    readonly property var metrics: LiveLayout.guideRow(width, replay.available)
+    // either layout worked out once a width: chosen as a channel with or without catch-up comes,
+    // with no script object made for it
+    readonly property var metricsWithCatchup: LiveLayout.guideRow(width, true)
+    readonly property var metricsPlain: LiveLayout.guideRow(width, false)
+    readonly property var metrics: replay.available ? metricsWithCatchup : metricsPlain
 
     signal opened()
 
@@ -69,7 +73,8 @@ GlassCard {
         squircle: false
         radius: Theme.borderRadius
         color: Theme.monoOverlay(0.052)
-        cutouts: blocks.cutouts.map(r => Qt.rect(rowContent.x + blocks.x + r.x, blocks.y + r.y, r.width, r.height))
+        cutoutItems: blocks.cutoutItems
+        cutoutInset: Qt.size(10, 2)
     }
     Row {
         id: rowContent

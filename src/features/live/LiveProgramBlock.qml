@@ -16,9 +16,9 @@ Item {
     property color backdrop: "transparent"
     // false: the blocks around it draw its surface (ahead of every block's words)
     property bool drawsSurface: true
-    // inside the border and the rounded corners: plain fill only; in the parent's coordinates
-    readonly property rect cutout: backdrop.a > 0 && width > 20 && height > 4 ? Qt.rect(x + 10, y + 2, width - 20, height - 4)
-                                                                            : Qt.rect(0, 0, 0, 0)
+    // inside the border and the rounded corners the surface is a plain fill, which the surface
+    // under the block leaves out and the block fills composed over it (LiveProgramBlocks.cutoutItems)
+    readonly property bool cutOut: backdrop.a > 0
 
     ShapeSurface {
         anchors.fill: parent
@@ -29,7 +29,8 @@ Item {
         color: root.width > 0 ? Theme.monoOverlay(root.muted ? 0.035 : root.isNow ? 0.095 : 0.06) : "transparent"
         borderWidth: root.width > 0 ? 1 : 0
         borderColor: Theme.monoOverlay(0.1)
-        cutouts: root.cutout.width > 0 ? [Qt.rect(10, 2, root.cutout.width, root.cutout.height)] : []
+        cutoutItems: root.cutOut ? [root] : []
+        cutoutInset: Qt.size(10, 2)
         cutoutBackdrop: root.backdrop
     }
     Column {

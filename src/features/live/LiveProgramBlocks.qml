@@ -11,10 +11,15 @@ Item {
     required property LiveGuideState guide
     // the colour of the surface these blocks lie on, which leaves out their cutouts
     property color backdrop: "transparent"
-    // the parts each block fills itself, composed over the backdrop (in this item's coordinates)
-    readonly property var cutouts: [nowBlock.cutout, nextBlock.cutout].map(r => Qt.rect(grid.x + r.x, grid.y + r.y, r.width, r.height))
-    readonly property bool hasNext: guide.nextTitle.trim().length > 0
-    readonly property var metrics: LiveLayout.programBlocks(width, hasNext)
+    // the blocks that fill their insides themselves, composed over the backdrop: a surface under
+    // them leaves those out (ShapeSurface.cutoutItems, with the blocks' cutoutInset)
+    readonly property var cutoutItems: nowBlock.cutOut ? (nextBlock.item !== null ? [nowBlock, nextBlock] : [nowBlock]) : []
+    readonly property bool hasNext: guide.hasNext
+    // either layout worked out once a width: chosen as the guide of another channel comes, with
+    // no script object made for it
+    readonly property var metricsWithNext: LiveLayout.programBlocks(width, true)
+    readonly property var metricsAlone: LiveLayout.programBlocks(width, false)
+    readonly property var metrics: hasNext ? metricsWithNext : metricsAlone
 
     // the next block's surface, drawn before the now block's words rather than between them and
     // its own: the renderer draws alike words in one go only where nothing else lies between
@@ -31,7 +36,8 @@ Item {
         color: block && block.width > 0 ? Theme.monoOverlay(block.muted ? 0.035 : 0.06) : "transparent"
         borderWidth: block && block.width > 0 ? 1 : 0
         borderColor: Theme.monoOverlay(0.1)
-        cutouts: block && block.cutout.width > 0 ? [Qt.rect(10, 2, block.cutout.width, block.cutout.height)] : []
+        cutoutItems: block && block.cutOut ? [nextBlock] : []
+        cutoutInset: Qt.size(10, 2)
         cutoutBackdrop: root.backdrop
     }
     Grid {
@@ -63,10 +69,6 @@ Item {
             active: root.hasNext || item !== null
             width: root.hasNext ? root.metrics.blockWidth : 0
             height: parent.blockHeight
-            // in the grid's coordinates, as the now block's
-            readonly property rect cutout: item && item.cutout.width > 0
-                                           ? Qt.rect(x + item.cutout.x, y + item.cutout.y, item.cutout.width, item.cutout.height)
-                                           : Qt.rect(0, 0, 0, 0)
             sourceComponent: LiveProgramBlock {
                 objectName: "nextBlock"
                 drawsSurface: false

@@ -71,6 +71,8 @@ class LiveGuideState : public QObject {
     Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY linesChanged)
     // read instead of the title's length: each read of the title in a binding is a string for the collector
     Q_PROPERTY(bool hasShownTitle READ hasShownTitle NOTIFY linesChanged)
+    // there is a next programme to show: read instead of its title, as hasShownTitle is
+    Q_PROPERTY(bool hasNext READ hasNext NOTIFY linesChanged)
 
 public:
     explicit LiveGuideState(QObject *parent = nullptr);
@@ -96,6 +98,7 @@ public:
     bool fromGuide() const { return m_lines.fromGuide; }
     QString shownTitle() const { return m_lines.fromGuide ? m_lines.nowTitle : m_currentProgram.trimmed(); }
     bool hasShownTitle() const { return !shownTitle().isEmpty(); }
+    bool hasNext() const { return !m_lines.nextTitle.trimmed().isEmpty(); }
 
 Q_SIGNALS:
     void streamIdChanged();

@@ -575,8 +575,10 @@ TEST_F(LiveWindow, AGuideRowsFillLeavesOutEachShownBlockWhereItLies)
         QTest::qWait(200);
         QQuickItem *fill = itemIn(row, QStringLiteral("rowFill"));
         ASSERT_NE(fill, nullptr);
+        QVariantList shown;
+        ASSERT_TRUE(QMetaObject::invokeMethod(fill, "cutoutRects", Q_RETURN_ARG(QVariantList, shown)));
         QList<QRectF> cutouts;
-        for (const QVariant &r : fill->property("cutouts").toList())
+        for (const QVariant &r : shown)
             if (r.toRectF().width() > 0)
                 cutouts << r.toRectF();
         QList<QRectF> inner;
