@@ -74,7 +74,7 @@ GlassCard {
         radius: Theme.borderRadius
         color: Theme.monoOverlay(0.052)
         cutoutItems: blocks.cutoutItems
-        cutoutInset: Qt.size(10, 2)
+        cutoutInset: blocks.cutoutInset
     }
     Row {
         id: rowContent

@@ -19,6 +19,8 @@ Item {
     // inside the border and the rounded corners the surface is a plain fill, which the surface
     // under the block leaves out and the block fills composed over it (LiveProgramBlocks.cutoutItems)
     readonly property bool cutOut: backdrop.a > 0
+    // how far inside its edges that plain fill begins
+    readonly property size cutoutInset: Qt.size(10, 2)
 
     ShapeSurface {
         anchors.fill: parent
@@ -30,7 +32,7 @@ Item {
         borderWidth: root.width > 0 ? 1 : 0
         borderColor: Theme.monoOverlay(0.1)
         cutoutItems: root.cutOut ? [root] : []
-        cutoutInset: Qt.size(10, 2)
+        cutoutInset: root.cutoutInset
         cutoutBackdrop: root.backdrop
     }
     Column {

@@ -14,6 +14,7 @@ Item {
     // the blocks that fill their insides themselves, composed over the backdrop: a surface under
     // them leaves those out (ShapeSurface.cutoutItems, with the blocks' cutoutInset)
     readonly property var cutoutItems: nowBlock.cutOut ? (nextBlock.item !== null ? [nowBlock, nextBlock] : [nowBlock]) : []
+    readonly property size cutoutInset: nowBlock.cutoutInset
     readonly property bool hasNext: guide.hasNext
     // either layout worked out once a width: chosen as the guide of another channel comes, with
     // no script object made for it
@@ -37,7 +38,7 @@ Item {
         borderWidth: block && block.width > 0 ? 1 : 0
         borderColor: Theme.monoOverlay(0.1)
         cutoutItems: block && block.cutOut ? [nextBlock] : []
-        cutoutInset: Qt.size(10, 2)
+        cutoutInset: root.cutoutInset
         cutoutBackdrop: root.backdrop
     }
     Grid {
