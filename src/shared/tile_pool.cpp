@@ -16,9 +16,8 @@ namespace {
 // kept in an item: where a tile no cell holds waits, far off every edge, drawn nowhere and out of
 // every pointer's reach
 constexpr qreal kParkedAt = -100000;
-// the tiles kept waiting so, shown, for the next cells: a scrolled list gives one back and
-// takes one a few frames apart, in either order, so one is enough; each is drawn every frame
-constexpr std::size_t kShownWaiting = 1;
+// how far apart the tiles waiting there lie
+constexpr qreal kParkedApart = 2000;
 // how long the pool is left alone before its tiles are given their move again: a row's logo,
 // colour and programmes come within it on a screen just filled
 constexpr int kRestMs = 300;
@@ -97,6 +96,30 @@ void TilePool::setKeptIn(QQuickItem *item)
     Q_EMIT keptInChanged();
 }
 
+void TilePool::setShownWaiting(int count)
+{
+    count = std::max(1, count);
+    if (m_shownWaiting == count)
+        return;
+    m_shownWaiting = count;
+    Q_EMIT shownWaitingChanged();
+}
+
+int TilePool::shownWaitingNow() const
+{
+    int shown = 0;
+    for (const auto *list : {&m_free, &m_parked})
+        for (const QPointer<QQuickItem> &tile : *list)
+            shown += tile && tile->isVisible() ? 1 : 0;
+    return shown;
+}
+
+void TilePool::wait(QQuickItem *tile)
+{
+    const auto at = std::find(m_kept.cbegin(), m_kept.cend(), tile);
+    tile->setPosition(QPointF(kParkedAt - qreal(at - m_kept.cbegin()) * kParkedApart, kParkedAt));
+}
+
 QQuickItem *TilePool::make()
 {
     if (!m_tile)
@@ -126,8 +149,11 @@ void TilePool::makeSpare()
     if (QQuickItem *tile = make()) {
         // kept in an item, it waits shown off the item's edge, as a tile given back does: a
         // hidden one shown again is new to the renderer, which then builds its whole list again
-        if (m_keptIn)
-            tile->setPosition(QPointF(kParkedAt, kParkedAt));
+        if (m_keptIn) {
+            if (shownWaitingNow() >= m_shownWaiting)
+                tile->setVisible(false);
+            wait(tile);
+        }
         m_free.emplace_back(tile);
         m_undressed.emplace_back(tile);
     }
@@ -244,8 +270,11 @@ void TilePool::handOut()
 void TilePool::hideParked()
 {
     std::erase_if(m_parked, [](const QPointer<QQuickItem> &tile) { return !tile; });
-    // kept in an item, a few wait shown, off its edge
-    const std::size_t kept = m_keptIn ? std::min(kShownWaiting, m_parked.size()) : 0;
+    // kept in an item, a few wait shown, off its edge, with the spares still shown
+    int spareShown = 0;
+    for (const QPointer<QQuickItem> &tile : m_free)
+        spareShown += tile && tile->isVisible() ? 1 : 0;
+    const std::size_t kept = m_keptIn ? std::min(std::size_t(std::max(0, m_shownWaiting - spareShown)), m_parked.size()) : 0;
     for (std::size_t i = kept; i < m_parked.size(); ++i) {
         QQuickItem *tile = m_parked[i];
         if (m_keptIn)
@@ -260,14 +289,22 @@ void TilePool::hideParked()
 QQuickItem *TilePool::take(TileCell *cell)
 {
     QQuickItem *tile = nullptr;
-    while (!tile && !m_parked.empty()) {
-        tile = m_parked.back();
-        m_parked.pop_back();
-    }
-    while (!tile && !m_free.empty()) {
-        tile = m_free.back();
-        m_free.pop_back();
-    }
+    // the latest given back, else a spare still shown (kept in an item: showing a hidden one has
+    // the renderer build its whole list again), else any
+    const auto takeFrom = [&tile](std::vector<QPointer<QQuickItem>> &from, bool shownOnly) {
+        std::erase_if(from, [](const QPointer<QQuickItem> &t) { return !t; });
+        for (auto it = from.end(); !tile && it != from.begin();) {
+            --it;
+            if (!shownOnly || (*it)->isVisible()) {
+                tile = *it;
+                from.erase(it);
+            }
+        }
+    };
+    takeFrom(m_parked, false);
+    if (m_keptIn)
+        takeFrom(m_free, true);
+    takeFrom(m_free, false);
     if (!tile)
         tile = make();
     if (!tile)
@@ -381,7 +418,7 @@ void TilePool::give(TileCell *cell, QQuickItem *tile)
         static const int placeSlot = TileCell::staticMetaObject.indexOfSlot("place()");
         for (const int signal : geometrySignals())
             QMetaObject::disconnect(cell, signal, cell, placeSlot);
-        tile->setPosition(QPointF(kParkedAt, kParkedAt));
+        wait(tile);
         if (!window()) {
             tile->setVisible(false);
             m_free.emplace_back(tile);

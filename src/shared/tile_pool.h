@@ -15,7 +15,7 @@
 // a screen.
 // Kept in an item (`keptIn`: the cells' parent, a list's content item) the tiles stay its
 // children: a tile is placed over its cell and follows it, and one given back waits off the
-// item's edge, still shown (one at most): the scene keeps its structure as a list scrolls,
+// item's edge, still shown (`shownWaiting` at most): the scene keeps its structure as a list scrolls,
 // where a tile hidden, shown, culled or moved into a cell has the renderer build its whole
 // draw list again. Its cells are then never drawn (visible: false), so their culling changes
 // nothing drawn either. A tile's first move has the renderer take it as a root of its own (its
@@ -81,6 +81,10 @@ class TilePool : public QQuickItem {
     Q_PROPERTY(int made READ made NOTIFY madeChanged)
     // the item the tiles stay in, placed over their cells; none: each goes into the cell holding it
     Q_PROPERTY(QQuickItem *keptIn READ keptIn WRITE setKeptIn NOTIFY keptInChanged)
+    // kept in an item: how many tiles no cell holds wait shown, each in its own place off the
+    // item's edge (the rest hidden): the most a step of a scroll gives back before it takes as
+    // many, a row of a grid's
+    Q_PROPERTY(int shownWaiting READ shownWaiting WRITE setShownWaiting NOTIFY shownWaitingChanged)
 
 public:
     explicit TilePool(QQuickItem *parent = nullptr);
@@ -93,6 +97,8 @@ public:
     int made() const { return m_made; }
     QQuickItem *keptIn() const { return m_keptIn; }
     void setKeptIn(QQuickItem *item);
+    int shownWaiting() const { return m_shownWaiting; }
+    void setShownWaiting(int count);
 
     // one more spare tile, made ahead of the cells that will take it (kept in an item, it waits
     // shown off the item's edge, drawn every frame until a cell takes it)
@@ -124,6 +130,7 @@ Q_SIGNALS:
     void carriedChanged();
     void madeChanged();
     void keptInChanged();
+    void shownWaitingChanged();
 
 private:
     struct Carried {
@@ -131,6 +138,10 @@ private:
         int tileProperty;
     };
     QQuickItem *make();
+    // kept in an item: the tile waits shown in its own place off the item's edge, where it
+    // overlaps no other (overlapping tiles' nodes are drawn apart), or hidden once enough wait so
+    void wait(QQuickItem *tile);
+    int shownWaitingNow() const;
     // the parked tiles' place: shown beside the pool, drawn nowhere, out of every pointer's reach
     QQuickItem *parking();
     void hideParked();
@@ -156,6 +167,7 @@ private:
     std::vector<QPointer<TileCell>> m_asking;
     QPointer<QQuickItem> m_parking;
     QPointer<QQuickItem> m_keptIn;
+    int m_shownWaiting{1};
     bool m_handOutQueued{false};
     // the tiles on cells
     int m_held{0};

@@ -22,12 +22,6 @@ FocusScope {
     signal opened(int row)
     signal leaveUp()
 
-    // the rows whose cells the view draws, as its layout marks them: any of the row's cell height
-    // within the view and its display margins. Whole numbers, so that a tile's test of its own
-    // row is made again only as a row crosses an edge, not at every step of a scroll.
-    readonly property int firstDrawnRow: view.cellHeight > 0 ? Math.ceil((view.contentY - view.displayMarginBeginning) / view.cellHeight) - 1 : 0
-    readonly property int lastDrawnRow: view.cellHeight > 0 ? Math.floor((view.contentY + view.height + view.displayMarginEnd) / view.cellHeight) : -1
-
     // what the first frame of the grid does not show is made after it
     FrameGate { id: firstFrame; ready: view.count > 0 }
     LiveHeaderTurn {
@@ -64,7 +58,7 @@ FocusScope {
         header: headerTurn.shown ? sortHeader : null
 
         // the tiles' pictures and resting surfaces, under every tile's words (LiveGlassTile.underlay):
-        // beside the cells, so they move with them
+        // beside the tiles, so they move with them
         Item {
             id: tilePictures
             parent: view.contentItem
@@ -89,14 +83,18 @@ FocusScope {
         }
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
-        // a light cell per channel (in C++: a scroll makes one for each tile it brings): it takes
-        // one of the grid's kept tiles, and the channel goes to it
+        // a light cell per channel, never drawn (in C++: a scroll makes one for each tile it
+        // brings): the tile over it is one of the grid's kept tiles (each a child of the view's
+        // content, placed where its cell is, the cell's channel written to it), so tiles coming
+        // and going move and rebind kept tiles instead of hiding, showing or culling them, and
+        // the scene keeps its structure while the grid scrolls
         TilePool.pool: keptTiles
         TilePool.cellSize: Qt.size(root.metrics.tileWidth, root.metrics.tileHeight)
         delegate: LiveTileCell {}
     }
-    // a kept tile (TilePool): the cell that holds it writes its channel to it, which the tile
-    // keeps showing while none holds it
+    // a kept tile (TilePool kept in the view's content): the cell that holds it writes its
+    // channel and its name to it; one no cell holds waits off the content's edge, showing what
+    // it showed, and answers to no name
     component GridTile: LiveGlassTile {
         property Item cell: null
         // the tile's place in the order the grid made its tiles (set as it is made)
@@ -109,16 +107,12 @@ FocusScope {
         hasCatchup: false
         pinned: false
         objectName: ""
-        opacity: 1
         width: root.metrics.tileWidth
         height: root.metrics.tileHeight
         clock: root.vm.clock
         favorites: root.favorites
         frames: tileFrames
         underlay: tilePictures
-        // the view draws no cell outside the rows it shows nor parked
-        shownByView: cell !== null && !cell.pooled && cellRow >= root.firstDrawnRow && cellRow <= root.lastDrawnRow
-        readonly property int cellRow: cell !== null && view.cellHeight > 0 ? Math.round(cell.y / view.cellHeight) : -1
         handlesReady: firstFrame.open && ordinal < root.tilesWithHandles
         hoverPaused: scrollRest.scrolling
         keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
@@ -181,6 +175,9 @@ FocusScope {
     }
     TilePool {
         id: keptTiles
+        keptIn: view.contentItem
+        // a row crossing an edge gives its tiles back a few steps before the next row takes as many
+        shownWaiting: root.metrics.columns
         tile: gridTile
         carried: ["streamId", "name", "logo", "currentProgram", "hasCatchup", "pinned"]
     }

@@ -38,9 +38,6 @@ GlassCard {
     // latter: the renderer would then draw every name and programme line by itself instead of a
     // screen's in a few draws.
     property Item underlay: null
-    // what holds the tile is drawn: its view leaves parked holders and those outside what it
-    // shows undrawn, and then the pictures in the underlay may not show either
-    property bool shownByView: true
     // the pointer's handles (channel menu, drag to a folder) exist: a grid makes them only after
     // its first frame, which they add nothing to
     property bool handlesReady: true
@@ -116,15 +113,14 @@ GlassCard {
     readonly property bool underlaid: face.underlay !== null
     // nothing in the surfaces moves and the logo has come
     readonly property bool steady: face.steady
-    // where the tile's top left corner is in the underlay, unscaled; it follows the tile's holder
-    // (a grid's cell), which lies in the same item as the underlay. Numbers, not a point: a point
-    // is an object for the collector at each evaluation, and a scroll moves many tiles
+    // where the tile's top left corner is in the underlay, unscaled: the tile lies beside the
+    // underlay (kept in a grid's content, which moves as it scrolls). Numbers, not a point: a
+    // point is an object for the collector at each evaluation, and a scroll moves many tiles
     readonly property bool inUnderlay: tile.underlay !== null && tile.parent !== null
-    readonly property real underlayX: inUnderlay ? tile.parent.x + tile.x - tile.underlay.x : 0
-    readonly property real underlayY: inUnderlay ? tile.parent.y + tile.y - tile.underlay.y : 0
-    // a tile among a grid's spare ones or in a holder the view leaves undrawn draws nothing, nor
-    // may its pictures
-    readonly property bool shownInUnderlay: tile.underlay === null || (tile.visible && tile.shownByView)
+    readonly property real underlayX: inUnderlay ? tile.x - tile.underlay.x : 0
+    readonly property real underlayY: inUnderlay ? tile.y - tile.underlay.y : 0
+    // a tile among a grid's spare ones draws nothing, nor may its pictures
+    readonly property bool shownInUnderlay: tile.underlay === null || tile.visible
     // where the tile's pictures are drawn, and its drawn surfaces (for tests)
     readonly property Item pictures: ownPicture
     readonly property Item surfaces: face.surfaceLayer

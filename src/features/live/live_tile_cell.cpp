@@ -5,22 +5,19 @@
 
 namespace tavoro {
 
-namespace {
-// the opacity of a cell whose tile is dragged onto a folder
-constexpr qreal kDraggedOpacity = 0.35;
-
-// a notify signal's index on an object's type, found once per type
-int notifySignal(const QObject *object, const char *property)
-{
-    const QMetaObject *type = object->metaObject();
-    const int index = type->indexOfProperty(property);
-    return index < 0 ? -1 : type->property(index).notifySignalIndex();
-}
-} // namespace
-
 LiveTileCell::LiveTileCell(QQuickItem *parent) : TileCell(parent)
 {
+    // the tile over it is what is drawn: the view culling and parking its cells as a scroll goes
+    // then changes nothing the renderer draws, which would have it build its whole list again
+    setVisible(false);
     connect(this, &TileCell::tileChanged, this, &LiveTileCell::watchTile);
+}
+
+LiveTileCell::~LiveTileCell()
+{
+    // the tile goes back to its pool as the cell goes, and answers to no name there
+    if (m_named && m_named == tile())
+        m_named->setObjectName(QString());
 }
 
 template <typename Field, typename Value, typename Signal>
@@ -75,14 +72,34 @@ void LiveTileCell::setPinned(bool pinned)
 void LiveTileCell::setPooled(bool pooled)
 {
     if (assignField(this, m_pooled, pooled, &LiveTileCell::pooledChanged))
-        rename();
+        hold();
 }
 
 void LiveTileCell::rename()
 {
+    QQuickItem *held = tile();
+    if (!held)
+        return;
     const QString name = m_pooled || !m_streamId.isValid() ? QString() : QStringLiteral("liveTile-") + m_streamId.toString();
-    if (objectName() != name)
-        setObjectName(name);
+    if (held->objectName() != name)
+        held->setObjectName(name);
+    m_named = held;
+}
+
+bool LiveTileCell::onScreen() const
+{
+    if (!m_view)
+        return true;
+    const qreal top = m_view->property("contentY").toReal();
+    return y() + height() > top && y() < top + m_view->height();
+}
+
+void LiveTileCell::hold()
+{
+    // the view keeps cells past its edges (a row before it lets it go, and its current cell
+    // wherever a scroll takes it): their tiles go back meanwhile, as those of the cells it lets
+    // go do, rather than being drawn off the view
+    setHolding(!m_pooled && onScreen());
 }
 
 void LiveTileCell::componentComplete()
@@ -111,8 +128,14 @@ void LiveTileCell::watchView()
         return;
     static const int parkedSlot = staticMetaObject.indexOfSlot("parkedByView()");
     static const int reusedSlot = staticMetaObject.indexOfSlot("reusedByView()");
+    static const int holdSlot = staticMetaObject.indexOfSlot("hold()");
     QMetaObject::connect(attached, pooledSignal, this, parkedSlot);
     QMetaObject::connect(attached, reusedSignal, this, reusedSlot);
+    const QMetaObject *viewType = view->metaObject();
+    QMetaObject::connect(view, viewType->indexOfSignal("contentYChanged()"), this, holdSlot);
+    QMetaObject::connect(view, viewType->indexOfSignal("heightChanged()"), this, holdSlot);
+    connect(this, &QQuickItem::yChanged, this, &LiveTileCell::hold);
+    m_view = view;
     m_watchingView = true;
 }
 
@@ -128,24 +151,14 @@ void LiveTileCell::reusedByView()
 
 void LiveTileCell::watchTile()
 {
-    QQuickItem *held = tile();
-    if (held != m_watchedTile) {
-        QObject::disconnect(m_draggingWatch);
-        m_watchedTile = held;
-        if (held) {
-            static const int slot = staticMetaObject.indexOfSlot("followDragging()");
-            if (const int signal = notifySignal(held, "dragging"); signal >= 0)
-                m_draggingWatch = QMetaObject::connect(held, signal, this, slot);
-        }
+    // one given back answers to no name, unless a cell took it meanwhile and named it
+    if (m_named && m_named != tile()) {
+        const QQuickItem *holder = m_named->property("cell").value<QQuickItem *>();
+        if (!holder || holder == this)
+            m_named->setObjectName(QString());
+        m_named = nullptr;
     }
-    followDragging();
-}
-
-void LiveTileCell::followDragging()
-{
-    QQuickItem *held = tile();
-    const bool dragging = held && held == m_watchedTile && held->property("dragging").toBool();
-    setOpacity(dragging ? kDraggedOpacity : 1);
+    rename();
 }
 
 } // namespace tavoro

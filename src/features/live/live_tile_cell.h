@@ -1,9 +1,9 @@
-// The logo grid's cell: the holder its view makes for one channel's row, which carries one of the
-// grid's kept tiles (TileCell). The row's roles, the name tests find it by and its parking in the
-// view's reuse pool live here in C++: a cell is made for every tile a scroll brings, and the same
-// in QML was a screen of strings, property storage and contexts for the script collector. It
-// takes its pool and size from its view (TilePool.pool, TilePool.cellSize), so it has no binding
-// either.
+// The logo grid's cell: the holder its view makes for one channel's row, never drawn, over which
+// one of the grid's kept tiles lies (TileCell, its pool kept in the view's content). The row's
+// roles, the name its tile answers to, its parking in the view's reuse pool and when it holds a
+// tile live here in C++: a cell is made for every tile a scroll brings, and the same in QML was a
+// screen of strings, property storage and contexts for the script collector. It takes its pool
+// and size from its view (TilePool.pool, TilePool.cellSize), so it has no binding either.
 #pragma once
 
 #include "shared/tile_cell.h"
@@ -26,12 +26,12 @@ class LiveTileCell : public TileCell {
     Q_PROPERTY(QString currentProgram READ currentProgram WRITE setCurrentProgram NOTIFY currentProgramChanged REQUIRED)
     Q_PROPERTY(bool hasCatchup READ hasCatchup WRITE setHasCatchup NOTIFY hasCatchupChanged REQUIRED)
     Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY pinnedChanged REQUIRED)
-    // parked in its view's reuse pool, or outliving its row (index -1): it shows no channel and
-    // answers to no name
+    // parked in its view's reuse pool, or outliving its row (index -1): it holds no tile
     Q_PROPERTY(bool pooled READ pooled NOTIFY pooledChanged)
 
 public:
     explicit LiveTileCell(QQuickItem *parent = nullptr);
+    ~LiveTileCell() override;
 
     int index() const { return m_index; }
     void setIndex(int index);
@@ -65,15 +65,18 @@ protected:
 private Q_SLOTS:
     void parkedByView();
     void reusedByView();
-    // the cell fades with its tile while the tile's channel is dragged onto a folder
-    void followDragging();
+    // whether the cell holds a tile: not parked, and within the view
+    void hold();
 
 private:
     void setPooled(bool pooled);
+    // the tile held answers to the channel's name, one given back to none
     void rename();
-    // the view's attached object says when it parks the cell and takes it out again
+    // the view's attached object says when it parks the cell and takes it out again, and the
+    // view's scroll where it lies
     void watchView();
     void watchTile();
+    bool onScreen() const;
 
     int m_index{-1};
     QVariant m_streamId;
@@ -84,8 +87,8 @@ private:
     bool m_pinned{false};
     bool m_pooled{false};
     bool m_watchingView{false};
-    QPointer<QQuickItem> m_watchedTile;
-    QMetaObject::Connection m_draggingWatch;
+    QPointer<QQuickItem> m_view;
+    QPointer<QQuickItem> m_named;
 };
 
 } // namespace tavoro

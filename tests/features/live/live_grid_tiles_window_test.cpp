@@ -5,6 +5,7 @@
 #include "core/arrangement/selected_live_category.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "features/live/live_channel_cells.h"
+#include "features/live/live_tile_cell.h"
 #include "framework/clock.h"
 #include "framework/qml_container.h"
 #include "live_test_support.h"
@@ -150,7 +151,21 @@ Item {
     int rows() const { return grid() ? grid()->property("count").toInt() : 0; }
     int firstScreen() const { return grid() ? grid()->property("firstScreenTiles").toInt() : 0; }
     int scrolledScreen() const { return grid() ? grid()->property("scrolledScreenTiles").toInt() : 0; }
-    // the cells on screen with their tile, and those whose tile shows another channel's name
+    // the view's cells: never drawn, each holding one of the kept tiles that lie beside them
+    std::vector<LiveTileCell *> cells() const
+    {
+        std::vector<LiveTileCell *> out;
+        QQuickItem *view = grid() ? grid()->property("view").value<QQuickItem *>() : nullptr;
+        if (!view)
+            return out;
+        for (QQuickItem *child : view->property("contentItem").value<QQuickItem *>()->childItems())
+            if (auto *cell = qobject_cast<LiveTileCell *>(child))
+                out.push_back(cell);
+        return out;
+    }
+    // the tiles on cells, and the cells within the view with no tile or past its edges with one,
+    // and those whose tile shows another channel's name, answers to another name, lies elsewhere
+    // than its cell or is not drawn
     struct Shown {
         int tiles = 0;
         QStringList wrong;
@@ -159,21 +174,33 @@ Item {
     {
         Shown out;
         QQuickItem *view = grid() ? grid()->property("view").value<QQuickItem *>() : nullptr;
-        if (!view)
-            return out;
-        for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
-            if (!cell->isVisible() || !cell->objectName().startsWith(QStringLiteral("liveTile-")))
+        for (LiveTileCell *cell : cells()) {
+            if (cell->pooled())
                 continue;
-            if (!cell->property("tile").value<QQuickItem *>()) {
-                out.wrong << cell->objectName() + QStringLiteral(" has no tile");
+            const QString expected = QStringLiteral("liveTile-") + cell->streamId().toString();
+            const QRectF box = cell->mapRectToItem(view, QRectF(0, 0, cell->width(), cell->height()));
+            if (box.bottom() <= 0 || box.top() >= view->height()) {
+                if (cell->tile())
+                    out.wrong << expected + QStringLiteral(" holds a tile past the view's edges");
+                continue;
+            }
+            QQuickItem *tile = cell->tile();
+            if (!tile) {
+                out.wrong << expected + QStringLiteral(" has no tile");
                 continue;
             }
             ++out.tiles;
-            const int channel = cell->objectName().mid(9).toInt() - 1000;
-            QQuickItem *name = namedIn(cell, QStringLiteral("tileName"));
+            if (tile->objectName() != expected)
+                out.wrong << QStringLiteral("%1 answers to '%2'").arg(expected, tile->objectName());
+            if (cell->isVisible() || !tile->isVisible() || tile->parentItem() != cell->parentItem() || tile->position() != cell->position())
+                out.wrong << QStringLiteral("%1 lies at %2,%3 (shown %4) over its cell at %5,%6 (shown %7)")
+                                 .arg(expected).arg(tile->x()).arg(tile->y()).arg(tile->isVisible()).arg(cell->x()).arg(cell->y())
+                                 .arg(cell->isVisible());
+            const int channel = cell->streamId().toInt() - 1000;
+            QQuickItem *name = namedIn(tile, QStringLiteral("tileName"));
             const QString text = name ? name->property("text").toString() : QString();
             if (text != QStringLiteral("Channel %1").arg(channel))
-                out.wrong << QStringLiteral("%1 shows '%2'").arg(cell->objectName(), text);
+                out.wrong << QStringLiteral("%1 shows '%2'").arg(expected, text);
         }
         return out;
     }
@@ -185,14 +212,25 @@ Item {
     std::vector<CellTile> shownTiles() const
     {
         std::vector<CellTile> out;
-        QQuickItem *view = grid() ? grid()->property("view").value<QQuickItem *>() : nullptr;
-        if (!view)
-            return out;
-        for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
-            auto *tile = cell->property("tile").value<QQuickItem *>();
-            if (cell->isVisible() && tile && cell->objectName().startsWith(QStringLiteral("liveTile-")))
-                out.push_back({cell, tile});
-        }
+        for (LiveTileCell *cell : cells())
+            if (!cell->pooled() && cell->tile())
+                out.push_back({cell, cell->tile()});
+        return out;
+    }
+    // every tile the grid made, on a cell or spare
+    std::vector<QQuickItem *> keptTiles() const
+    {
+        std::vector<QQuickItem *> out;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->property("ordinal").isValid()) {
+                out.push_back(item);
+                return;
+            }
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        if (grid())
+            collect(grid());
         return out;
     }
     // Waits for the category's rows on screen; then every tile shown is on a cell, showing its
@@ -204,7 +242,9 @@ Item {
         harness->settle();
         const Shown s = shown();
         EXPECT_EQ(s.wrong.join(u", ").toStdString(), "") << when;
-        EXPECT_EQ(s.tiles, std::min(category.channels, firstScreen())) << when;
+        // the view's cells of the first screen, a share of the row below it past its edge
+        EXPECT_LE(s.tiles, std::min(category.channels, firstScreen())) << when;
+        EXPECT_GE(s.tiles, std::min(category.channels, firstScreen() - grid()->property("metrics").toMap().value(QStringLiteral("columns")).toInt())) << when;
         const int ahead = std::min(category.channels, scrolledScreen());
         EXPECT_GE(ahead, s.tiles) << when;
         ASSERT_TRUE(waitUntil([&] { return made() >= ahead; })) << when << ": the tiles a scroll takes are made ahead";
@@ -283,16 +323,7 @@ TEST_F(LiveGridTiles, ATilePassedFromCellToCellNeverLeavesTheWindow)
     scrollDown();
     view->setProperty("contentY", view->property("originY").toReal());
     harness->settle();
-    std::vector<QQuickItem *> tiles; // on cells or spare
-    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
-        if (item->property("ordinal").isValid()) {
-            tiles.push_back(item);
-            return;
-        }
-        for (QQuickItem *child : item->childItems())
-            collect(child);
-    };
-    collect(grid());
+    const std::vector<QQuickItem *> tiles = keptTiles();
     ASSERT_EQ(int(tiles.size()), made());
     const int madeBefore = made();
     // a tile out of the window takes everything in it along (the parts it drops itself go anyway)
@@ -319,14 +350,13 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
     expectListed(kBig, "listed");
     QQuickItem *view = grid()->property("view").value<QQuickItem *>();
     ASSERT_NE(view, nullptr);
-    QQuickItem *content = view->property("contentItem").value<QQuickItem *>();
     // the middle of the tile nearest the middle of the view
     const QPointF middle = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
     QPoint at;
     qreal nearest = std::numeric_limits<qreal>::max();
-    for (QQuickItem *cell : content->childItems()) {
+    for (const auto &[cell, tile] : shownTiles()) {
         const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
-        if (cell->isVisible() && cell->property("tile").value<QQuickItem *>() && (centre - middle).manhattanLength() < nearest) {
+        if ((centre - middle).manhattanLength() < nearest) {
             nearest = (centre - middle).manhattanLength();
             at = centre.toPoint();
         }
@@ -334,11 +364,9 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
     // the cells whose tile is pointed at
     const auto pointedAt = [&] {
         QList<QQuickItem *> out;
-        for (QQuickItem *cell : content->childItems()) {
-            auto *tile = cell->property("tile").value<QQuickItem *>();
-            if (cell->isVisible() && tile && tile->property("hovered").toBool())
+        for (const auto &[cell, tile] : shownTiles())
+            if (tile->property("hovered").toBool())
                 out << cell;
-        }
         return out;
     };
     const auto under = [&](QQuickItem *cell) { return cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())).contains(at); };
@@ -366,7 +394,7 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
         }
         ++steps;
         for (QQuickItem *cell : pointedAt())
-            lifted << cell->objectName();
+            lifted << cell->property("tile").value<QQuickItem *>()->objectName();
     }
     ASSERT_GT(steps, 12) << "steps checked while the grid scrolled";
     EXPECT_EQ(lifted.join(u", ").toStdString(), "") << "tiles pointed at while the grid scrolled under a still pointer";
@@ -376,17 +404,14 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
     // for a failure: the tiles under the pointer or pointed at, and their hover handlers
     const auto state = [&] {
         QStringList out;
-        for (QQuickItem *cell : content->childItems()) {
-            auto *tile = cell->property("tile").value<QQuickItem *>();
-            if (!cell->isVisible() || !tile)
-                continue;
+        for (const auto &[cell, tile] : shownTiles()) {
             QObject *handler = nullptr;
             for (QObject *c : tile->children())
                 if (c->inherits("QQuickHoverHandler") && !handler)
                     handler = c;
             if (under(cell) || tile->property("hovered").toBool() || (handler && handler->property("hovered").toBool()))
                 out << QStringLiteral("%1 under=%2 hovered=%3 paused=%4 handler=%5/%6")
-                           .arg(cell->objectName()).arg(under(cell)).arg(tile->property("hovered").toBool())
+                           .arg(tile->objectName()).arg(under(cell)).arg(tile->property("hovered").toBool())
                            .arg(tile->property("hoverPaused").toBool())
                            .arg(handler ? handler->property("enabled").toBool() : -1)
                            .arg(handler ? handler->property("hovered").toBool() : -1);
@@ -394,7 +419,7 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
         return out.isEmpty() ? std::string("no tile under the pointer") : out.join(u"; ").toStdString();
     };
     ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; })) << "once the grid rests, the tile under the pointer is pointed at: " << state();
-    EXPECT_TRUE(under(pointedAt().first())) << pointedAt().first()->objectName().toStdString() << ": " << state();
+    EXPECT_TRUE(under(pointedAt().first())) << state();
 }
 
 // The tiles' pictures are drawn in one layer under all the tiles' words, apart from the tiles:
@@ -418,40 +443,40 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
             auto *frames = tile->property("frames").value<QObject *>();
             auto *pictures = tile->property("pictures").value<QQuickItem *>();
             QQuickItem *picture = pictures ? namedIn(pictures, QStringLiteral("tileRestingPicture")) : nullptr;
-            ASSERT_NE(picture, nullptr) << cell->objectName().toStdString();
-            // the view draws no cell whose row lies wholly past its edges
-            const QRectF box = cell->mapRectToItem(view, QRectF(0, 0, cell->width(), cell->height()));
-            const qreal rowGap = view->property("cellHeight").toReal() - cell->height();
-            if (box.bottom() + rowGap < 0 || box.top() > view->height()) {
-                EXPECT_FALSE(picture->isVisible()) << cell->objectName().toStdString() << " lies off the view";
-                continue;
-            }
+            ASSERT_NE(picture, nullptr) << tile->objectName().toStdString();
             ++resting;
-            EXPECT_TRUE(picture->isVisible()) << cell->objectName().toStdString();
+            EXPECT_TRUE(picture->isVisible()) << tile->objectName().toStdString();
             const qreal side = frames->property("reachSide").toReal(), top = frames->property("reachTop").toReal();
             const QRectF under = tile->mapRectToScene(QRectF(-side, -top, picture->width(), picture->height()));
             const QRectF drawn = picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
             EXPECT_LT((under.topLeft() - drawn.topLeft()).manhattanLength(), 0.01)
-                << cell->objectName().toStdString() << " drawn at " << drawn.x() << "," << drawn.y() << " under a tile at "
+                << tile->objectName().toStdString() << " drawn at " << drawn.x() << "," << drawn.y() << " under a tile at "
                 << under.x() << "," << under.y();
         }
         ASSERT_GT(resting, 10) << "a screen of tiles at rest";
         ASSERT_NE(underlay, nullptr);
+        // besides those on cells, the tiles waiting for the next cells are drawn, far off the content's edge
+        int waiting = 0;
+        for (QQuickItem *tile : keptTiles()) {
+            if (!tile->isVisible() || tile->property("cell").value<QQuickItem *>() || !tile->property("resting").toBool())
+                continue;
+            ++waiting;
+            EXPECT_LT(tile->x() + tile->width(), -1000) << "a waiting tile at " << tile->x() << "," << tile->y();
+        }
         int drawn = 0;
         for (QQuickItem *holder : underlay->childItems()) {
             QQuickItem *picture = namedIn(holder, QStringLiteral("tileRestingPicture"));
             drawn += picture && picture->isVisible() ? 1 : 0;
         }
-        EXPECT_EQ(drawn, resting) << "the spare tiles' pictures, and those of cells off the view, are not drawn";
+        EXPECT_EQ(drawn, resting + waiting) << "the hidden spare tiles' pictures are not drawn";
     });
     if (HasFatalFailure())
         return;
 
     // a tile still growing back from the pointer's hover is at rest already: its picture grows with it
-    for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
-        auto *tile = cell->property("tile").value<QQuickItem *>();
-        QQuickItem *picture = tile ? namedIn(tile->property("pictures").value<QQuickItem *>(), QStringLiteral("tileRestingPicture")) : nullptr;
-        if (!cell->isVisible() || !picture || !picture->isVisible())
+    for (const auto &[cell, tile] : shownTiles()) {
+        QQuickItem *picture = namedIn(tile->property("pictures").value<QQuickItem *>(), QStringLiteral("tileRestingPicture"));
+        if (!picture || !picture->isVisible())
             continue;
         tile->setScale(1.03);
         harness->settle();
@@ -540,7 +565,7 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
         int pictured = 0;
         QQuickItem *underlay = nullptr;
         for (const auto &[cell, tile] : shownTiles()) {
-            const std::string name = cell->objectName().toStdString();
+            const std::string name = tile->objectName().toStdString();
             if (!tile->property("pictured").toBool())
                 continue;
             ASSERT_TRUE(tile->property("underlaid").toBool()) << name;
@@ -551,31 +576,31 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
                     ASSERT_NE(p, nullptr) << name << " " << n.toStdString();
                     EXPECT_EQ(p->parentItem(), underlay) << name << " " << n.toStdString();
                 }
-            const QRectF box = cell->mapRectToItem(view, QRectF(0, 0, cell->width(), cell->height()));
-            const qreal rowGap = view->property("cellHeight").toReal() - cell->height();
-            if (box.bottom() + rowGap < 0 || box.top() > view->height()) {
-                EXPECT_FALSE(part(tile, kOwn[0])->isVisible()) << name << " lies off the view";
-                EXPECT_FALSE(part(tile, kShared[0])->isVisible()) << name << " lies off the view";
-                continue;
-            }
             ++pictured;
             sharedSeen += expectUnder(tile, name);
         }
         ASSERT_GT(pictured, 10) << "a screen of tiles at rest";
         ASSERT_NE(underlay, nullptr);
+        // besides those on cells, the tiles waiting for the next cells are drawn, far off the content's edge
+        int waiting = 0;
+        for (QQuickItem *tile : keptTiles()) {
+            if (!tile->isVisible() || tile->property("cell").value<QQuickItem *>() || !tile->property("pictured").toBool())
+                continue;
+            ++waiting;
+            EXPECT_LT(tile->x() + tile->width(), -1000) << "a waiting tile at " << tile->x() << "," << tile->y();
+        }
         int drawn = 0;
         for (QQuickItem *p : underlay->childItems())
             drawn += p->objectName() == QStringLiteral("tileLogoArea") && p->isVisible() ? 1 : 0;
-        EXPECT_EQ(drawn, pictured) << "the spare tiles' surfaces, and those of cells off the view, are not drawn";
+        EXPECT_EQ(drawn, pictured + waiting) << "the hidden spare tiles' surfaces are not drawn";
     });
     if (HasFatalFailure())
         return;
     EXPECT_GT(sharedSeen, 0) << "the grid's shared pictures are made after its first frame";
 
     // a tile still growing back from the pointer's hover is at rest already: its surfaces grow with it
-    for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
-        auto *tile = cell->property("tile").value<QQuickItem *>();
-        if (!cell->isVisible() || !tile || !tile->property("underlaid").toBool() || !part(tile, kOwn[0])->isVisible())
+    for (const auto &[cell, tile] : shownTiles()) {
+        if (!tile->property("underlaid").toBool() || !part(tile, kOwn[0])->isVisible())
             continue;
         tile->setScale(1.03);
         harness->settle();

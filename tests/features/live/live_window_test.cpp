@@ -236,12 +236,14 @@ TEST_F(LiveWindow, ACategorySwitchRebindsTheTilesAndLeavesNoneOfTheLastCategory)
         selected.select(QStringLiteral("1"));
         EXPECT_TRUE(waitUntil([&] { return grid() == first; }, 10s)) << "round " << round << ": " << dump(grid());
     }
-    // the view lays out a tile at every row, the one whose tile had left with its row included
+    // the view lays out a cell at every row, the one whose tile had left with its row included
     QQuickItem *view = item(QStringLiteral("liveGrid"));
     ASSERT_NE(view, nullptr);
     for (int row = 0; row < first.size(); ++row) {
-        QQuickItem *tile = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, tile), Q_ARG(int, row));
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, row));
+        ASSERT_NE(cell, nullptr) << row;
+        auto *tile = cell->property("tile").value<QQuickItem *>();
         ASSERT_NE(tile, nullptr) << row;
         EXPECT_EQ(tile->objectName(), QStringLiteral("liveTile-%1").arg(first.keys().at(row))) << row;
     }
