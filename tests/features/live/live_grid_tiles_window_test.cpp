@@ -233,6 +233,19 @@ Item {
             collect(grid());
         return out;
     }
+    // besides those on cells, the tiles waiting for the next cells are drawn (those in the state
+    // named), each far off the content's edge
+    int waitingDrawn(const char *state) const
+    {
+        int waiting = 0;
+        for (QQuickItem *tile : keptTiles()) {
+            if (!tile->isVisible() || tile->property("cell").value<QQuickItem *>() || !tile->property(state).toBool())
+                continue;
+            ++waiting;
+            EXPECT_LT(tile->x() + tile->width(), -1000) << "a waiting tile at " << tile->x() << "," << tile->y();
+        }
+        return waiting;
+    }
     // Waits for the category's rows on screen; then every tile shown is on a cell, showing its
     // channel, and the first screen is full or the category is. The grid then makes the tiles a
     // scrolled screen holds, and no more.
@@ -455,14 +468,7 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
         }
         ASSERT_GT(resting, 10) << "a screen of tiles at rest";
         ASSERT_NE(underlay, nullptr);
-        // besides those on cells, the tiles waiting for the next cells are drawn, far off the content's edge
-        int waiting = 0;
-        for (QQuickItem *tile : keptTiles()) {
-            if (!tile->isVisible() || tile->property("cell").value<QQuickItem *>() || !tile->property("resting").toBool())
-                continue;
-            ++waiting;
-            EXPECT_LT(tile->x() + tile->width(), -1000) << "a waiting tile at " << tile->x() << "," << tile->y();
-        }
+        const int waiting = waitingDrawn("resting");
         int drawn = 0;
         for (QQuickItem *holder : underlay->childItems()) {
             QQuickItem *picture = namedIn(holder, QStringLiteral("tileRestingPicture"));
@@ -581,14 +587,7 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
         }
         ASSERT_GT(pictured, 10) << "a screen of tiles at rest";
         ASSERT_NE(underlay, nullptr);
-        // besides those on cells, the tiles waiting for the next cells are drawn, far off the content's edge
-        int waiting = 0;
-        for (QQuickItem *tile : keptTiles()) {
-            if (!tile->isVisible() || tile->property("cell").value<QQuickItem *>() || !tile->property("pictured").toBool())
-                continue;
-            ++waiting;
-            EXPECT_LT(tile->x() + tile->width(), -1000) << "a waiting tile at " << tile->x() << "," << tile->y();
-        }
+        const int waiting = waitingDrawn("pictured");
         int drawn = 0;
         for (QQuickItem *p : underlay->childItems())
             drawn += p->objectName() == QStringLiteral("tileLogoArea") && p->isVisible() ? 1 : 0;
