@@ -173,7 +173,6 @@ Item {
                 color: Theme.monoUnderlay(Theme.isLight ? 0.4 : 0.26)
             }
             Rectangle {
-                visible: progressBar.visible
                 x: captionColumn.x + progressBar.x
                 y: caption.y + captionColumn.y + progressBar.y
                 width: progressBar.width
@@ -321,7 +320,7 @@ Item {
                 width: progressBar.width
                 height: progressBar.height
                 scale: surfaceRoot.grow
-                visible: progressBar.visible && surfaceRoot.drawn && face.captionDrawn
+                visible: surfaceRoot.drawn && face.captionDrawn
                 radius: Theme.borderRadiusTick
                 color: Theme.monoOverlay(0.12)
             }
@@ -466,10 +465,14 @@ Item {
                     }
                 }
             }
+            // the line and the bar fold to no height when there is nothing to show (the column
+            // leaves them out then, as it would hidden ones): hidden and shown again as a scroll
+            // hands a tile a channel whose guide comes a moment later, each had the renderer
+            // build its whole list again. The line holds no text then.
             Text {
                 id: programmeText
                 objectName: face.words ? "tileProgramme" : ""
-                visible: face.hasProgramme
+                height: face.hasProgramme ? implicitHeight : 0
                 opacity: face.words ? 1 : 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -488,9 +491,8 @@ Item {
             Item {
                 id: progressBar
                 objectName: face.words ? "tileProgress" : ""
-                visible: face.progressShown
                 width: parent.width
-                height: 2
+                height: face.progressShown ? 2 : 0
                 Rectangle {
                     objectName: "tileProgressFill"
                     visible: face.words

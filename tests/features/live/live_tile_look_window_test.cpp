@@ -225,7 +225,8 @@ TEST_F(LiveTileLook, ATileHandedAnotherChannelShowsThatChannelsProgrammeLine)
         grid->setProperty("streamId", grid->property("streamId").toInt() + 1);
         grid->setProperty("currentProgram", QString::fromUtf8(step.currentProgram));
         EXPECT_EQ(line->property("text").toString(), QString::fromUtf8(step.shown));
-        EXPECT_EQ(line->isVisible(), *step.shown != 0);
+        // a line with nothing to show takes no room in the caption
+        EXPECT_EQ(line->height() > 0, *step.shown != 0);
         EXPECT_EQ(line->property("color").value<QColor>(), AppTheme::textDim());
     }
 }
