@@ -349,6 +349,7 @@ Item {
                 sourceComponent: Item {
                     // so that it is drawn texel for pixel, and grows with the tile about its centre
                     LiveTilePicture {
+                        id: basePicture
                         objectName: "tileBasePicture"
                         parent: surfaceRoot.home
                         z: 0
@@ -368,13 +369,34 @@ Item {
                         overlayTintFrom: face.logoTint
                         overlayOpacity: halo.opacity
                         // where the glass, the shadow under it and the halo over it are plain
-                        // colours down the tile: filled so, not sampled
+                        // colours down the tile: filled so, not sampled, by the core below
                         readonly property var base: face.gridPictures ? face.gridPictures.logoBaseCore : null
                         core: base !== null ? Qt.rect(reachSide + base.plainCore.x, reachTop + base.plainCore.y, base.plainCore.width, base.plainCore.height)
                                             : Qt.rect(0, 0, 0, 0)
-                        coreLayers: base !== null ? base.coreLayers : []
-                        coreOverlay: base !== null ? base.haloStops.map(function(stop) {
-                            return Qt.point(reachTop + stop[0] * face.height, stop[1]) }) : []
+                        coreDrawn: false
+                    }
+                    // the base picture's core, drawn after every tile's base picture (it overlaps
+                    // none of the others, nor their shadows)
+                    LiveTilePicture {
+                        objectName: "tileBaseCore"
+                        parent: surfaceRoot.home
+                        z: 0.5
+                        x: basePicture.x
+                        y: basePicture.y
+                        width: basePicture.width
+                        height: basePicture.height
+                        scale: basePicture.scale
+                        visible: basePicture.visible
+                        source: basePicture.source
+                        overlay: basePicture.overlay
+                        overlayRect: basePicture.overlayRect
+                        overlayTintFrom: face.logoTint
+                        overlayOpacity: halo.opacity
+                        core: basePicture.core
+                        ringDrawn: false
+                        coreLayers: basePicture.base !== null ? basePicture.base.coreLayers : []
+                        coreOverlay: basePicture.base !== null ? basePicture.base.haloStops.map(function(stop) {
+                            return Qt.point(basePicture.reachTop + stop[0] * face.height, stop[1]) }) : []
                     }
                     LiveTilePicture {
                         objectName: "tileCaptionPicture"

@@ -470,6 +470,21 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
+    if (m_overlay && !m_ringDrawn) {
+        // the core alone, drawn while both pictures are there, as the ring drawn apart is
+        const QRectF core = boundingRect().contains(m_core) ? m_core : QRectF();
+        if (!m_coreDrawn || core.isEmpty()) {
+            delete old;
+            return nullptr;
+        }
+        auto *node = dynamic_cast<CoreNode *>(old);
+        if (!node) {
+            delete old;
+            node = new CoreNode;
+        }
+        placeCore(node, core, shownOverlayTint());
+        return node;
+    }
     if (m_overlay) {
         auto *node = dynamic_cast<OverPictureNode *>(old);
         if (!node) {
@@ -484,22 +499,14 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->core = boundingRect().contains(m_core) ? m_core : QRectF();
         node->update();
         auto *core = static_cast<CoreNode *>(node->firstChild());
-        if (node->core.isEmpty()) {
+        if (node->core.isEmpty() || !m_coreDrawn) {
             delete core;
         } else {
             if (!core) {
                 core = new CoreNode;
                 node->appendChildNode(core);
             }
-            Premultiplied under;
-            for (const QVariant &layer : m_coreLayers)
-                under = Premultiplied::of(layer.value<QColor>()).over(under);
-            QList<QPointF> overlay;
-            for (const QVariant &point : m_coreOverlay)
-                overlay.append(point.toPointF());
-            std::sort(overlay.begin(), overlay.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
-            core->place(node->core, under, node->tint, overlay);
-            core->show(provider->texture() && overProvider->texture());
+            placeCore(core, node->core, node->tint);
         }
         return node;
     }
@@ -521,6 +528,29 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     node->rimCorner = m_rimCorner;
     node->setTexture(texture);
     return node;
+}
+
+void LiveTilePicture::placeCore(QSGNode *node, const QRectF &core, const QColor &tint) const
+{
+    Premultiplied under;
+    for (const QVariant &layer : m_coreLayers)
+        under = Premultiplied::of(layer.value<QColor>()).over(under);
+    QList<QPointF> overlay;
+    for (const QVariant &point : m_coreOverlay)
+        overlay.append(point.toPointF());
+    std::sort(overlay.begin(), overlay.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    auto *coreNode = static_cast<CoreNode *>(node);
+    coreNode->place(core, under, tint, overlay);
+}
+
+void LiveTilePicture::setRingDrawn(bool drawn)
+{
+    assign(m_ringDrawn, drawn, &LiveTilePicture::overlayChanged);
+}
+
+void LiveTilePicture::setCoreDrawn(bool drawn)
+{
+    assign(m_coreDrawn, drawn, &LiveTilePicture::overlayChanged);
 }
 
 void LiveTilePicture::setOverlay(QQuickItem *item)

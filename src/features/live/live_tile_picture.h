@@ -52,6 +52,11 @@ class LiveTilePicture : public QQuickItem {
     Q_PROPERTY(QRectF core READ core WRITE setCore NOTIFY overlayChanged)
     Q_PROPERTY(QVariantList coreLayers READ coreLayers WRITE setCoreLayers NOTIFY overlayChanged)
     Q_PROPERTY(QVariantList coreOverlay READ coreOverlay WRITE setCoreOverlay NOTIFY overlayChanged)
+    // with a core: which of the two this item draws. Drawn by two items, a grid's cores follow
+    // each other in the drawing order and merge into one draw, as do the pictures around them;
+    // a core drawn just after its own picture kept each tile's picture and core draws apart
+    Q_PROPERTY(bool ringDrawn READ ringDrawn WRITE setRingDrawn NOTIFY overlayChanged)
+    Q_PROPERTY(bool coreDrawn READ coreDrawn WRITE setCoreDrawn NOTIFY overlayChanged)
 
 public:
     explicit LiveTilePicture(QQuickItem *parent = nullptr);
@@ -86,6 +91,10 @@ public:
     void setCoreLayers(const QVariantList &colors);
     QVariantList coreOverlay() const { return m_coreOverlay; }
     void setCoreOverlay(const QVariantList &points);
+    bool ringDrawn() const { return m_ringDrawn; }
+    void setRingDrawn(bool drawn);
+    bool coreDrawn() const { return m_coreDrawn; }
+    void setCoreDrawn(bool drawn);
 
 Q_SIGNALS:
     void sourceChanged();
@@ -112,6 +121,8 @@ private:
     void follow(QPointer<LiveLogoTint> &field, QMetaObject::Connection &watch, LiveLogoTint *tint, void (LiveTilePicture::*changed)());
     // the picture's tint: its own, or the one it follows
     QColor shownTint() const;
+    // the core's node (a CoreNode) takes the core's rect, colours and the overlay's tint
+    void placeCore(QSGNode *node, const QRectF &core, const QColor &tint) const;
 
     QPointer<QQuickItem> m_source;
     QColor m_tint;
@@ -132,6 +143,8 @@ private:
     QRectF m_core;
     QVariantList m_coreLayers;
     QVariantList m_coreOverlay;
+    bool m_ringDrawn{true};
+    bool m_coreDrawn{true};
     SourceTextureWatch m_textureWatch;
     SourceTextureWatch m_overlayWatch;
 };
