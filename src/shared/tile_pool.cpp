@@ -18,6 +18,11 @@ namespace {
 constexpr qreal kParkedAt = -100000;
 // how far apart the tiles waiting there lie
 constexpr qreal kParkedApart = 2000;
+// the tiles shown among those
+int shownAmong(const std::vector<QPointer<QQuickItem>> &tiles)
+{
+    return int(std::count_if(tiles.cbegin(), tiles.cend(), [](const QPointer<QQuickItem> &tile) { return tile && tile->isVisible(); }));
+}
 // how long the pool is left alone before its tiles are given their move again: a row's logo,
 // colour and programmes come within it on a screen just filled
 constexpr int kRestMs = 300;
@@ -105,15 +110,6 @@ void TilePool::setShownWaiting(int count)
     Q_EMIT shownWaitingChanged();
 }
 
-int TilePool::shownWaitingNow() const
-{
-    int shown = 0;
-    for (const auto *list : {&m_free, &m_parked})
-        for (const QPointer<QQuickItem> &tile : *list)
-            shown += tile && tile->isVisible() ? 1 : 0;
-    return shown;
-}
-
 void TilePool::wait(QQuickItem *tile)
 {
     const auto at = std::find(m_kept.cbegin(), m_kept.cend(), tile);
@@ -150,7 +146,7 @@ void TilePool::makeSpare()
         // kept in an item, it waits shown off the item's edge, as a tile given back does: a
         // hidden one shown again is new to the renderer, which then builds its whole list again
         if (m_keptIn) {
-            if (shownWaitingNow() >= m_shownWaiting)
+            if (shownAmong(m_free) + shownAmong(m_parked) >= m_shownWaiting)
                 tile->setVisible(false);
             wait(tile);
         }
@@ -271,10 +267,7 @@ void TilePool::hideParked()
 {
     std::erase_if(m_parked, [](const QPointer<QQuickItem> &tile) { return !tile; });
     // kept in an item, a few wait shown, off its edge, with the spares still shown
-    int spareShown = 0;
-    for (const QPointer<QQuickItem> &tile : m_free)
-        spareShown += tile && tile->isVisible() ? 1 : 0;
-    const std::size_t kept = m_keptIn ? std::min(std::size_t(std::max(0, m_shownWaiting - spareShown)), m_parked.size()) : 0;
+    const std::size_t kept = m_keptIn ? std::min(std::size_t(std::max(0, m_shownWaiting - shownAmong(m_free))), m_parked.size()) : 0;
     for (std::size_t i = kept; i < m_parked.size(); ++i) {
         QQuickItem *tile = m_parked[i];
         if (m_keptIn)

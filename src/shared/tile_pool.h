@@ -141,7 +141,6 @@ private:
     // kept in an item: the tile waits shown in its own place off the item's edge, where it
     // overlaps no other (overlapping tiles' nodes are drawn apart), or hidden once enough wait so
     void wait(QQuickItem *tile);
-    int shownWaitingNow() const;
     // the parked tiles' place: shown beside the pool, drawn nowhere, out of every pointer's reach
     QQuickItem *parking();
     void hideParked();

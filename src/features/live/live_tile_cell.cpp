@@ -113,7 +113,7 @@ void LiveTileCell::watchView()
     // the view sets itself as the parent of its content item, which holds the cells
     QQuickItem *content = parentItem();
     QQuickItem *view = content ? content->parentItem() : nullptr;
-    if (m_watchingView || !view)
+    if (m_view || !view)
         return;
     QQmlAttachedPropertiesFunc attaching = nullptr;
     for (const QMetaObject *type = view->metaObject(); type && !attaching; type = type->superClass())
@@ -136,7 +136,6 @@ void LiveTileCell::watchView()
     QMetaObject::connect(view, viewType->indexOfSignal("heightChanged()"), this, holdSlot);
     connect(this, &QQuickItem::yChanged, this, &LiveTileCell::hold);
     m_view = view;
-    m_watchingView = true;
 }
 
 void LiveTileCell::parkedByView()

@@ -86,7 +86,7 @@ private:
     bool m_hasCatchup{false};
     bool m_pinned{false};
     bool m_pooled{false};
-    bool m_watchingView{false};
+    // the view watched (its attached object, its scroll)
     QPointer<QQuickItem> m_view;
     QPointer<QQuickItem> m_named;
 };
