@@ -688,12 +688,20 @@ struct LiveBench {
     // forgotten, so one made again counts again.
     QSet<QObject *> delegatesSeen;
     QSet<QObject *> tilesSeen;
-    static bool isTile(const QObject *item)
+    // whether each item seen is a tile: the count runs between a frame and the next step of the
+    // scroll, inside the UI-thread stretch measured, so each item's type is looked up once
+    QHash<const QObject *, bool> tileKind;
+    bool isTile(const QObject *item)
     {
-        for (const QMetaObject *m = item->metaObject(); m; m = m->superClass())
-            if (qstrncmp(m->className(), "LiveGlassTile", 13) == 0 || qstrncmp(m->className(), "LiveGuideRow", 12) == 0)
-                return true;
-        return false;
+        auto known = tileKind.constFind(item);
+        if (known != tileKind.cend())
+            return *known;
+        bool tile = false;
+        for (const QMetaObject *m = item->metaObject(); m && !tile; m = m->superClass())
+            tile = qstrncmp(m->className(), "LiveGlassTile", 13) == 0 || qstrncmp(m->className(), "LiveGuideRow", 12) == 0;
+        tileKind.insert(item, tile);
+        QObject::connect(item, &QObject::destroyed, window, [this, item] { tileKind.remove(item); });
+        return tile;
     }
     bool seeNew(QSet<QObject *> &seen, QObject *item)
     {

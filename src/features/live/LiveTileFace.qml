@@ -490,24 +490,29 @@ Item {
             // the line and the bar fold to no height when there is nothing to show (the column
             // leaves them out then, as it would hidden ones): hidden and shown again as a scroll
             // hands a tile a channel whose guide comes a moment later, each had the renderer
-            // build its whole list again. The line holds no text then.
-            Text {
-                id: programmeText
-                objectName: face.words ? "tileProgramme" : ""
-                height: face.hasProgramme ? implicitHeight : 0
-                opacity: face.words ? 1 : 0
+            // build its whole list again. The line holds no text then. The line's slot folds,
+            // not the line: a line given no height is laid out again cut to it, and its own
+            // height then follows itself
+            Item {
                 width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                font: Theme.liveTileProgramme
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                LiveProgrammeLine {
-                    guide: face.programmeGuide
-                    title: face.programme
-                    fromGuide: face.programmeFromGuide
-                    text: programmeText
-                    guideColor: Theme.textMuted
-                    listColor: Theme.textDim
+                height: face.hasProgramme ? programmeText.implicitHeight : 0
+                Text {
+                    id: programmeText
+                    objectName: face.words ? "tileProgramme" : ""
+                    opacity: face.words ? 1 : 0
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    font: Theme.liveTileProgramme
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    LiveProgrammeLine {
+                        guide: face.programmeGuide
+                        title: face.programme
+                        fromGuide: face.programmeFromGuide
+                        text: programmeText
+                        guideColor: Theme.textMuted
+                        listColor: Theme.textDim
+                    }
                 }
             }
             Item {

@@ -21,6 +21,7 @@ void EpgRequestQueue::Turn::await_suspend(std::coroutine_handle<> h)
 {
     waiter->handle = h;
     queue->m_waiting.push_back(waiter);
+    queue->pumpSoon();
 }
 
 std::optional<QDateTime> EpgRequestQueue::pausedUntil() const
@@ -51,6 +52,17 @@ void EpgRequestQueue::take()
     m_peakRunning = std::max(m_peakRunning, m_running);
 }
 
+void EpgRequestQueue::pumpSoon()
+{
+    if (m_pumpQueued)
+        return;
+    m_pumpQueued = true;
+    QMetaObject::invokeMethod(&m_soon, [this] {
+        m_pumpQueued = false;
+        pump();
+    }, Qt::QueuedConnection);
+}
+
 void EpgRequestQueue::pump()
 {
     if (m_pumping) {
@@ -79,18 +91,10 @@ void EpgRequestQueue::pump()
 QCoro::Task<ShortGuideAnswer> EpgRequestQueue::run(Wanted wanted, Fetch fetch)
 {
     ShortGuideAnswer answer;
-    if (m_waiting.empty() && m_running < epgqueue::kMaxRunning && !paused()) {
-        if (!wanted()) {
-            answer.outcome = ShortGuideAnswer::Outcome::skipped;
-            co_return answer;
-        }
-        take();
-    } else {
-        const bool granted = co_await Turn{this, std::make_shared<Waiter>(Waiter{std::move(wanted), {}, false})};
-        if (!granted) {
-            answer.outcome = ShortGuideAnswer::Outcome::skipped;
-            co_return answer;
-        }
+    const bool granted = co_await Turn{this, std::make_shared<Waiter>(Waiter{std::move(wanted), {}, false})};
+    if (!granted) {
+        answer.outcome = ShortGuideAnswer::Outcome::skipped;
+        co_return answer;
     }
 
     try {

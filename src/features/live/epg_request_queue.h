@@ -1,5 +1,7 @@
 // The one limiter of short-guide requests for the whole run: at most four run at once and the
-// rest wait first come, first served. A waiting request whose channel is no longer wanted (its
+// rest wait first come, first served. Requests go out at the next pass of the event loop, not
+// within the call that asks: a scroll's step hands many tiles new channels at once, and it is
+// over sooner without sending their requests too. A waiting request whose channel is no longer wanted (its
 // view went away) is dropped when its turn comes, without contacting the panel and without
 // taking a place. A rate limit (the panel's pause) or a server error pauses every request until
 // the pause ends; server errors back off longer each time until an answer succeeds.
@@ -10,6 +12,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 
 #include <qcoro/qcorotask.h>
 
@@ -79,6 +82,7 @@ private:
     bool paused() const;
     void pauseUntil(const QDateTime &until);
     void pump();
+    void pumpSoon();
     void take();
 
     std::deque<std::shared_ptr<Waiter>> m_waiting;
@@ -90,6 +94,9 @@ private:
     fw::Timer m_resume;
     bool m_pumping{false};
     bool m_pumpAgain{false};
+    bool m_pumpQueued{false};
+    // the queued pump's receiver: it goes with the queue, and the pump with it
+    QObject m_soon;
 };
 
 } // namespace tavoro

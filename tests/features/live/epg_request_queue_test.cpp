@@ -40,8 +40,18 @@ protected:
         ShortGuideAnswer answer;
     };
 
-    // A request whose answer takes `takes` on the fake clock, then gives or throws.
+    // A request whose answer takes `takes` on the fake clock, then gives or throws; the queue
+    // sends what it may at the next pass of the event loop, which it is given.
     std::shared_ptr<Request> ask(fw::Millis takes, std::function<QList<ShortEpgListing>()> give = [] {
+        return QList<ShortEpgListing>{listing(QStringLiteral("News"))};
+    })
+    {
+        auto r = askInThisPass(takes, std::move(give));
+        QCoreApplication::processEvents();
+        return r;
+    }
+    // The same without the pass.
+    std::shared_ptr<Request> askInThisPass(fw::Millis takes, std::function<QList<ShortEpgListing>()> give = [] {
         return QList<ShortEpgListing>{listing(QStringLiteral("News"))};
     })
     {
@@ -97,6 +107,27 @@ TEST_F(EpgQueue, FourRunAtOnceAndTheFifthStartsWhenOneFinishes)
     }
     EXPECT_EQ(queue.peakRunning(), 4);
     EXPECT_EQ(queue.running(), 0);
+}
+
+// a step of a scroll asks for a screen of channels at once: none is sent within it, and one whose
+// tile took another channel before the next pass is never sent
+TEST_F(EpgQueue, RequestsGoOutAtTheNextPassAndOneNoLongerWantedByThenIsNeverSent)
+{
+    auto first = askInThisPass(1s);
+    auto scrolledPast = askInThisPass(1s);
+    auto second = askInThisPass(1s);
+    EXPECT_FALSE(first->fetched);
+    EXPECT_EQ(queue.running(), 0);
+    EXPECT_EQ(queue.waiting(), 3);
+    *scrolledPast->wanted = false;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->fetched);
+    EXPECT_TRUE(second->fetched);
+    EXPECT_FALSE(scrolledPast->fetched);
+    EXPECT_TRUE(scrolledPast->done);
+    EXPECT_EQ(scrolledPast->answer.outcome, ShortGuideAnswer::Outcome::skipped);
+    EXPECT_EQ(queue.running(), 2);
+    EXPECT_EQ(queue.started(), 2);
 }
 
 TEST_F(EpgQueue, AFailureHandsItsPlaceOnAndReachesItsCaller)

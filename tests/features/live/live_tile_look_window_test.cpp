@@ -226,7 +226,7 @@ TEST_F(LiveTileLook, ATileHandedAnotherChannelShowsThatChannelsProgrammeLine)
         grid->setProperty("currentProgram", QString::fromUtf8(step.currentProgram));
         EXPECT_EQ(line->property("text").toString(), QString::fromUtf8(step.shown));
         // a line with nothing to show takes no room in the caption
-        EXPECT_EQ(line->height() > 0, *step.shown != 0);
+        EXPECT_EQ(line->parentItem()->height() > 0, *step.shown != 0);
         EXPECT_EQ(line->property("color").value<QColor>(), AppTheme::textDim());
     }
 }
