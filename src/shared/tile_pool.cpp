@@ -116,6 +116,30 @@ void TilePool::wait(QQuickItem *tile)
     tile->setPosition(QPointF(kParkedAt - qreal(at - m_kept.cbegin()) * kParkedApart, kParkedAt));
 }
 
+bool TilePool::inSight(const QQuickItem *tile) const
+{
+    // the item's parent shows it (a list's content item in its view)
+    const QQuickItem *shower = m_keptIn ? m_keptIn->parentItem() : nullptr;
+    if (!shower)
+        return true;
+    const QRectF sight = m_keptIn->mapRectFromItem(shower, QRectF(0, 0, shower->width(), shower->height()));
+    return QRectF(tile->position(), tile->size()).intersects(sight);
+}
+
+void TilePool::waitAside(QQuickItem *tile)
+{
+    // one out of sight waits where it is: moving a tile moves each of its surfaces, and the cell
+    // coming back there (a scroll turned back) takes it again as it is
+    if (inSight(tile))
+        wait(tile);
+}
+
+QPointF TilePool::placeOf(const TileCell *cell) const
+{
+    // a cell beside the tiles shares their coordinates; mapped otherwise, at the cell's own moves
+    return cell->parentItem() == m_keptIn ? cell->position() : m_keptIn->mapFromItem(cell, QPointF(0, 0));
+}
+
 QQuickItem *TilePool::make()
 {
     if (!m_tile)
@@ -277,6 +301,12 @@ void TilePool::hideParked()
         m_free.emplace_back(tile);
     }
     m_parked.resize(kept);
+    // no cell came where one waits in sight (the view's rows moved under it): it goes aside
+    if (m_keptIn)
+        for (const auto *waiting : {&m_parked, &m_free})
+            for (const QPointer<QQuickItem> &tile : *waiting)
+                if (tile && tile->isVisible())
+                    waitAside(tile);
 }
 
 QQuickItem *TilePool::take(TileCell *cell)
@@ -294,6 +324,23 @@ QQuickItem *TilePool::take(TileCell *cell)
             }
         }
     };
+    if (m_keptIn) {
+        // the one waiting where the cell is, which it may show already; any other there would
+        // lie under or over it
+        const QPointF at = placeOf(cell);
+        const auto there = [&tile, at](std::vector<QPointer<QQuickItem>> &from) {
+            const auto it = std::find_if(from.begin(), from.end(), [at](const QPointer<QQuickItem> &t) {
+                return t && t->isVisible() && t->position() == at;
+            });
+            if (it == from.end())
+                return;
+            tile = *it;
+            from.erase(it);
+        };
+        there(m_parked);
+        if (!tile)
+            there(m_free);
+    }
     takeFrom(m_parked, false);
     if (m_keptIn)
         takeFrom(m_free, true);
@@ -379,9 +426,7 @@ void TilePool::rootDrawn()
 
 void TilePool::place(TileCell *cell, QQuickItem *tile)
 {
-    // a cell beside the tiles shares their coordinates; mapped otherwise, at the cell's own moves
-    const QPointF at = cell->parentItem() == m_keptIn ? cell->position() : m_keptIn->mapFromItem(cell, QPointF(0, 0));
-    tile->setPosition(at);
+    tile->setPosition(placeOf(cell));
     tile->setSize(cell->size());
 }
 
@@ -411,7 +456,7 @@ void TilePool::give(TileCell *cell, QQuickItem *tile)
         static const int placeSlot = TileCell::staticMetaObject.indexOfSlot("place()");
         for (const int signal : geometrySignals())
             QMetaObject::disconnect(cell, signal, cell, placeSlot);
-        wait(tile);
+        waitAside(tile);
         if (!window()) {
             tile->setVisible(false);
             m_free.emplace_back(tile);

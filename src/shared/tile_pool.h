@@ -14,8 +14,9 @@
 // is left over is hidden. Hiding or showing a tile walks every item in it; a page did it twice
 // a screen.
 // Kept in an item (`keptIn`: the cells' parent, a list's content item) the tiles stay its
-// children: a tile is placed over its cell and follows it, and one given back waits off the
-// item's edge, still shown (`shownWaiting` at most): the scene keeps its structure as a list scrolls,
+// children: a tile is placed over its cell and follows it, and one given back waits still shown
+// (`shownWaiting` at most) where it is when that is out of the view's sight, else off the item's
+// edge; a cell coming where one waits takes that one: the scene keeps its structure as a list scrolls,
 // where a tile hidden, shown, culled or moved into a cell has the renderer build its whole
 // draw list again. Its cells are then never drawn (visible: false), so their culling changes
 // nothing drawn either. A tile's first move has the renderer take it as a root of its own (its
@@ -141,6 +142,11 @@ private:
     // kept in an item: the tile waits shown in its own place off the item's edge, where it
     // overlaps no other (overlapping tiles' nodes are drawn apart), or hidden once enough wait so
     void wait(QQuickItem *tile);
+    // the same for one in the sight of the item's parent (a list's view); one out of it stays
+    void waitAside(QQuickItem *tile);
+    bool inSight(const QQuickItem *tile) const;
+    // where the tile of a cell lies in the item
+    QPointF placeOf(const TileCell *cell) const;
     // the parked tiles' place: shown beside the pool, drawn nowhere, out of every pointer's reach
     QQuickItem *parking();
     void hideParked();

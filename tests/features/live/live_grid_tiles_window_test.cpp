@@ -234,15 +234,18 @@ Item {
         return out;
     }
     // besides those on cells, the tiles waiting for the next cells are drawn (those in the state
-    // named), each far off the content's edge
+    // named), each out of the view's sight
     int waitingDrawn(const char *state) const
     {
         int waiting = 0;
+        QQuickItem *view = grid()->property("view").value<QQuickItem *>();
         for (QQuickItem *tile : keptTiles()) {
             if (!tile->isVisible() || tile->property("cell").value<QQuickItem *>() || !tile->property(state).toBool())
                 continue;
             ++waiting;
-            EXPECT_LT(tile->x() + tile->width(), -1000) << "a waiting tile at " << tile->x() << "," << tile->y();
+            const QRectF box = tile->mapRectToItem(view, QRectF(0, 0, tile->width(), tile->height()));
+            EXPECT_FALSE(box.intersects(QRectF(0, 0, view->width(), view->height())))
+                << "a waiting tile in sight at " << box.x() << "," << box.y();
         }
         return waiting;
     }
@@ -351,6 +354,42 @@ TEST_F(LiveGridTiles, ATilePassedFromCellToCellNeverLeavesTheWindow)
     EXPECT_EQ(left, 0) << "times a tile lost its window while the grid scrolled";
     const Shown s = shown();
     EXPECT_EQ(s.wrong.join(u", ").toStdString(), "");
+}
+
+// A row scrolled out of sight and back: its cells take back the very tiles they gave, where they
+// waited, showing their channels still; no tile waiting in sight meanwhile.
+TEST_F(LiveGridTiles, ARowScrolledAwayAndBackTakesBackTheTilesItGave)
+{
+    select(kBig.id);
+    clock->advance(1s);
+    expectListed(kBig, "listed");
+    QQuickItem *view = grid()->property("view").value<QQuickItem *>();
+    ASSERT_NE(view, nullptr);
+    const qreal row = view->property("cellHeight").toReal();
+    const qreal top = view->property("originY").toReal() + 2 * row;
+    view->setProperty("contentY", top);
+    harness->settle();
+    // the top row's tiles, by channel
+    const auto topOf = [view](QQuickItem *cell) { return cell->mapRectToItem(view, QRectF(0, 0, cell->width(), cell->height())).top(); };
+    qreal firstTop = std::numeric_limits<qreal>::max();
+    for (const auto &[cell, tile] : shownTiles())
+        firstTop = std::min(firstTop, topOf(cell));
+    QHash<QString, QQuickItem *> topRow;
+    for (const auto &[cell, tile] : shownTiles())
+        if (topOf(cell) < firstTop + row / 2)
+            topRow.insert(tile->objectName(), tile);
+    ASSERT_GE(topRow.size(), 2);
+    // that row just out of sight, then back
+    for (const qreal y : {top + firstTop + row + 1, top}) {
+        view->setProperty("contentY", y);
+        harness->settle();
+        EXPECT_EQ(shown().wrong.join(u", ").toStdString(), "") << y;
+        waitingDrawn("visible");
+    }
+    int same = 0;
+    for (const auto &[cell, tile] : shownTiles())
+        same += topRow.value(tile->objectName()) == tile ? 1 : 0;
+    EXPECT_EQ(same, topRow.size()) << "tiles of the row taken back as they were";
 }
 
 // A still pointer over the grid as it scrolls under it: the tiles passing under the pointer stay
