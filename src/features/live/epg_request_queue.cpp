@@ -10,6 +10,7 @@ namespace tavoro {
 
 EpgRequestQueue::~EpgRequestQueue()
 {
+    *m_alive = false;
     m_resume.stop();
     auto waiting = std::move(m_waiting);
     m_waiting.clear();
@@ -70,6 +71,7 @@ void EpgRequestQueue::pump()
         return;
     }
     m_pumping = true;
+    const std::shared_ptr<bool> alive = m_alive;
     do {
         m_pumpAgain = false;
         while (!m_waiting.empty()) {
@@ -83,6 +85,8 @@ void EpgRequestQueue::pump()
                 next->granted = true;
             }
             next->handle.resume();
+            if (!*alive)
+                return;
         }
     } while (m_pumpAgain);
     m_pumping = false;

@@ -97,6 +97,9 @@ private:
     bool m_pumpQueued{false};
     // the queued pump's receiver: it goes with the queue, and the pump with it
     QObject m_soon;
+    // false once the queue is gone: a request the pump resumes may end its caller, and with it
+    // the queue's last owner, before the pump is done
+    std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 
 } // namespace tavoro

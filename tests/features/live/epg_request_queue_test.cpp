@@ -130,6 +130,24 @@ TEST_F(EpgQueue, RequestsGoOutAtTheNextPassAndOneNoLongerWantedByThenIsNeverSent
     EXPECT_EQ(queue.started(), 2);
 }
 
+// A dropped request's caller ends as the queue drops it; when that caller held the queue's last
+// owner, the queue goes within its own turn, and the turn stops there.
+TEST(EpgQueueOwnership, TheQueueMayGoWithTheCallerOfARequestItDrops)
+{
+    auto queue = std::make_shared<EpgRequestQueue>();
+    bool ended = false;
+    auto caller = [](std::shared_ptr<EpgRequestQueue> q, bool &ended) -> QCoro::Task<> {
+        // held in the body, so it goes as the body ends (as a guide cell's build holds it)
+        const std::shared_ptr<EpgRequestQueue> owner = std::move(q);
+        const ShortGuideAnswer answer = co_await owner->run([] { return false; }, []() -> QCoro::Task<QList<ShortEpgListing>> { co_return {}; });
+        EXPECT_EQ(answer.outcome, ShortGuideAnswer::Outcome::skipped);
+        ended = true;
+    };
+    QCoro::Task<> first = caller(std::exchange(queue, nullptr), ended);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(EpgQueue, AFailureHandsItsPlaceOnAndReachesItsCaller)
 {
     auto failing = ask(1s, []() -> QList<ShortEpgListing> { throw std::runtime_error("connection reset"); });
