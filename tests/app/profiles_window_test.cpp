@@ -221,9 +221,15 @@ TEST_F(ProfilesWindow, SignInPickOpenSwitchFromTheDrawerAndManage)
 
     // the drawer switches to Kids in place: the page stays, the cells read Kids's data
     // a new appearance or language rebuilds the shell with the drawer closed: open it for each shot
+    // (clicked again until it opens: on a loaded machine the first click can reach the shell
+    // being rebuilt, whose bar comes a frame after it)
     const auto openDrawer = [&] {
-        click(waitForItem(QStringLiteral("navProfileAvatar")));
-        return waitForItem(QStringLiteral("drawerProfile-") + kids.id) != nullptr;
+        return waitUntil([&] {
+            if (!item(QStringLiteral("profileDrawer")))
+                click(waitForItem(QStringLiteral("navProfileAvatar")));
+            QTest::qWait(100);
+            return item(QStringLiteral("drawerProfile-") + kids.id) != nullptr;
+        }, 10s);
     };
     auto &mode = cells().read(appAppearanceModeProvider.notifier());
     mode.setMode(AppAppearanceMode::light);
