@@ -12,22 +12,26 @@ Item {
     // the corners of the card it fills
     property real radius: 0
 
-    clip: true
-
+    // its soft edge cut at the bounds, as square artwork beside it ends
     ShapeSurface {
         anchors.fill: parent
         radius: root.radius
+        within: Qt.rect(0, 0, width, height)
         gradientAngle: 45
         gradient: [{ position: 0, color: Theme.mediaSurface2 }, { position: 0.5, color: Theme.mediaSurface }, { position: 1, color: Theme.mediaChrome }]
     }
-    // the corner disc, only where the corners are square: a round corner would not cut it
-    Rectangle {
+    // the corner disc, only where the corners are square: a round corner would not cut it. Cut
+    // at the edges by its own drawing, not by clipping this item: in a list, a clip between its
+    // rows keeps the renderer from drawing alike surfaces and words of several rows at once
+    ShapeSurface {
         visible: root.radius === 0
         width: 96
         height: 96
+        squircle: false
         radius: 48
-        x: parent.width - 96 + 28
+        x: root.width - 96 + 28
         y: -32
+        within: Qt.rect(-x, -y, root.width, root.height)
         color: Theme.mediaOverlay(0.035)
     }
     Column {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -154,6 +155,8 @@ struct ColoredTriangles {
         std::size_t operator()(const Key &k) const { return std::size_t(k.x) * 0x9e3779b1u ^ std::size_t(k.y) * 0x85ebca77u ^ k.rgba; }
     };
     std::unordered_map<Key, quint32, KeyHash> known;
+    // set: each triangle is cut to this rect, its colours carried along the cut edges
+    std::optional<QRectF> within;
 
     quint32 vertex(QPointF p, const QColor &c)
     {
@@ -169,9 +172,60 @@ struct ColoredTriangles {
     }
     void add(QPointF a, const QColor &ca, QPointF b, const QColor &cb, QPointF c, const QColor &cc)
     {
+        if (within && !(within->contains(a) && within->contains(b) && within->contains(c))) {
+            addWithin(a, ca, b, cb, c, cc);
+            return;
+        }
         indices.push_back(vertex(a, ca));
         indices.push_back(vertex(b, cb));
         indices.push_back(vertex(c, cc));
+    }
+    // The triangle's part inside `within` (convex), fanned from its first corner.
+    void addWithin(QPointF a, const QColor &ca, QPointF b, const QColor &cb, QPointF c, const QColor &cc)
+    {
+        struct Corner {
+            QPointF p;
+            QColor c;
+        };
+        QList<Corner> polygon{{a, ca}, {b, cb}, {c, cc}};
+        const QRectF r = *within;
+        const auto cutAt = [&polygon](bool alongX, qreal at, bool keepBelow) {
+            QList<Corner> out;
+            const auto coord = [alongX](QPointF p) { return alongX ? p.x() : p.y(); };
+            const auto inside = [&](QPointF p) { return keepBelow ? coord(p) <= at : coord(p) >= at; };
+            for (int i = 0; i < polygon.size(); ++i) {
+                const Corner &from = polygon[i], &to = polygon[(i + 1) % polygon.size()];
+                if (inside(from.p))
+                    out.append(from);
+                if (inside(from.p) != inside(to.p)) {
+                    const qreal t = (at - coord(from.p)) / (coord(to.p) - coord(from.p));
+                    QPointF p = from.p + (to.p - from.p) * t;
+                    (alongX ? p.rx() : p.ry()) = at;
+                    out.append({p, colorBetween(from.c, to.c, t)});
+                }
+            }
+            polygon = out;
+        };
+        cutAt(true, r.left(), false);
+        cutAt(true, r.right(), true);
+        cutAt(false, r.top(), false);
+        cutAt(false, r.bottom(), true);
+        for (int i = 1; i + 1 < polygon.size(); ++i) {
+            indices.push_back(vertex(polygon[0].p, polygon[0].c));
+            indices.push_back(vertex(polygon[i].p, polygon[i].c));
+            indices.push_back(vertex(polygon[i + 1].p, polygon[i + 1].c));
+        }
+    }
+    // the colour a fraction t of the way from one vertex's to the other's, as the rasteriser
+    // blends them (premultiplied)
+    static QColor colorBetween(const QColor &from, const QColor &to, qreal t)
+    {
+        const qreal a = from.alphaF() + (to.alphaF() - from.alphaF()) * t;
+        if (a <= 0)
+            return QColor::fromRgbF(from.redF(), from.greenF(), from.blueF(), 0);
+        const auto channel = [&](qreal f, qreal g) { return std::clamp((f * from.alphaF() + (g * to.alphaF() - f * from.alphaF()) * t) / a, 0.0, 1.0); };
+        return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
+                                float(channel(from.blueF(), to.blueF())), float(a));
     }
     // A convex polygon of one colour: a quadrilateral as two triangles, else a fan.
     void plain(const QList<QPointF> &polygon, const QColor &c)
@@ -430,6 +484,14 @@ void ShapeSurface::setCutoutInset(QSizeF inset)
     Q_EMIT appearanceChanged();
 }
 
+void ShapeSurface::setWithin(const QRectF &rect)
+{
+    if (rect == m_within)
+        return;
+    m_within = rect;
+    Q_EMIT appearanceChanged();
+}
+
 void ShapeSurface::followCutoutItems()
 {
     for (const QMetaObject::Connection &c : std::exchange(m_cutoutWatch, {}))
@@ -527,9 +589,11 @@ QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (!node)
         node = coloredNode();
     ColoredTriangles tris;
+    if (cuts())
+        tris.within = m_within;
     const CornerRadii r = radii();
     const QList<QPointF> outline = shapeOutline(boundingRect(), r, cornerStyle(), segmentsFor(largestOf(r)));
-    if (outline.size() >= 3) {
+    if (outline.size() >= 3 && (!cuts() || m_within.intersects(boundingRect().adjusted(-1, -1, 1, 1)))) {
         const ShapeGradient gradient = shapeGradient(m_gradient);
         const bool filled = !gradient.isEmpty() || m_color.alpha() > 0;
         auto fillAt = [&](QPointF p) { return gradient.isEmpty() ? m_color : gradient.colorAt(p); };

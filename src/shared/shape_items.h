@@ -92,6 +92,10 @@ class ShapeSurface : public ShapeItemBase {
     // built those rects made script objects each time a list handed its row another channel
     Q_PROPERTY(QQmlListProperty<QQuickItem> cutoutItems READ cutoutItems)
     Q_PROPERTY(QSizeF cutoutInset READ cutoutInset WRITE setCutoutInset NOTIFY appearanceChanged)
+    // where the drawing is cut off, in item coordinates (a disc lying over its holder's corner
+    // cut at the holder's edges); of negative size (unset): nowhere. A clipping item instead splits the draw calls
+    // of the items around it: the renderer merges none across a clip
+    Q_PROPERTY(QRectF within READ within WRITE setWithin NOTIFY appearanceChanged)
 
 public:
     explicit ShapeSurface(QQuickItem *parent = nullptr);
@@ -121,6 +125,8 @@ public:
     QQmlListProperty<QQuickItem> cutoutItems();
     QSizeF cutoutInset() const { return m_cutoutInset; }
     void setCutoutInset(QSizeF inset);
+    QRectF within() const { return m_within; }
+    void setWithin(const QRectF &rect);
     // every rect left out now, the cutouts' and the cutout items', in item coordinates
     Q_INVOKABLE QVariantList cutoutRects() const;
 
@@ -148,6 +154,8 @@ private:
     QColor m_cutoutBackdrop{Qt::transparent};
     QList<QPointer<QQuickItem>> m_cutoutItems;
     QSizeF m_cutoutInset;
+    QRectF m_within{0, 0, -1, -1};
+    bool cuts() const { return m_within.width() >= 0 && m_within.height() >= 0; }
     // the cutout items and those holding them, up to what holds this surface too, and this
     // surface's own place under that: a move or resize of any redraws it
     QList<QMetaObject::Connection> m_cutoutWatch;

@@ -381,3 +381,41 @@ Rectangle {
     EXPECT_LT(qGray(after.pixel(640 + 220, 135)), 200) << "and covers the wider box";
     EXPECT_EQ(qGray(after.pixel(640 + 235, 135)), 255);
 }
+
+// A disc over a box's corner cut at the box's edges by its own drawing looks as the same disc in
+// a clipping box does, and draws nothing past the edges; a surface cut to an empty rect draws
+// nothing at all.
+TEST_F(ShapeRender, SurfaceCutWithinARectMatchesTheClippedSurface)
+{
+    const QImage image = render(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 400; height: 200; color: "black"
+    Item {
+        x: 40; y: 40; width: 120; height: 100; clip: true
+        ShapeSurface { x: 52; y: -32; width: 96; height: 96; squircle: false; radius: 48; color: "#80ffffff" }
+    }
+    Item {
+        x: 240; y: 40; width: 120; height: 100
+        ShapeSurface {
+            x: 52; y: -32; width: 96; height: 96; squircle: false; radius: 48; color: "#80ffffff"
+            within: Qt.rect(-x, -y, 120, 100)
+        }
+    }
+    ShapeSurface { x: 20; y: 160; width: 30; height: 30; color: "white"; within: Qt.rect(0, 0, 0, 0) }
+}
+)");
+    ASSERT_FALSE(image.isNull());
+    int differing = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (!shapeRenderNear(image.pixel(x, y), image.pixel(x + 200, y), 3))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    // inside the cut disc, and past the box's top and right edges where the uncut disc reaches
+    EXPECT_GE(qRed(image.pixel(240 + 100, 40 + 10)), 120);
+    EXPECT_LE(qRed(image.pixel(240 + 100, 40 - 10)), 2);
+    EXPECT_LE(qRed(image.pixel(240 + 125, 40 + 10)), 2);
+    EXPECT_LE(qRed(image.pixel(35, 175)), 2);
+}

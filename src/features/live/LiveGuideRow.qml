@@ -76,6 +76,16 @@ GlassCard {
         cutoutItems: blocks.cutoutItems
         cutoutInset: blocks.cutoutInset
     }
+    // the row's border, drawn with its fill rather than over its words: the renderer then draws the
+    // two with the other rows' surfaces, where after the words each row's border was a draw of its own
+    ShapeSurface {
+        anchors.fill: parent
+        radius: Theme.borderRadius
+        color: "transparent"
+        borderWidth: row.keyboardCurrent ? 2 : 1.2
+        borderColor: row.keyboardCurrent ? Theme.accent
+                     : tint.hasTint ? Theme.withAlpha(tint.tint, 0.4) : Theme.monoOverlay(0.1)
+    }
     Row {
         id: rowContent
         objectName: "rowContent"
@@ -84,9 +94,11 @@ GlassCard {
             objectName: "rowLogoBox"
             width: row.metrics.logoWidth
             height: parent.height
-            Rectangle {
+            // a surface as the row's own, so that the renderer draws it with those of the other rows
+            ShapeSurface {
                 id: logoPlate
                 anchors { fill: parent; margins: row.metrics.logoMargin }
+                squircle: false
                 radius: Theme.borderRadius
                 color: Theme.surface2
                 // made once a logo's colour is known, then kept: a channel without a logo never has one
@@ -212,14 +224,6 @@ GlassCard {
                 }
             }
         }
-    }
-    ShapeSurface {
-        anchors.fill: parent
-        radius: Theme.borderRadius
-        color: "transparent"
-        borderWidth: row.keyboardCurrent ? 2 : 1.2
-        borderColor: row.keyboardCurrent ? Theme.accent
-                     : tint.hasTint ? Theme.withAlpha(tint.tint, 0.4) : Theme.monoOverlay(0.1)
     }
     LiveChannelHandles {
         id: actions

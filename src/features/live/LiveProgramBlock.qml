@@ -72,11 +72,13 @@ Item {
             maximumLineCount: Math.max(1, Math.floor((root.height - 30) / 16))
         }
     }
-    Rectangle {
+    // a surface as the block's own, so that the renderer draws it with those of the other blocks
+    ShapeSurface {
         objectName: "blockProgress"
         anchors { left: parent.left; bottom: parent.bottom }
         width: parent.width * Math.max(0, Math.min(1, root.progress))
         height: 2
-        color: Theme.monoOverlay(0.62)
+        squircle: false
+        color: width > 0 ? Theme.monoOverlay(0.62) : "transparent"
     }
 }
