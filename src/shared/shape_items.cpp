@@ -44,23 +44,33 @@ QPointF shapeCentroid(const QList<QPointF> &polygon)
 }
 
 // The part of a convex polygon on one side of an axis-aligned line (x or y = at): below it
-// (smaller) or above it; convex too.
-QList<QPointF> clipConvex(const QList<QPointF> &polygon, bool alongX, qreal at, bool keepBelow)
+// (smaller) or above it; convex too. Its corners are of any kind: pointOf gives a corner's place,
+// between(a, b, t) the corner a fraction t of the way from a to b, placed at p.
+template<typename Corner, typename PointOf, typename Between>
+QList<Corner> cutConvex(const QList<Corner> &polygon, bool alongX, qreal at, bool keepBelow, PointOf pointOf, Between between)
 {
-    QList<QPointF> out;
+    QList<Corner> out;
     const auto coord = [alongX](QPointF p) { return alongX ? p.x() : p.y(); };
     const auto inside = [&](QPointF p) { return keepBelow ? coord(p) <= at : coord(p) >= at; };
     for (int i = 0; i < polygon.size(); ++i) {
-        const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-        if (inside(a))
+        const Corner &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];
+        const QPointF pa = pointOf(a), pb = pointOf(b);
+        if (inside(pa))
             out.append(a);
-        if (inside(a) != inside(b)) {
-            const qreal t = (at - coord(a)) / (coord(b) - coord(a));
-            QPointF cut = a + (b - a) * t;
+        if (inside(pa) != inside(pb)) {
+            const qreal t = (at - coord(pa)) / (coord(pb) - coord(pa));
+            QPointF cut = pa + (pb - pa) * t;
             (alongX ? cut.rx() : cut.ry()) = at;
-            out.append(cut);
+            out.append(between(a, b, t, cut));
         }
     }
+    return out;
+}
+
+QList<QPointF> clipConvex(const QList<QPointF> &polygon, bool alongX, qreal at, bool keepBelow)
+{
+    QList<QPointF> out = cutConvex(polygon, alongX, at, keepBelow, [](QPointF p) { return p; },
+                                   [](QPointF, QPointF, qreal, QPointF cut) { return cut; });
     return out.size() >= 3 ? out : QList<QPointF>();
 }
 
@@ -190,21 +200,8 @@ struct ColoredTriangles {
         QList<Corner> polygon{{a, ca}, {b, cb}, {c, cc}};
         const QRectF r = *within;
         const auto cutAt = [&polygon](bool alongX, qreal at, bool keepBelow) {
-            QList<Corner> out;
-            const auto coord = [alongX](QPointF p) { return alongX ? p.x() : p.y(); };
-            const auto inside = [&](QPointF p) { return keepBelow ? coord(p) <= at : coord(p) >= at; };
-            for (int i = 0; i < polygon.size(); ++i) {
-                const Corner &from = polygon[i], &to = polygon[(i + 1) % polygon.size()];
-                if (inside(from.p))
-                    out.append(from);
-                if (inside(from.p) != inside(to.p)) {
-                    const qreal t = (at - coord(from.p)) / (coord(to.p) - coord(from.p));
-                    QPointF p = from.p + (to.p - from.p) * t;
-                    (alongX ? p.rx() : p.ry()) = at;
-                    out.append({p, colorBetween(from.c, to.c, t)});
-                }
-            }
-            polygon = out;
+            polygon = cutConvex(polygon, alongX, at, keepBelow, [](const Corner &c) { return c.p; },
+                                [](const Corner &a, const Corner &b, qreal t, QPointF cut) { return Corner{cut, colorBetween(a.c, b.c, t)}; });
         };
         cutAt(true, r.left(), false);
         cutAt(true, r.right(), true);

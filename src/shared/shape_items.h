@@ -93,8 +93,8 @@ class ShapeSurface : public ShapeItemBase {
     Q_PROPERTY(QQmlListProperty<QQuickItem> cutoutItems READ cutoutItems)
     Q_PROPERTY(QSizeF cutoutInset READ cutoutInset WRITE setCutoutInset NOTIFY appearanceChanged)
     // where the drawing is cut off, in item coordinates (a disc lying over its holder's corner
-    // cut at the holder's edges); of negative size (unset): nowhere. A clipping item instead splits the draw calls
-    // of the items around it: the renderer merges none across a clip
+    // cut at the holder's edges); of negative size (unset): nowhere. A clipping item instead
+    // splits the draw calls of the items around it: the renderer merges none across a clip
     Q_PROPERTY(QRectF within READ within WRITE setWithin NOTIFY appearanceChanged)
 
 public:
