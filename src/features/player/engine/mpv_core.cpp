@@ -95,18 +95,8 @@ bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddress
             m_keptReleaseWanted = false;
         }
         if (!otherWindow && !m_renderContext) {
-            mpv_opengl_init_params glInit{getProcAddress, getProcAddressCtx};
-            const char *apiType = MPV_RENDER_API_TYPE_OPENGL;
-            mpv_render_param params[] = {
-                {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(apiType)},
-                {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
-                {MPV_RENDER_PARAM_INVALID, nullptr},
-            };
-            if (mpv_render_context_create(&m_renderContext, m_handle, params) < 0) {
-                m_renderContext = nullptr;
+            if (!createRenderContextLocked(getProcAddress, getProcAddressCtx))
                 return false;
-            }
-            mpv_render_context_set_update_callback(m_renderContext, mpvCoreRenderUpdate, m_notifier);
             created = true;
         }
         if (!otherWindow)
@@ -124,6 +114,77 @@ bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddress
     return true;
 }
 
+bool MpvCore::createRenderContextLocked(GetProcAddress getProcAddress, void *getProcAddressCtx)
+{
+    mpv_opengl_init_params glInit{getProcAddress, getProcAddressCtx};
+    const char *apiType = MPV_RENDER_API_TYPE_OPENGL;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(apiType)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpv_render_context_create(&m_renderContext, m_handle, params) < 0) {
+        m_renderContext = nullptr;
+        return false;
+    }
+    mpv_render_context_set_update_callback(m_renderContext, mpvCoreRenderUpdate, m_notifier);
+    return true;
+}
+
+void MpvCore::makeRenderContextAhead(GetProcAddress getProcAddress, void *getProcAddressCtx, QQuickWindow *window)
+{
+    QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this(), getProcAddress, getProcAddressCtx, window = QPointer(window)] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        // run at once with the window's GL context current (a hidden window runs nothing)
+        if (window && window->isExposed()) {
+            window->scheduleRenderJob(QRunnable::create([weak, getProcAddress, getProcAddressCtx, window] {
+                if (auto self = weak.lock(); self && window)
+                    self->createKept(getProcAddress, getProcAddressCtx, window);
+            }), QQuickWindow::NoStage);
+        }
+        // the view attaches at its next frame, to this context or to one of its own
+        Q_EMIT self->m_notifier->frameReady();
+    }, Qt::QueuedConnection);
+}
+
+void MpvCore::createKept(GetProcAddress getProcAddress, void *getProcAddressCtx, QQuickWindow *window)
+{
+    int kept = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_shuttingDown || m_destroyed || !m_handle || m_renderContext)
+            return;
+        if (!createRenderContextLocked(getProcAddress, getProcAddressCtx))
+            return;
+        m_kept = true;
+        m_keptReleaseWanted = false;
+        kept = ++m_keptCount;
+        if (m_keepFor == window) {
+            window = nullptr;
+        } else {
+            m_keepFor = window;
+            m_keepForWindow = window;
+        }
+    }
+    if (window)
+        watchKeepingWindow(window);
+    releaseKeptLater(kept);
+    QMetaObject::invokeMethod(m_notifier, [n = m_notifier] { Q_EMIT n->renderContextReady(); }, Qt::QueuedConnection);
+}
+
+void MpvCore::releaseKeptLater(int kept)
+{
+    QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this(), n = m_notifier, kept] {
+        QTimer::singleShot(kKeptRenderContextLimitMs, n, [weak, kept] {
+            auto self = weak.lock();
+            if (self && self->keptCount() == kept)
+                self->requestKeptRelease();
+        });
+    }, Qt::QueuedConnection);
+}
+
 void MpvCore::detachRenderer()
 {
     bool endHandle = false;
@@ -136,15 +197,8 @@ void MpvCore::detachRenderer()
         if (m_renderContext && m_keepOnDetach && !m_shuttingDown) {
             m_keepOnDetach = false;
             m_kept = true;
-            const int kept = ++m_keptCount;
             // no end and no next view in time: freed all the same
-            QMetaObject::invokeMethod(m_notifier, [weak = weak_from_this(), n = m_notifier, kept] {
-                QTimer::singleShot(kKeptRenderContextLimitMs, n, [weak, kept] {
-                    auto self = weak.lock();
-                    if (self && self->keptCount() == kept)
-                        self->requestKeptRelease();
-                });
-            }, Qt::QueuedConnection);
+            releaseKeptLater(++m_keptCount);
             return;
         }
         endHandle = freeRenderContextLocked();
@@ -166,6 +220,11 @@ void MpvCore::viewLeaving(QQuickWindow *window)
         m_keepFor = window;
         m_keepForWindow = window;
     }
+    watchKeepingWindow(window);
+}
+
+void MpvCore::watchKeepingWindow(QQuickWindow *window)
+{
     // The window's GL context going takes a kept render context with it; a kept one whose
     // release waits (its window was not shown then) goes at the window's next frame.
     QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, m_notifier, [weak = weak_from_this()] {

@@ -57,6 +57,10 @@ public:
     // Scene-graph thread with the GL context current. A render context kept for the player's
     // end is taken up by a view of the same window; a view of another one waits for it to go.
     bool attachRenderer(GetProcAddress getProcAddress, void *getProcAddressCtx, const QQuickWindow *window);
+    // Scene-graph thread of a window drawn on the GUI thread: the render context is made in a
+    // turn of the event loop of its own, kept for this window's next attach, rather than in a
+    // frame already holding the UI thread. frameReady() follows, made or not.
+    void makeRenderContextAhead(GetProcAddress getProcAddress, void *getProcAddressCtx, QQuickWindow *window);
     void detachRenderer();
     bool render(int fbo, int width, int height, bool flipY);
     // Frees the render context now (a view answering releaseRequested).
@@ -96,6 +100,13 @@ private:
     void releaseKept(bool windowGoing);
     // GUI thread: the kept context is to be freed at its window's next chance.
     void requestKeptRelease();
+    // With the GL context of the window current: a render context kept for it.
+    void createKept(GetProcAddress getProcAddress, void *getProcAddressCtx, QQuickWindow *window);
+    bool createRenderContextLocked(GetProcAddress getProcAddress, void *getProcAddressCtx);
+    // The kept context goes with the window's GL context, or at its next frame once wanted.
+    void watchKeepingWindow(QQuickWindow *window);
+    // no view taking up the kept context in time: freed all the same
+    void releaseKeptLater(int kept);
     int keptCount() const;
 
     mpv_handle *m_handle{nullptr};

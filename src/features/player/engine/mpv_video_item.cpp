@@ -7,6 +7,7 @@
 #include <QQuickOpenGLUtils>
 #include <QQuickWindow>
 #include <QRunnable>
+#include <QThread>
 
 namespace tavoro {
 
@@ -33,6 +34,7 @@ public:
             if (m_attached && m_core)
                 m_core->detachRenderer();
             m_attached = false;
+            m_contextAsked = false;
             m_core = video->core();
         }
         m_window = item->window();
@@ -54,6 +56,12 @@ public:
             // thread that draws the window: the context comes in the next frame
             m_fboDrawnWithout = fbo;
             update();
+            return;
+        }
+        if (!m_attached && !m_contextAsked && m_window && m_window->thread() == QThread::currentThread()) {
+            // drawn on the UI thread: the render context is made between frames, not in this one
+            m_contextAsked = true;
+            m_core->makeRenderContextAhead(mpvVideoItemGetProcAddress, nullptr, m_window);
             return;
         }
         if (!m_attached)
@@ -86,6 +94,7 @@ private:
     QQuickWindow *m_window{nullptr};
     const QOpenGLFramebufferObject *m_fboDrawnWithout{nullptr};
     bool m_attached{false};
+    bool m_contextAsked{false};
 };
 
 class MpvReleaseRenderContextJob final : public QRunnable {

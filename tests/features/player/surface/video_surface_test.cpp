@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -304,6 +305,35 @@ TEST_F(ViewGoneFirst, AnEndWhileTheWindowIsHiddenFinishesWhenTheWindowGoes)
     window.reset();
     EXPECT_FALSE(core->hasRenderContext());
     ASSERT_TRUE(waitUntil([&] { return ended; }, 10s));
+    EXPECT_TRUE(core->destroyed());
+}
+
+// A window drawn on the UI thread has its render context made between frames, kept for the
+// view that asked; with that view gone before it came back for it, it is freed all the same.
+TEST_F(VideoSurfaceTest, ARenderContextMadeAheadThatNoViewTakesUpIsFreedInTime)
+{
+    QQuickWindow window;
+    window.resize(320, 240);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.isExposed(); }, 5s));
+    window.grabWindow();
+    MpvPlaybackEngine engine(AudioPreset::original, std::nullopt, false, 32.0);
+    const std::shared_ptr<MpvCore> core = engine.core();
+    QSignalSpy ready(core->notifier(), &MpvCoreNotifier::renderContextReady);
+    QSignalSpy frame(core->notifier(), &MpvCoreNotifier::frameReady);
+    auto getProcAddress = [](void *, const char *name) -> void * {
+        QOpenGLContext *context = QOpenGLContext::currentContext();
+        return context ? reinterpret_cast<void *>(context->getProcAddress(QByteArray(name))) : nullptr;
+    };
+    core->makeRenderContextAhead(getProcAddress, nullptr, &window);
+    ASSERT_TRUE(waitUntil([&] { return core->hasRenderContext() && ready.count() == 1; }, 5s));
+    EXPECT_TRUE(core->renderContextKept());
+    EXPECT_GE(frame.count(), 1);
+    EXPECT_TRUE(waitUntil([&] {
+        window.grabWindow();
+        return !core->hasRenderContext();
+    }, std::chrono::milliseconds(MpvCore::kKeptRenderContextLimitMs) + 5s));
+    runTask(engine.dispose());
     EXPECT_TRUE(core->destroyed());
 }
 
