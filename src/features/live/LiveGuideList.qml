@@ -36,6 +36,14 @@ FocusScope {
         bottomMargin: 28
         header: root.vm.sortable ? sortHeader : null
 
+        // the rows' surfaces, under every row's words (LiveGuideRow.underlay): beside the rows,
+        // so they move with them
+        Item {
+            id: rowSurfaces
+            parent: view.contentItem
+            z: -1
+        }
+
         Keys.onPressed: function(event) {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                 if (view.currentIndex >= 0)
@@ -100,6 +108,7 @@ FocusScope {
         pooled: cell === null
         clock: root.vm.clock
         favorites: root.favorites
+        underlay: rowSurfaces
         keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
         hoverPaused: scrollRest.scrolling
         onOpened: if (cell) root.opened(cell.index)

@@ -64,70 +64,98 @@ GlassCard {
         name: row.name
     }
 
-    // the programme blocks' inner parts are left out here and filled by each block with its colour
-    // composed over this one: those pixels, most of a row, are blended once a frame instead of twice
-    ShapeSurface {
-        id: rowFill
-        objectName: "rowFill"
-        anchors.fill: parent
-        squircle: false
-        radius: Theme.borderRadius
-        color: Theme.monoOverlay(0.052)
-        cutoutItems: blocks.cutoutItems
-        cutoutInset: blocks.cutoutInset
-    }
-    // the row's border, drawn with its fill rather than over its words: the renderer then draws the
-    // two with the other rows' surfaces, where after the words each row's border was a draw of its own
-    ShapeSurface {
-        anchors.fill: parent
-        radius: Theme.borderRadius
-        color: "transparent"
-        borderWidth: row.keyboardCurrent ? 2 : 1.2
-        borderColor: row.keyboardCurrent ? Theme.accent
-                     : tint.hasTint ? Theme.withAlpha(tint.tint, 0.4) : Theme.monoOverlay(0.1)
+    // the guide's layer under every row, where each row draws its surfaces: with none of them
+    // between its words and the next row's, the renderer draws each kind of word of every row at
+    // once (a row's words over its own surfaces kept each row's words draws of their own)
+    property Item underlay: null
+    // the row's fill (for tests)
+    readonly property Item fill: rowFill
+
+    // the row's surfaces, in the underlay at the row's place, size, scale and opacity
+    Item {
+        id: surfaces
+        readonly property bool under: row.underlay !== null
+        parent: under ? row.underlay : rowContent.parent
+        z: -1
+        x: under ? row.x : 0
+        y: under ? row.y : 0
+        width: row.width
+        height: row.height
+        scale: under ? row.scale : 1
+        // as the card's content, short of full while scaled (GlassCard)
+        opacity: under ? row.opacity * (row.scale !== 1 ? 0.999 : 1) : 1
+        visible: !under || row.visible
+
+        // the programme blocks' inner parts are left out here and filled by each block with its colour
+        // composed over this one: those pixels, most of a row, are blended once a frame instead of twice
+        ShapeSurface {
+            id: rowFill
+            objectName: "rowFill"
+            anchors.fill: parent
+            squircle: false
+            radius: Theme.borderRadius
+            color: Theme.monoOverlay(0.052)
+            cutoutItems: blocks.cutoutItems
+            cutoutInset: blocks.cutoutInset
+        }
+        // the row's border, drawn with its fill rather than over its words: the renderer then draws the
+        // two with the other rows' surfaces, where after the words each row's border was a draw of its own
+        ShapeSurface {
+            anchors.fill: parent
+            radius: Theme.borderRadius
+            color: "transparent"
+            borderWidth: row.keyboardCurrent ? 2 : 1.2
+            borderColor: row.keyboardCurrent ? Theme.accent
+                         : tint.hasTint ? Theme.withAlpha(tint.tint, 0.4) : Theme.monoOverlay(0.1)
+        }
+        ShapeSurface {
+            id: logoPlate
+            // over the logo's box, wherever the row's direction puts it
+            x: rowContent.x + logoBox.x + row.metrics.logoMargin
+            y: row.metrics.logoMargin
+            width: Math.max(0, logoBox.width - 2 * row.metrics.logoMargin)
+            height: Math.max(0, row.height - 2 * row.metrics.logoMargin)
+            squircle: false
+            radius: Theme.borderRadius
+            color: Theme.surface2
+            // made once a logo's colour is known, then kept: a channel without a logo never has one
+            LazyItem {
+                anchors.fill: parent
+                active: tint.hasTint || item !== null
+                sourceComponent: Rectangle {
+                    id: tintFill
+                    // made for a colour that came after the row was: it fades in, through its
+                    // colours rather than its opacity, as a row a scroll hands another logo
+                    // does: an opacity coming to or leaving 0 or 1 has the renderer build its
+                    // whole draw list again, twice a fade
+                    property bool shown: !row.complete
+                    property real level: shown && tint.hasTint ? 1 : 0
+                    Behavior on level { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
+                    radius: logoPlate.radius
+                    gradient: Gradient {
+                        GradientStop { position: 0.0; color: Theme.withAlpha(tint.tint, 0.2 * tintFill.level) }
+                        GradientStop { position: 1.0; color: Theme.withAlpha(tint.tint, 0.75 * tintFill.level) }
+                    }
+                    border.width: 1
+                    border.color: Theme.withAlpha(tint.tint, 0.45 * level)
+                    Component.onCompleted: shown = true
+                }
+            }
+        }
     }
     Row {
         id: rowContent
         objectName: "rowContent"
         anchors { fill: parent; rightMargin: 12 }
         Item {
+            id: logoBox
             objectName: "rowLogoBox"
             width: row.metrics.logoWidth
             height: parent.height
-            // a surface as the row's own, so that the renderer draws it with those of the other rows
-            ShapeSurface {
-                id: logoPlate
-                anchors { fill: parent; margins: row.metrics.logoMargin }
-                squircle: false
-                radius: Theme.borderRadius
-                color: Theme.surface2
-                // made once a logo's colour is known, then kept: a channel without a logo never has one
-                LazyItem {
-                    anchors.fill: parent
-                    active: tint.hasTint || item !== null
-                    sourceComponent: Rectangle {
-                        id: tintFill
-                        // made for a colour that came after the row was: it fades in, through its
-                        // colours rather than its opacity, as a row a scroll hands another logo
-                        // does: an opacity coming to or leaving 0 or 1 has the renderer build its
-                        // whole draw list again, twice a fade
-                        property bool shown: !row.complete
-                        property real level: shown && tint.hasTint ? 1 : 0
-                        Behavior on level { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
-                        radius: logoPlate.radius
-                        gradient: Gradient {
-                            GradientStop { position: 0.0; color: Theme.withAlpha(tint.tint, 0.2 * tintFill.level) }
-                            GradientStop { position: 1.0; color: Theme.withAlpha(tint.tint, 0.75 * tintFill.level) }
-                        }
-                        border.width: 1
-                        border.color: Theme.withAlpha(tint.tint, 0.45 * level)
-                        Component.onCompleted: shown = true
-                    }
-                }
-                LiveChannelArtwork {
-                    anchors { fill: parent; margins: 8 }
-                    logoUrl: row.logo
-                }
+            // over its plate, which lies with the row's surfaces
+            LiveChannelArtwork {
+                anchors { fill: parent; margins: row.metrics.logoMargin + 8 }
+                logoUrl: row.logo
             }
         }
         Item { width: row.metrics.logoGap; height: 1 }
@@ -174,6 +202,8 @@ GlassCard {
             id: blocks
             objectName: "rowBlocks"
             backdrop: rowFill.color
+            surfaceHome: surfaces
+            surfaceAt: Qt.point(rowContent.x + x, rowContent.y + y)
             width: row.metrics.blocksWidth
             height: parent.height - 24
             anchors.verticalCenter: parent.verticalCenter

@@ -21,9 +21,20 @@ Item {
     readonly property bool cutOut: backdrop.a > 0
     // how far inside its edges that plain fill begins
     readonly property size cutoutInset: Qt.size(10, 2)
+    // where the block's surfaces lie: in its row's layer under every row's words (at the block's
+    // place there), else in the block
+    property Item surfaceHome: null
+    property point surfaceAt: Qt.point(0, 0)
+    readonly property Item home: surfaceHome !== null ? surfaceHome : root
+    readonly property real homeX: surfaceHome !== null ? surfaceAt.x : 0
+    readonly property real homeY: surfaceHome !== null ? surfaceAt.y : 0
 
     ShapeSurface {
-        anchors.fill: parent
+        parent: root.home
+        x: root.homeX
+        y: root.homeY
+        width: root.width
+        height: root.height
         visible: root.drawsSurface
         squircle: false
         radius: Theme.borderRadiusTile
@@ -75,8 +86,11 @@ Item {
     // a surface as the block's own, so that the renderer draws it with those of the other blocks
     ShapeSurface {
         objectName: "blockProgress"
-        anchors { left: parent.left; bottom: parent.bottom }
-        width: parent.width * Math.max(0, Math.min(1, root.progress))
+        parent: root.home
+        // from the block's start edge, the right one in a right-to-left layout
+        x: root.homeX + (root.LayoutMirroring.enabled ? root.width - width : 0)
+        y: root.homeY + root.height - height
+        width: root.width * Math.max(0, Math.min(1, root.progress))
         height: 2
         squircle: false
         color: width > 0 ? Theme.monoOverlay(0.62) : "transparent"

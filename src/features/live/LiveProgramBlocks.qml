@@ -21,14 +21,21 @@ Item {
     readonly property var metricsWithNext: LiveLayout.programBlocks(width, true)
     readonly property var metricsAlone: LiveLayout.programBlocks(width, false)
     readonly property var metrics: hasNext ? metricsWithNext : metricsAlone
+    // where the blocks' surfaces lie (LiveProgramBlock.surfaceHome), and these blocks' place there
+    property Item surfaceHome: null
+    property point surfaceAt: Qt.point(0, 0)
+    readonly property Item home: surfaceHome !== null ? surfaceHome : root
+    readonly property real homeX: surfaceHome !== null ? surfaceAt.x : 0
+    readonly property real homeY: surfaceHome !== null ? surfaceAt.y : 0
 
     // the next block's surface, drawn before the now block's words rather than between them and
     // its own: the renderer draws alike words in one go only where nothing else lies between
     // them, so each block's time and title are drawn with the other's
     ShapeSurface {
         readonly property Item block: nextBlock.item
-        x: grid.x + nextBlock.x
-        y: grid.y + nextBlock.y
+        parent: root.home
+        x: root.homeX + grid.x + nextBlock.x
+        y: root.homeY + grid.y + nextBlock.y
         width: nextBlock.width
         height: nextBlock.height
         squircle: false
@@ -60,6 +67,8 @@ Item {
             timeText: root.guide.nowTime
             muted: root.guide.muted
             progress: root.guide.progress
+            surfaceHome: root.surfaceHome
+            surfaceAt: Qt.point(root.surfaceAt.x + grid.x + x, root.surfaceAt.y + grid.y + y)
         }
         // made the first time the row has a next programme, then kept for the channels the row
         // shows after: a row opens on a guide still loading, with none. Without one it has no
@@ -78,6 +87,8 @@ Item {
                 title: root.guide.nextTitle
                 timeText: root.guide.nextTime
                 muted: root.guide.muted
+                surfaceHome: root.surfaceHome
+                surfaceAt: Qt.point(root.surfaceAt.x + grid.x + nextBlock.x, root.surfaceAt.y + grid.y + nextBlock.y)
             }
         }
     }

@@ -575,8 +575,15 @@ TEST_F(LiveWindow, AGuideRowsFillLeavesOutEachShownBlockWhereItLies)
     for (const QSize size : {QSize(1280, 800), QSize(720, 640)}) {
         window->resize(size);
         QTest::qWait(200);
-        QQuickItem *fill = itemIn(row, QStringLiteral("rowFill"));
+        QQuickItem *rowItem = item(row);
+        ASSERT_NE(rowItem, nullptr);
+        auto *fill = rowItem->property("fill").value<QQuickItem *>();
         ASSERT_NE(fill, nullptr);
+        // drawn apart from the row, under every row's words, and lying where the row lies
+        const QRectF rowOnScreen = rowItem->mapRectToScene(QRectF(0, 0, rowItem->width(), rowItem->height()));
+        const QRectF fillOnScreen = fill->mapRectToScene(QRectF(0, 0, fill->width(), fill->height()));
+        EXPECT_LT((rowOnScreen.topLeft() - fillOnScreen.topLeft()).manhattanLength(), 0.01);
+        EXPECT_LT(std::abs(rowOnScreen.width() - fillOnScreen.width()) + std::abs(rowOnScreen.height() - fillOnScreen.height()), 0.01);
         QVariantList shown;
         ASSERT_TRUE(QMetaObject::invokeMethod(fill, "cutoutRects", Q_RETURN_ARG(QVariantList, shown)));
         QList<QRectF> cutouts;
