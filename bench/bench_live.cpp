@@ -860,7 +860,9 @@ void measureScroll(benchmark::State &state, LiveBench &b, const QString &subject
     int frameNumber = 0;
     if (gapsFrom > 0)
         frames.monitor().logGaps(gapsFrom, [&frameNumber, &frames](double gapMs) {
-            std::fprintf(stderr, "[GAP] frame=%d ui_thread_gap=%.1fms (cpu %.1fms)\n", frameNumber, gapMs, frames.monitor().gapCpuMs());
+            // t: the steady clock's milliseconds at the stretch's end, as a profiler's samples carry
+            const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            std::fprintf(stderr, "[GAP] frame=%d t=%.1fms ui_thread_gap=%.1fms (cpu %.1fms)\n", frameNumber, t, gapMs, frames.monitor().gapCpuMs());
         });
     b.steps.startRecording();
     QElapsedTimer timer;
