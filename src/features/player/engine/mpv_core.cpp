@@ -152,6 +152,7 @@ void MpvCore::makeRenderContextAhead(GetProcAddress getProcAddress, void *getPro
 void MpvCore::createKept(GetProcAddress getProcAddress, void *getProcAddressCtx, QQuickWindow *window)
 {
     int kept = 0;
+    bool watch = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_shuttingDown || m_destroyed || !m_handle || m_renderContext)
@@ -161,14 +162,9 @@ void MpvCore::createKept(GetProcAddress getProcAddress, void *getProcAddressCtx,
         m_kept = true;
         m_keptReleaseWanted = false;
         kept = ++m_keptCount;
-        if (m_keepFor == window) {
-            window = nullptr;
-        } else {
-            m_keepFor = window;
-            m_keepForWindow = window;
-        }
+        watch = keepForLocked(window);
     }
-    if (window)
+    if (watch)
         watchKeepingWindow(window);
     releaseKeptLater(kept);
     QMetaObject::invokeMethod(m_notifier, [n = m_notifier] { Q_EMIT n->renderContextReady(); }, Qt::QueuedConnection);
@@ -215,12 +211,19 @@ void MpvCore::viewLeaving(QQuickWindow *window)
         if (m_shuttingDown || !m_renderContext)
             return;
         m_keepOnDetach = true;
-        if (m_keepFor == window)
+        if (!keepForLocked(window))
             return;
-        m_keepFor = window;
-        m_keepForWindow = window;
     }
     watchKeepingWindow(window);
+}
+
+bool MpvCore::keepForLocked(QQuickWindow *window)
+{
+    if (m_keepFor == window)
+        return false;
+    m_keepFor = window;
+    m_keepForWindow = window;
+    return true;
 }
 
 void MpvCore::watchKeepingWindow(QQuickWindow *window)

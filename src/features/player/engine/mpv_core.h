@@ -103,6 +103,8 @@ private:
     // With the GL context of the window current: a render context kept for it.
     void createKept(GetProcAddress getProcAddress, void *getProcAddressCtx, QQuickWindow *window);
     bool createRenderContextLocked(GetProcAddress getProcAddress, void *getProcAddressCtx);
+    // Under the lock: the window a kept context belongs to; true for a window not watched yet.
+    bool keepForLocked(QQuickWindow *window);
     // The kept context goes with the window's GL context, or at its next frame once wanted.
     void watchKeepingWindow(QQuickWindow *window);
     // no view taking up the kept context in time: freed all the same
