@@ -21,6 +21,10 @@ namespace {
 // freed in its worker's arena; kept until the gate falls idle, each such job's room adds up while
 // the home page takes a new catalogue
 constexpr fw::Millis kLongJob{200};
+// A pass holds each arena's lock while it walks that arena's free room, the UI thread's too: a
+// page filling from short reads let the gate fall idle a dozen times in a second, and a pass
+// begun at each held a frame's freeing up for milliseconds. One pass once the reads have settled.
+constexpr fw::Millis kSettledRelease{1000};
 
 fw::Millis computeGateOrigin()
 {
@@ -89,6 +93,19 @@ QCoro::Task<> CatalogComputeGate::awaitQuiet()
     }
 }
 
+void CatalogComputeGate::releaseWhenSettled()
+{
+    if (m_settledRelease.isActive())
+        return;
+    const fw::Millis since = now() - m_lastActivity;
+    const bool busy = m_active > 0 || !m_waiters.empty();
+    if (!busy && since >= kSettledRelease) {
+        fw::releaseFreedMemorySoon();
+        return;
+    }
+    m_settledRelease.start(busy ? kSettledRelease : kSettledRelease - since, [this] { releaseWhenSettled(); });
+}
+
 QCoro::Task<CatalogComputeGate::Admission> CatalogComputeGate::enter(GatePriority priority)
 {
     if (priority == GatePriority::background)
@@ -127,10 +144,12 @@ void CatalogComputeGate::leave(const QString &label, const Admission &admission)
     } else {
         --m_active;
     }
-    // the jobs' workers leave their freed memory in their arenas: it goes back once none runs,
-    // and after a long job (a build, a catalogue-wide pass), which frees the most
-    if (m_active == 0 || ended - admission.startedAt >= kLongJob)
+    // the jobs' workers leave their freed memory in their arenas: it goes back after a long job
+    // (a build, a catalogue-wide pass), which frees the most, and once the gate has stayed idle
+    if (ended - admission.startedAt >= kLongJob)
         fw::releaseFreedMemorySoon();
+    else if (m_active == 0)
+        releaseWhenSettled();
     log(QStringLiteral("[GATE] %1 waited=%2ms ran=%3ms active=%4 queued=%5")
             .arg(label)
             .arg((admission.startedAt - admission.requestedAt).count())

@@ -109,6 +109,8 @@ private:
 
     fw::Millis now() const;
     void log(const QString &line) const;
+    // gives freed memory back once the gate has been idle a while (again at each check until then)
+    void releaseWhenSettled();
 
     int m_maxConcurrency;
     int m_active{0};
@@ -118,6 +120,7 @@ private:
     std::function<void(const QString &)> m_logSink;
     std::optional<fw::CancelToken> m_waitsEnded;
     QObject m_context;
+    fw::Timer m_settledRelease;
     fw::WorkerPool m_pool;
 };
 

@@ -205,6 +205,41 @@ TEST_F(GateFixture, FreedMemoryGoesBackAfterAJobOfAFifthOfASecondWhileOthersRun)
     }
 }
 
+TEST_F(GateFixture, FreedMemoryGoesBackOnceAfterTheGateHasStayedIdleASecond)
+{
+    const auto quiet = [] {
+        int count = fw::freedMemoryReleases();
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(20ms);
+            if (fw::freedMemoryReleases() == count)
+                return count;
+            count = fw::freedMemoryReleases();
+        }
+        return count;
+    };
+    const auto releasedSince = [](int before, int tries) {
+        for (int i = 0; i < tries; ++i) {
+            if (fw::freedMemoryReleases() > before)
+                return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return fw::freedMemoryReleases() > before;
+    };
+    const int before = quiet();
+    // short reads, each letting the gate fall idle, as a page filling makes them
+    for (int i = 0; i < 4; ++i) {
+        launch(QStringLiteral("read %1").arg(i), 50ms);
+        advance(50ms);
+        advance(300ms);
+    }
+    EXPECT_FALSE(releasedSince(before, 10)) << "no pass while reads keep coming";
+    advance(400ms); // 700 ms after the last read
+    EXPECT_FALSE(releasedSince(before, 10));
+    advance(300ms); // a second after it
+    EXPECT_TRUE(releasedSince(before, 250));
+    EXPECT_LE(quiet(), before + 1);
+}
+
 TEST_F(GateFixture, ComputeRunsTheCallbackOnAWorker)
 {
     const int result = tavoro::testing::runTask(gate->compute([](int n) { return n * 2; }, 21, QStringLiteral("double")));
