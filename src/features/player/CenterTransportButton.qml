@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import TavoroTV.Shared
 
 // A large round button of the centre transport: a dark radial shade behind a white glyph (so it
@@ -22,15 +21,31 @@ Item {
     scale: tap.pressed ? 0.94 : 1
     Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
 
-    // dark in the middle, clear at the rim (0.5 is the edge of the circle): no hard edge on the video
-    RadialGradient {
+    // dark in the middle, clear at the rim: no hard edge on the video. Painted once into a picture:
+    // a shader gradient drawn through a layer of its own had the software renderer compile its
+    // programs in the frame that first showed the player.
+    Canvas {
+        id: shade
         objectName: root.objectName + "Shade"
         anchors.fill: parent
-        cached: true
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.scrim(0.42) }
-            GradientStop { position: 0.3; color: Theme.scrim(0.3) }
-            GradientStop { position: 0.5; color: Theme.scrim(0) }
+        readonly property color middle: Theme.scrim(0.42)
+        readonly property color ring: Theme.scrim(0.3)
+        readonly property color rim: Theme.scrim(0)
+        onMiddleChanged: requestPaint()
+        onRingChanged: requestPaint()
+        onRimChanged: requestPaint()
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const r = Math.min(width, height) / 2
+            const g = ctx.createRadialGradient(width / 2, height / 2, 0, width / 2, height / 2, r)
+            g.addColorStop(0, middle)
+            g.addColorStop(0.6, ring)
+            g.addColorStop(1, rim)
+            ctx.fillStyle = g
+            ctx.fillRect(0, 0, width, height)
         }
     }
     SpinnerArc {
