@@ -168,19 +168,37 @@ TEST_F(GateFixture, BackgroundJobRequestedWhileBusyWaitsInStepsUntilIdleAndQuiet
     EXPECT_TRUE(started.contains("bg"));
 }
 
+namespace {
+
+// The passes run on a thread of their own; one asked for before may still end: the count once
+// no pass has ended for a while.
+int settledReleases()
+{
+    int count = fw::freedMemoryReleases();
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(20ms);
+        if (fw::freedMemoryReleases() == count)
+            return count;
+        count = fw::freedMemoryReleases();
+    }
+    return count;
+}
+
+// A pass starts on its thread when that thread gets a core: a loaded machine waits.
+bool releasedSince(int before, int tries)
+{
+    for (int i = 0; i < tries; ++i) {
+        if (fw::freedMemoryReleases() > before)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return fw::freedMemoryReleases() > before;
+}
+
+} // namespace
+
 TEST_F(GateFixture, FreedMemoryGoesBackAfterAJobOfAFifthOfASecondWhileOthersRun)
 {
-    // the passes run on a thread of their own; one asked for before this test may still end
-    const auto quiet = [] {
-        int count = fw::freedMemoryReleases();
-        for (int i = 0; i < 100; ++i) {
-            std::this_thread::sleep_for(20ms);
-            if (fw::freedMemoryReleases() == count)
-                return count;
-            count = fw::freedMemoryReleases();
-        }
-        return count;
-    };
     struct Case {
         fw::Millis length;
         bool released;
@@ -189,43 +207,19 @@ TEST_F(GateFixture, FreedMemoryGoesBackAfterAJobOfAFifthOfASecondWhileOthersRun)
         SCOPED_TRACE(c.length.count());
         launch(QStringLiteral("holder"), 2s); // keeps the gate from falling idle
         launch(QStringLiteral("job"), c.length);
-        const int before = quiet();
+        const int before = settledReleases();
         advance(c.length);
         ASSERT_TRUE(finished.contains(QStringLiteral("job")));
-        // the pass starts on its thread when that thread gets a core: a loaded machine waits
-        bool released = false;
-        for (int i = 0; i < (c.released ? 250 : 15) && !released; ++i) {
-            std::this_thread::sleep_for(20ms);
-            released = fw::freedMemoryReleases() > before;
-        }
-        EXPECT_EQ(released, c.released);
+        EXPECT_EQ(releasedSince(before, c.released ? 250 : 15), c.released);
         advance(2s);
-        quiet();
+        settledReleases();
         finished.clear();
     }
 }
 
 TEST_F(GateFixture, FreedMemoryGoesBackOnceAfterTheGateHasStayedIdleASecond)
 {
-    const auto quiet = [] {
-        int count = fw::freedMemoryReleases();
-        for (int i = 0; i < 100; ++i) {
-            std::this_thread::sleep_for(20ms);
-            if (fw::freedMemoryReleases() == count)
-                return count;
-            count = fw::freedMemoryReleases();
-        }
-        return count;
-    };
-    const auto releasedSince = [](int before, int tries) {
-        for (int i = 0; i < tries; ++i) {
-            if (fw::freedMemoryReleases() > before)
-                return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return fw::freedMemoryReleases() > before;
-    };
-    const int before = quiet();
+    const int before = settledReleases();
     // short reads, each letting the gate fall idle, as a page filling makes them
     for (int i = 0; i < 4; ++i) {
         launch(QStringLiteral("read %1").arg(i), 50ms);
@@ -237,7 +231,7 @@ TEST_F(GateFixture, FreedMemoryGoesBackOnceAfterTheGateHasStayedIdleASecond)
     EXPECT_FALSE(releasedSince(before, 10));
     advance(300ms); // a second after it
     EXPECT_TRUE(releasedSince(before, 250));
-    EXPECT_LE(quiet(), before + 1);
+    EXPECT_LE(settledReleases(), before + 1);
 }
 
 TEST_F(GateFixture, ComputeRunsTheCallbackOnAWorker)
