@@ -6,12 +6,22 @@
 #include <QOpenGLFramebufferObject>
 #include <QQuickOpenGLUtils>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QRunnable>
 #include <QThread>
 
 namespace tavoro {
 
 namespace {
+
+// A window-sized framebuffer is a few MB that the software rasteriser clears page by page: made
+// in the frame that first shows the player, on a window drawn on the UI thread, it held that
+// frame up to 7 ms longer. There the view's first frame gets a framebuffer of one pixel (nothing
+// is drawn in it: the video comes frames later), its own is made between frames, and the view's
+// next frame takes it up.
+struct FramebufferMadeAhead {
+    std::unique_ptr<QOpenGLFramebufferObject> made;
+};
 
 void *mpvVideoItemGetProcAddress(void *, const char *name)
 {
@@ -38,12 +48,21 @@ public:
             m_core = video->core();
         }
         m_window = item->window();
+        m_item = item;
     }
 
     QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override
     {
-        QOpenGLFramebufferObjectFormat format;
-        return new QOpenGLFramebufferObject(size, format);
+        if (m_ahead->made && m_ahead->made->size() == size)
+            return m_ahead->made.release();
+        m_ahead->made.reset();
+        if (!m_firstMade && m_window && m_window->thread() == QThread::currentThread()) {
+            m_firstMade = true;
+            makeAhead(size);
+            return new QOpenGLFramebufferObject(QSize(1, 1), QOpenGLFramebufferObjectFormat());
+        }
+        m_firstMade = true;
+        return new QOpenGLFramebufferObject(size, QOpenGLFramebufferObjectFormat());
     }
 
     void render() override
@@ -76,6 +95,23 @@ public:
     }
 
 private:
+    // In a turn of its own, with the window's GL context current; the view's next frame asks for
+    // a framebuffer of its size again and takes this one (or, when the window drew nothing in
+    // between, makes its own then).
+    void makeAhead(QSize size)
+    {
+        QMetaObject::invokeMethod(m_window, [window = QPointer(m_window), item = m_item, ahead = m_ahead, size] {
+            if (!window || !item)
+                return;
+            if (window->isExposed()) {
+                window->scheduleRenderJob(QRunnable::create([ahead, size] {
+                    ahead->made = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObjectFormat());
+                }), QQuickWindow::NoStage);
+            }
+            item->update();
+        }, Qt::QueuedConnection);
+    }
+
     // The black-bar probe reads a small copy of the frame, scaled by the GPU, instead of a
     // full-size screenshot.
     void renderProbeFrame()
@@ -92,6 +128,9 @@ private:
 
     std::shared_ptr<MpvCore> m_core;
     QQuickWindow *m_window{nullptr};
+    QPointer<QQuickItem> m_item;
+    std::shared_ptr<FramebufferMadeAhead> m_ahead{std::make_shared<FramebufferMadeAhead>()};
+    bool m_firstMade{false};
     const QOpenGLFramebufferObject *m_fboDrawnWithout{nullptr};
     bool m_attached{false};
     bool m_contextAsked{false};
