@@ -95,15 +95,16 @@ QCoro::Task<> CatalogComputeGate::awaitQuiet()
 
 void CatalogComputeGate::releaseWhenSettled()
 {
-    if (m_settledRelease.isActive())
+    // no polling while jobs run: the next fall into idleness arms it again
+    const bool busy = m_active > 0 || !m_waiters.empty();
+    if (busy)
         return;
     const fw::Millis since = now() - m_lastActivity;
-    const bool busy = m_active > 0 || !m_waiters.empty();
-    if (!busy && since >= kSettledRelease) {
+    if (since >= kSettledRelease) {
         fw::releaseFreedMemorySoon();
         return;
     }
-    m_settledRelease.start(busy ? kSettledRelease : kSettledRelease - since, [this] { releaseWhenSettled(); });
+    m_settledRelease.start(kSettledRelease - since, [this] { releaseWhenSettled(); });
 }
 
 QCoro::Task<CatalogComputeGate::Admission> CatalogComputeGate::enter(GatePriority priority)

@@ -109,7 +109,7 @@ private:
 
     fw::Millis now() const;
     void log(const QString &line) const;
-    // gives freed memory back once the gate has been idle a while (again at each check until then)
+    // on falling idle: gives freed memory back once the gate has stayed idle a while
     void releaseWhenSettled();
 
     int m_maxConcurrency;
