@@ -56,12 +56,12 @@ public:
         if (m_ahead->made && m_ahead->made->size() == size)
             return m_ahead->made.release();
         m_ahead->made.reset();
-        if (!m_firstMade && m_window && m_window->thread() == QThread::currentThread()) {
-            m_firstMade = true;
+        const bool first = !m_firstMade;
+        m_firstMade = true;
+        if (first && drawnOnUiThread()) {
             makeAhead(size);
             return new QOpenGLFramebufferObject(QSize(1, 1), QOpenGLFramebufferObjectFormat());
         }
-        m_firstMade = true;
         return new QOpenGLFramebufferObject(size, QOpenGLFramebufferObjectFormat());
     }
 
@@ -77,7 +77,7 @@ public:
             update();
             return;
         }
-        if (!m_attached && !m_contextAsked && m_window && m_window->thread() == QThread::currentThread()) {
+        if (!m_attached && !m_contextAsked && drawnOnUiThread()) {
             // drawn on the UI thread: the render context is made between frames, not in this one
             m_contextAsked = true;
             m_core->makeRenderContextAhead(mpvVideoItemGetProcAddress, nullptr, m_window);
@@ -95,6 +95,10 @@ public:
     }
 
 private:
+    // the window's render loop draws on the UI thread (the basic loop), where a frame's one-off
+    // costs hold the UI
+    bool drawnOnUiThread() const { return m_window && m_window->thread() == QThread::currentThread(); }
+
     // In a turn of its own, with the window's GL context current; the view's next frame asks for
     // a framebuffer of its size again and takes this one (or, when the window drew nothing in
     // between, makes its own then).
