@@ -23,6 +23,7 @@
 #include "framework/cell_list_model.h"
 #include "framework/qml_container.h"
 #include "framework/secret_store.h"
+#include "framework/sliced_incubation.h"
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
 #include "window_bench_main.h"
@@ -480,6 +481,8 @@ struct LiveBench {
         fw::provideContainer(engine, *cells);
         prepareViews();
         installPosterImages(engine);
+        // the app's engine builds what is made between frames in short slices of its own
+        fw::useSlicedIncubation(engine);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/bench/LiveWindow.qml")));

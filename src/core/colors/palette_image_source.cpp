@@ -18,6 +18,23 @@ fw::HttpClientOptions paletteHttpOptions()
     return options;
 }
 
+// The format the bytes' signature names, for the formats artwork comes in; empty for the rest.
+// A reader told its format goes straight to that handler: left to find it, it asks every image
+// plugin to look at the bytes first, and with the app's own plugins linked in, each such lookup
+// reads all their metadata again (a third of a logo's decode).
+QByteArray signedFormat(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QByteArrayLiteral("webp");
+    return {};
+}
+
 } // namespace
 
 struct NetworkPaletteImageSource::Impl {
@@ -41,7 +58,7 @@ QImage decodeImageAtWidth(const QByteArray &bytes, int width, QImage::Format for
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, signedFormat(bytes));
     reader.setAutoTransform(true);
     // compressed SVG cannot be looked into; plain SVG only when it draws from its own bytes
     const QByteArray kind = reader.format();

@@ -144,12 +144,13 @@ FocusScope {
         running: view.count === 0 && root.vm.loading && keptTiles.made < root.firstScreenTiles
         onMakeOne: keptTiles.makeSpare()
     }
-    // the tiles a scrolled screen holds at most: every row it cuts, Qt's share of the row after, and
-    // a row's more while a step hands the new row its tiles before the row leaving gives its own
+    // the tiles a scrolled screen holds at most: every row it cuts, the row past each edge whose
+    // cells take theirs ahead, and a row's more while a step hands the new row its tiles before
+    // the row leaving gives its own
     readonly property int scrolledScreenTiles: {
         if (view.cellHeight <= 0)
             return 0
-        const tiles = (Math.ceil(view.height / view.cellHeight) + 3) * root.metrics.columns
+        const tiles = (Math.ceil(view.height / view.cellHeight) + 4) * root.metrics.columns
         return root.listedChannels < 0 ? tiles : Math.min(tiles, root.listedChannels)
     }
     // once the first screen is on it, the tiles the first steps of a scroll take are made ahead:

@@ -86,20 +86,24 @@ void LiveTileCell::rename()
     m_named = held;
 }
 
-bool LiveTileCell::onScreen() const
+bool LiveTileCell::nearScreen() const
 {
     if (!m_view)
         return true;
-    const qreal top = m_view->property("contentY").toReal();
-    return y() + height() > top && y() < top + m_view->height();
+    // within a row of the view's edges: a grid makes the cells of a row coming in a few columns
+    // a step ahead of it, and each then takes its tile as it is made, rather than the whole
+    // row's tiles being handed out in the one step that brings the row in
+    const qreal ahead = height();
+    const qreal top = m_view->property("contentY").toReal() - ahead;
+    return y() + height() > top && y() < top + m_view->height() + 2 * ahead;
 }
 
 void LiveTileCell::hold()
 {
-    // the view keeps cells past its edges (a row before it lets it go, and its current cell
-    // wherever a scroll takes it): their tiles go back meanwhile, as those of the cells it lets
-    // go do, rather than being drawn off the view
-    setHolding(!m_pooled && onScreen());
+    // the view keeps cells further past its edges (its current cell wherever a scroll takes
+    // it): their tiles go back meanwhile, as those of the cells it lets go do, rather than being
+    // drawn off the view
+    setHolding(!m_pooled && nearScreen());
 }
 
 void LiveTileCell::componentComplete()

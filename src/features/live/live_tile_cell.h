@@ -65,7 +65,7 @@ protected:
 private Q_SLOTS:
     void parkedByView();
     void reusedByView();
-    // whether the cell holds a tile: not parked, and within the view
+    // whether the cell holds a tile: not parked, and within a row of the view
     void hold();
 
 private:
@@ -76,7 +76,7 @@ private:
     // view's scroll where it lies
     void watchView();
     void watchTile();
-    bool onScreen() const;
+    bool nearScreen() const;
 
     int m_index{-1};
     QVariant m_streamId;

@@ -179,17 +179,23 @@ Item {
                 continue;
             const QString expected = QStringLiteral("liveTile-") + cell->streamId().toString();
             const QRectF box = cell->mapRectToItem(view, QRectF(0, 0, cell->width(), cell->height()));
-            if (box.bottom() <= 0 || box.top() >= view->height()) {
+            // the cells within a row past the edges (Qt's share of the row coming) take their
+            // tiles ahead, one a step, as they are made
+            const bool inSight = box.bottom() > 0 && box.top() < view->height();
+            const bool ahead = !inSight && box.bottom() > -box.height() && box.top() < view->height() + box.height();
+            if (!inSight && !ahead) {
                 if (cell->tile())
-                    out.wrong << expected + QStringLiteral(" holds a tile past the view's edges");
+                    out.wrong << expected + QStringLiteral(" holds a tile more than a row past the view's edges");
                 continue;
             }
             QQuickItem *tile = cell->tile();
             if (!tile) {
-                out.wrong << expected + QStringLiteral(" has no tile");
+                if (inSight)
+                    out.wrong << expected + QStringLiteral(" has no tile");
                 continue;
             }
-            ++out.tiles;
+            if (inSight)
+                ++out.tiles;
             if (tile->objectName() != expected)
                 out.wrong << QStringLiteral("%1 answers to '%2'").arg(expected, tile->objectName());
             if (cell->isVisible() || !tile->isVisible() || tile->parentItem() != cell->parentItem() || tile->position() != cell->position())
@@ -208,13 +214,17 @@ Item {
         QQuickItem *cell;
         QQuickItem *tile;
     };
-    // the cells the view shows a channel in, with their tiles
-    std::vector<CellTile> shownTiles() const
+    // the cells the view shows a channel in (or, ahead: also those past its edges holding a
+    // tile), with their tiles
+    std::vector<CellTile> shownTiles(bool ahead = false) const
     {
         std::vector<CellTile> out;
-        for (LiveTileCell *cell : cells())
-            if (!cell->pooled() && cell->tile())
+        QQuickItem *view = grid() ? grid()->property("view").value<QQuickItem *>() : nullptr;
+        for (LiveTileCell *cell : cells()) {
+            const QRectF box = view ? cell->mapRectToItem(view, QRectF(0, 0, cell->width(), cell->height())) : QRectF();
+            if (!cell->pooled() && cell->tile() && (ahead || (box.bottom() > 0 && box.top() < view->height())))
                 out.push_back({cell, cell->tile()});
+        }
         return out;
     }
     // every tile the grid made, on a cell or spare
@@ -488,7 +498,7 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
     checkScrolledAndMirrored(view, {0.0, 433.5, 1800.0, bottom}, [&] {
         int resting = 0;
         QQuickItem *underlay = nullptr;
-        for (const auto &[cell, tile] : shownTiles()) {
+        for (const auto &[cell, tile] : shownTiles(true)) {
             if (!tile->property("resting").toBool())
                 continue;
             underlay = tile->property("underlay").value<QQuickItem *>();
@@ -609,7 +619,7 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
         EXPECT_TRUE(waitUntil([&] { return unpictured() <= 1; })) << unpictured() << " tiles not at rest";
         int pictured = 0;
         QQuickItem *underlay = nullptr;
-        for (const auto &[cell, tile] : shownTiles()) {
+        for (const auto &[cell, tile] : shownTiles(true)) {
             const std::string name = tile->objectName().toStdString();
             if (!tile->property("pictured").toBool())
                 continue;

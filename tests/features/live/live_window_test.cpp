@@ -471,7 +471,8 @@ TEST_F(LiveWindow, AScrolledGridShowsEachCellsChannelOnTheTilesItPassesOn)
     scrollTo(0);
     EXPECT_EQ(mismatched(), "") << "back at the top";
     EXPECT_TRUE(item(QStringLiteral("liveTile-5000")) != nullptr);
-    EXPECT_LE(int(tilesSeen.size()), firstScreen + 24) << "tiles made, from " << firstScreen << " on the first screen";
+    // a screen and the rows past its edges, which take their tiles ahead
+    EXPECT_LE(int(tilesSeen.size()), firstScreen + 30) << "tiles made, from " << firstScreen << " on the first screen";
 }
 
 // The guide moves its kept rows over the cells that scroll in: down a long category in small
