@@ -20,6 +20,7 @@
 #include "features/series/series_tile_source.h"
 #include "features/vod/movie_tile_source.h"
 #include "framework/qml_container.h"
+#include "framework/sliced_incubation.h"
 #include "framework/worker_pool.h"
 #include "shared/poster_image_provider.h"
 #include "shared/script_string_room.h"
@@ -223,6 +224,7 @@ VodGrid &vodGrid()
         p->engine.addImageProvider(QStringLiteral("poster"), p->provider);
         // as the app's views do
         tavoro::keepScriptStringRoom(p->engine);
+        tavoro::fw::useSlicedIncubation(p->engine);
         // the tiles tint the shell's ambient colour under the pointer, which reads the cells
         tavoro::fw::provideContainer(p->engine, p->cells);
         p->engine.addImportPath(QStringLiteral("qrc:/"));
