@@ -65,6 +65,7 @@ Rectangle {
             return
         if (now || (card.madeThisFrame < card.linesPerFrame && lineBudget.hasRoom())) {
             card.madeThisFrame += 1
+            heapPace.made()
             slot.active = true
         } else {
             slot.waiting = true
@@ -72,7 +73,17 @@ Rectangle {
         }
         lineFrames.again()
     }
+    // the lines kept grow the script heap: it is collected after a frame, in a turn of its own,
+    // before the engine would collect it in a line's making; the lines wanted meanwhile wait
+    ScriptHeapPacer {
+        id: heapPace
+        onCollected: lineFrames.again()
+    }
     function nextFrame() {
+        if (heapPace.collectSoon()) {
+            card.madeThisFrame = card.linesPerFrame
+            return
+        }
         card.madeThisFrame = 0
         lineBudget.renew()
         const waiting = card.waitingSlots
