@@ -21,11 +21,8 @@
 #include "frame_monitor.h"
 #include "perf_control.h"
 #include "framework/cell_list_model.h"
-#include "framework/qml_container.h"
 #include "framework/secret_store.h"
-#include "framework/sliced_incubation.h"
 #include "shared/app_theme.h"
-#include "shared/poster_image_provider.h"
 #include "window_bench_main.h"
 
 #include <QAbstractItemModel>
@@ -478,12 +475,8 @@ struct LiveBench {
         credential.username = panel.username();
         credential.password = panel.password();
         cells->read(credentialProvider.notifier()).set(credential);
-        fw::provideContainer(engine, *cells);
-        prepareViews();
-        installPosterImages(engine);
-        // the app's engine builds what is made between frames in short slices of its own
-        fw::useSlicedIncubation(engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        // as the app's engine is made
+        prepareEngine(engine, *cells);
         QQmlComponent component(&engine);
         component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/bench/LiveWindow.qml")));
         window = qobject_cast<QQuickWindow *>(component.create());

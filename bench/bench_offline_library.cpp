@@ -13,7 +13,6 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "features/downloads/offline_library_view_model.h"
-#include "framework/sliced_incubation.h"
 
 #include <QColor>
 #include <QDir>
@@ -106,10 +105,8 @@ Stage &stage()
             localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(p->storage.get(), [](auto *) {}))});
         p->keep = p->cells->listen(offlineDownloadsProvider, [](const QList<OfflineDownloadRecord> &) {});
         p->cells->read(activeProfileIdProvider.notifier()).activate("p1", *p->storage);
-        tavoro::prepareViews();
-        // the app's engine builds what is made between frames in short slices of its own
-        tavoro::fw::useSlicedIncubation(p->engine);
-        p->engine.addImportPath(QStringLiteral("qrc:/"));
+        // as the app's engine is made
+        tavoro::prepareEngine(p->engine, *p->cells);
         // the window has Qt's controls, the app's shared views, its theme and its texts loaded
         // before any page opens, as the app's window has (its dialog and toast hosts, its shell,
         // its content mirrored by the language): no page of the app is the first to load them

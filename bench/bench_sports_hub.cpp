@@ -21,7 +21,6 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "features/sports/cricket_hub_view_model.h"
-#include "framework/sliced_incubation.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -102,10 +101,8 @@ Stage &stage()
             cricketMatchesProvider.overrideWithValue(matches),
             cricketScreenMatchesProvider.overrideWithValue(matches)});
         p->cells->read(activeProfileIdProvider.notifier()).activate("p1", *p->storage);
-        tavoro::prepareViews();
-        // the app's engine builds what is made between frames in short slices of its own
-        tavoro::fw::useSlicedIncubation(p->engine);
-        p->engine.addImportPath(QStringLiteral("qrc:/"));
+        // as the app's engine is made
+        tavoro::prepareEngine(p->engine, *p->cells);
         // the window has Qt's controls, the app's shared views and its theme loaded before any
         // page opens, as the app's window has (its dialog and toast hosts, its shell): no page of
         // the app is the first to load them

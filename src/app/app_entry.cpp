@@ -311,7 +311,7 @@ void prepareViews()
     QGuiApplication::setFont(font);
 }
 
-bool loadViews(QQmlApplicationEngine &engine, const QUrl &url, fw::ProviderContainer &cells)
+void prepareEngine(QQmlEngine &engine, fw::ProviderContainer &cells)
 {
     prepareViews();
     fw::useSlicedIncubation(engine);
@@ -319,8 +319,13 @@ bool loadViews(QQmlApplicationEngine &engine, const QUrl &url, fw::ProviderConta
     installGuardedNetworkAccess(engine);
     installPosterImages(engine);
     keepScriptStringRoom(engine);
-    installSharedGlContext();
     engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+bool loadViews(QQmlApplicationEngine &engine, const QUrl &url, fw::ProviderContainer &cells)
+{
+    prepareEngine(engine, cells);
+    installSharedGlContext();
     engine.load(url);
     return !engine.rootObjects().isEmpty();
 }
@@ -399,13 +404,7 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
 {
     // the graphics driver starts while the views' types compile, if nobody started it
     startWantedSharedGlContext();
-    prepareViews();
-    fw::useSlicedIncubation(engine);
-    fw::provideContainer(engine, session.container());
-    installGuardedNetworkAccess(engine);
-    installPosterImages(engine);
-    keepScriptStringRoom(engine);
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    prepareEngine(engine, session.container());
     const QUrl root(QStringLiteral("qrc:/TavoroTV/App/Main.qml"));
     // The views' types load and compile (imports, plugins) while the graphics driver may still be
     // starting: the engine keeps them, and the window is only made after the context is in.

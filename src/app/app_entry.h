@@ -9,6 +9,7 @@
 
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QQmlEngine;
 class QQuickWindow;
 class QUrl;
 
@@ -36,6 +37,12 @@ TAVORO_APP_EXPORT bool graphicalSessionAvailable();
 // Registers the typefaces the views are set in and makes Inter the default font. Needs the
 // application object.
 TAVORO_APP_EXPORT void prepareViews();
+
+// Gives an engine what the app's engine has before it loads a view: the views prepared, building
+// between frames in slices, the state container, network access kept to what may be reached,
+// the poster images, room for its strings, the app's import path (benchmarks of a screen make
+// theirs so too).
+TAVORO_APP_EXPORT void prepareEngine(QQmlEngine &engine, fw::ProviderContainer &cells);
 
 // Sets up import paths and the views, then loads the QML file at url (tools such as the
 // component gallery load their own root this way).
