@@ -1,6 +1,6 @@
 // Xtream catalogue download and decode against the loopback panel. Aims, on one core:
 // - while a 50 MB live list is received and decoded, the event-loop thread is never blocked for
-//   more than 50 ms; the same list decoded to records in under 250 ms of worker time;
+//   more than 16 ms; the same list decoded to records in under 250 ms of worker time;
 // - a whole film list of 300,000 entries (about 150 MB) split into per-category lines in under
 //   1 s of worker time, the event-loop thread never blocked for more than 16 ms, peak memory under
 //   twice the result;
@@ -132,7 +132,7 @@ qint64 benchXtreamThreadCpuUs()
 
 // The event-loop thread ticks every millisecond while the list downloads and decodes; the longest
 // stretch between two ticks is how long the interface would have been frozen.
-// worst_ui_busy_ms: the thread's own work in that stretch (the aim: at most 50 ms);
+// worst_ui_busy_ms: the thread's own work in that stretch (the aim: at most 16 ms, under a frame);
 // worst_ui_gap_ms: wall time, which on a loaded machine also holds time spent waiting for a processor.
 static void BM_LiveListOf50MbKeepsEventLoopResponsive(benchmark::State &state)
 {
@@ -178,8 +178,8 @@ static void BM_LiveListOf50MbKeepsEventLoopResponsive(benchmark::State &state)
     state.counters["records"] = double(records);
     state.counters["worst_ui_busy_ms"] = double(worstBusyUs) / 1000.0;
     state.counters["worst_ui_gap_ms"] = double(worstGapMs);
-    if (worstBusyUs > 50 * 1000)
-        state.SkipWithError("the event-loop thread was busy for more than 50 ms at a stretch");
+    if (worstBusyUs > 16 * 1000)
+        state.SkipWithError("the event-loop thread was busy for more than 16 ms at a stretch");
 }
 BENCHMARK(BM_LiveListOf50MbKeepsEventLoopResponsive)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(50);
 

@@ -447,9 +447,19 @@ QCoro::Task<fw::HttpResponse> XtreamClient::sendSpooled(fw::HttpRequest request,
         response = co_await sending;
         if (keep)
             co_return response;
-        QFile body(path);
-        if (body.open(QIODevice::ReadOnly))
-            response.body = body.readAll();
+        // read and removed on a worker: a provider's 50 MB list read on the event loop's thread
+        // held it for 35 ms
+        auto reading = fw::runInBackground(fw::WorkerPool::shared(), path, [](const QString &file) {
+            QByteArray bytes;
+            {
+                QFile body(file);
+                if (body.open(QIODevice::ReadOnly))
+                    bytes = body.readAll();
+            }
+            QFile::remove(file);
+            return bytes;
+        });
+        response.body = co_await reading;
         response.filePath.clear();
     } catch (...) {
         failure = std::current_exception();

@@ -283,6 +283,27 @@ TEST_F(WholeListPanelTest, MatchesThePerCategoryDownloadsEntryForEntry)
     }
 }
 
+TEST_F(WholeListPanelTest, AListReadBackFromItsFileArrivesWholeAndLeavesNoFileBehind)
+{
+    const FakeCatalogShape shape{"vod", 3000, 12};
+    panel.setGeneratedCatalog(shape);
+    tavoro::testing::TempDir spool;
+    XtreamClientOptions options;
+    options.spoolDir = spool.path();
+    XtreamService spooling(std::make_shared<XtreamClient>(credential().baseUrl(), options), credential());
+    const QString id = *idsOf(shape).cbegin();
+    QStringList spooled;
+    for (const Movie &m : runTask(spooling.getVodStreams(id)))
+        spooled.append(m.toJsonText());
+    QStringList direct;
+    for (const Movie &m : runTask(service().getVodStreams(id)))
+        direct.append(m.toJsonText());
+    EXPECT_EQ(spooled.size(), 3000 / 12);
+    EXPECT_EQ(spooled, direct);
+    EXPECT_TRUE(QDir(spool.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(spool.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+}
+
 TEST_F(WholeListPanelTest, TheDownloadedAnswerLeavesNoFileBehind)
 {
     const FakeCatalogShape shape{"vod", 3000, 12};
