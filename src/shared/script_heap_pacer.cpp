@@ -15,6 +15,12 @@ void ScriptHeapPacer::made(int count)
     m_since += added;
 }
 
+void ScriptHeapPacer::restart()
+{
+    m_inAll = 0;
+    m_since = 0;
+}
+
 bool ScriptHeapPacer::collectSoon()
 {
     if (m_turn.isActive())

@@ -25,6 +25,9 @@ public:
 
     // `count` more rows made
     Q_INVOKABLE void made(int count = 1);
+    // The view's rows went and it makes them anew: counted from none again, so the new rows are
+    // paced as the first were (the old ones' garbage goes with the first collection).
+    Q_INVOKABLE void restart();
     // Whether a collection is due or under way: it then runs on the loop's next turn of timers
     // and `collected` follows; the view makes nothing more before it.
     Q_INVOKABLE bool collectSoon();

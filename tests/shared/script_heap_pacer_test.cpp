@@ -54,6 +54,16 @@ TEST(ScriptHeapPacer, ACollectionIsDueAtHalfAgainTheRowsMadeBeforeAndNeverBelowT
     EXPECT_EQ(pacer.madeInAll(), 135);
 }
 
+TEST(ScriptHeapPacer, RowsMadeAnewArePacedAsTheFirstWere)
+{
+    ScriptHeapPacer pacer;
+    EXPECT_TRUE(dueAfter(pacer, 200));
+    EXPECT_FALSE(dueAfter(pacer, ScriptHeapPacer::least)) << "200 before: 100 more";
+    pacer.restart();
+    EXPECT_EQ(pacer.madeInAll(), 0);
+    EXPECT_TRUE(dueAfter(pacer, ScriptHeapPacer::least));
+}
+
 TEST(ScriptHeapPacer, ADueCollectionRunsOnceOnALaterTurnAndAsksMeanwhileWait)
 {
     QQmlEngine engine;

@@ -237,6 +237,7 @@ Rectangle {
             return block
         })
         card.keptFixture = kept
+        heapPace.restart()
         card.madeAhead = 0
         card.madeOrders = []
         card.slots = []
