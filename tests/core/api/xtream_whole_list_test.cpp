@@ -254,6 +254,16 @@ protected:
             m_service = std::make_unique<XtreamService>(std::make_shared<XtreamClient>(credential().baseUrl()), credential());
         return *m_service;
     }
+    // a service whose list answers go to files in the spool folder on their way
+    std::unique_ptr<XtreamService> spooling()
+    {
+        XtreamClientOptions options;
+        options.spoolDir = spool.path();
+        return std::make_unique<XtreamService>(std::make_shared<XtreamClient>(credential().baseUrl(), options), credential());
+    }
+    // what the spool folder still holds
+    QStringList spooledFiles() const { return QDir(spool.path()).entryList(QDir::Files | QDir::Hidden); }
+    tavoro::testing::TempDir spool;
     QSet<QString> idsOf(const FakeCatalogShape &shape)
     {
         QSet<QString> ids;
@@ -287,37 +297,27 @@ TEST_F(WholeListPanelTest, AListReadBackFromItsFileArrivesWholeAndLeavesNoFileBe
 {
     const FakeCatalogShape shape{"vod", 3000, 12};
     panel.setGeneratedCatalog(shape);
-    tavoro::testing::TempDir spool;
-    XtreamClientOptions options;
-    options.spoolDir = spool.path();
-    XtreamService spooling(std::make_shared<XtreamClient>(credential().baseUrl(), options), credential());
     const QString id = *idsOf(shape).cbegin();
     QStringList spooled;
-    for (const Movie &m : runTask(spooling.getVodStreams(id)))
+    for (const Movie &m : runTask(spooling()->getVodStreams(id)))
         spooled.append(m.toJsonText());
     QStringList direct;
     for (const Movie &m : runTask(service().getVodStreams(id)))
         direct.append(m.toJsonText());
     EXPECT_EQ(spooled.size(), 3000 / 12);
     EXPECT_EQ(spooled, direct);
-    EXPECT_TRUE(QDir(spool.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
-        << QDir(spool.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    EXPECT_TRUE(spooledFiles().isEmpty()) << spooledFiles().join(u' ').toStdString();
 }
 
 TEST_F(WholeListPanelTest, TheDownloadedAnswerLeavesNoFileBehind)
 {
     const FakeCatalogShape shape{"vod", 3000, 12};
     panel.setGeneratedCatalog(shape);
-    tavoro::testing::TempDir spool;
-    XtreamClientOptions options;
-    options.spoolDir = spool.path();
-    XtreamService spooling(std::make_shared<XtreamClient>(credential().baseUrl(), options), credential());
-    const auto whole = runTask(spooling.getVodStreamsWhole(idsOf(shape), 512 << 20));
+    const auto whole = runTask(spooling()->getVodStreamsWhole(idsOf(shape), 512 << 20));
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->totalRows, 3000);
     // its blocks are freed on a worker once read; its name is gone as soon as it is being read
-    EXPECT_TRUE(QDir(spool.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
-        << QDir(spool.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    EXPECT_TRUE(spooledFiles().isEmpty()) << spooledFiles().join(u' ').toStdString();
 }
 
 TEST_F(WholeListPanelTest, XuiListingOncePerCategoryIsNoticed)
