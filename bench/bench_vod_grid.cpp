@@ -19,11 +19,8 @@
 #include "shared/library/library_tile_model.h"
 #include "features/series/series_tile_source.h"
 #include "features/vod/movie_tile_source.h"
-#include "framework/qml_container.h"
-#include "framework/sliced_incubation.h"
 #include "framework/worker_pool.h"
 #include "shared/poster_image_provider.h"
-#include "shared/script_string_room.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -218,16 +215,13 @@ VodGrid &vodGrid()
         for (tavoro::Series &s : p->shows)
             s.cover = p->server.baseUrl() + QStringLiteral("/posters/%1.bmp").arg(s.seriesId);
         p->cache = std::make_unique<tavoro::PosterDiskCache>(tavoro::PosterDiskCache::Options{p->dir.path(), std::nullopt, &p->pool});
-        tavoro::prepareViews();
+        // as the app's engine is made (the tiles tint the shell's ambient colour under the pointer,
+        // which reads the cells), its posters read through the benchmark's own cache
+        tavoro::prepareEngine(p->engine, p->cells);
+        p->engine.removeImageProvider(QStringLiteral("poster"));
         p->provider = new tavoro::PosterImageProvider(p->cache.get());
         p->provider->setByteLimit(kDecodedLimit);
         p->engine.addImageProvider(QStringLiteral("poster"), p->provider);
-        // as the app's views do
-        tavoro::keepScriptStringRoom(p->engine);
-        tavoro::fw::useSlicedIncubation(p->engine);
-        // the tiles tint the shell's ambient colour under the pointer, which reads the cells
-        tavoro::fw::provideContainer(p->engine, p->cells);
-        p->engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&p->engine);
         component.setData(kGridQml, QUrl(QStringLiteral("qrc:/bench/VodGrid.qml")));
         p->window = qobject_cast<QQuickWindow *>(component.create());
