@@ -9,9 +9,11 @@
 #include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/tmdb_key_source.h"
 #include "core/caches/poster_disk_cache.h"
+#include "core/caches/poster_palette_image_source.h"
 #include "core/caches/startup_cache_housekeeping.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/profile_catalog_cleanup.h"
+#include "core/colors/color_extractor.h"
 #include "core/libmpv/libmpv_loader.h"
 #include "core/observability/crash_spool.h"
 #include "core/observability/environmental_failure.h"
@@ -318,6 +320,9 @@ void prepareEngine(QQmlEngine &engine, fw::ProviderContainer &cells)
     fw::provideContainer(engine, cells);
     installGuardedNetworkAccess(engine);
     installPosterImages(engine);
+    // colours are taken from artwork read through the same poster cache: a logo shown with its
+    // tint is fetched once, not once for each
+    ColorExtractor::setImageSource(std::make_shared<PosterPaletteImageSource>(PosterDiskCache::instance()));
     keepScriptStringRoom(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
 }

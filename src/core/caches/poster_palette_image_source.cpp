@@ -4,23 +4,30 @@
 #include "poster_disk_cache.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace tavoro {
+
+namespace {
+
+QByteArray readWhole(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+} // namespace
 
 QCoro::Task<QByteArray> PosterPaletteImageSource::imageBytes(QString url, fw::CancelToken token)
 {
     if (token.isCancelled())
         throw fw::JobCancelled();
-    // A file stored in an earlier run is read without a download, as the image view does.
-    const std::optional<QString> file = co_await m_cache.fileFor(url);
-    if (file && QFileInfo::exists(*file)) {
-        QFile in(*file);
-        if (in.open(QIODevice::ReadOnly)) {
-            QByteArray bytes = in.readAll();
-            if (!bytes.isEmpty())
-                co_return bytes;
-        }
+    // A file stored in an earlier run is read without a download, as the image view does, and
+    // on the pool: a screen of new tiles asks for a screen of colours at once.
+    if (const std::optional<QString> file = co_await m_cache.fileFor(url)) {
+        auto reading = fw::runInBackground(fw::WorkerPool::shared(), *file, &readWhole);
+        QByteArray bytes = co_await std::move(reading);
+        if (!bytes.isEmpty())
+            co_return bytes;
     }
     QByteArray bytes = co_await m_cache.fetch(url);
     // The shared download is not aborted for one caller; its result is just not used.

@@ -1,6 +1,6 @@
 // What colour extraction needs of the poster disk cache: the encoded bytes of an image URL,
-// from the cache when it has them, else downloaded (and kept). Until the poster cache plugs in,
-// NetworkPaletteImageSource downloads every time.
+// from the cache when it has them, else downloaded (and kept). The application gives its poster
+// cache's (PosterPaletteImageSource); without one, NetworkPaletteImageSource downloads every time.
 #pragma once
 
 #include "framework/cancel_token.h"
