@@ -27,6 +27,7 @@
 
 #include <QAbstractItemModel>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
@@ -57,6 +58,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // Qt's object hooks (the table debuggers use): the bench counts the objects made while scrolling.
@@ -836,10 +838,32 @@ void BM_LiveGuideOpens(benchmark::State &state)
 }
 BENCHMARK(BM_LiveGuideOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The software rasteriser's threads' CPU time so far (llvmpipe's, by their names), in ms: what
+// the frames cost it, which the UI thread waits on at the frame's end.
+double lpCpuMs()
+{
+    double total = 0;
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(t + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("llvmpipe"))
+            continue;
+        QFile stat(tasks.filePath(t + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // after the name: state, ppid, ... utime (12th), stime (13th), in clock ticks
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (f.size() > 12)
+            total += (f[11].toDouble() + f[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+}
 // Scrolls 40 px a frame. Past the first screen the view has all the tiles it needs: it should
 // make none (a delegate reused, or a grid cell taking a spare tile), and few other objects.
 void measureScroll(benchmark::State &state, LiveBench &b, const QString &subject)
 {
+    const double lp0 = lpCpuMs();
     tavoro::testing::ScreenFrames frames(b.window);
     qreal y = 0;
     int most = 0;
@@ -896,6 +920,7 @@ void measureScroll(benchmark::State &state, LiveBench &b, const QString &subject
     state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
     reportSteps(state, b.steps.stopRecording(), b.steps.presentSeen());
     state.counters["delegates_alive_at_most"] = most;
+    state.counters["lp_cpu_ms_per_frame"] = (lpCpuMs() - lp0) / std::max<qint64>(1, state.iterations());
     state.counters["delegates_made_first_screen"] = delegatesFirstScreen;
     state.counters["delegates_made_after_first_screen"] = delegatesAfter;
     // the grid's delegates are light cells that take a spare tile: no tile should be made
@@ -927,6 +952,7 @@ BENCHMARK(BM_LiveSmoothScroll<1>)->Name("BM_LiveGuideSmoothScroll")->Unit(benchm
 // Frames asked for with nothing changed, each waited for until swapped.
 void measureIdleFrames(benchmark::State &state, LiveBench &b)
 {
+    const double lp0 = lpCpuMs();
     QElapsedTimer timer;
     timer.start();
     const qint64 renderedBefore = b.renderedNs;
@@ -936,6 +962,7 @@ void measureIdleFrames(benchmark::State &state, LiveBench &b)
     }
     state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
     state.counters["rendering_ms_per_frame"] = double(b.renderedNs - renderedBefore) / 1e6 / std::max<qint64>(1, state.iterations());
+    state.counters["lp_cpu_ms_per_frame"] = (lpCpuMs() - lp0) / std::max<qint64>(1, state.iterations());
     reportSteps(state, b.steps.stopRecording(), b.steps.presentSeen());
 }
 
