@@ -3,19 +3,7 @@
 #include "framework/background_job.h"
 #include "poster_disk_cache.h"
 
-#include <QFile>
-
 namespace tavoro {
-
-namespace {
-
-QByteArray readWhole(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-} // namespace
 
 QCoro::Task<QByteArray> PosterPaletteImageSource::imageBytes(QString url, fw::CancelToken token)
 {
@@ -23,12 +11,8 @@ QCoro::Task<QByteArray> PosterPaletteImageSource::imageBytes(QString url, fw::Ca
         throw fw::JobCancelled();
     // A file stored in an earlier run is read without a download, as the image view does, and
     // on the pool: a screen of new tiles asks for a screen of colours at once.
-    if (const std::optional<QString> file = co_await m_cache.fileFor(url)) {
-        auto reading = fw::runInBackground(fw::WorkerPool::shared(), *file, &readWhole);
-        QByteArray bytes = co_await std::move(reading);
-        if (!bytes.isEmpty())
-            co_return bytes;
-    }
+    if (std::optional<QByteArray> stored = co_await m_cache._readStored(url); stored && !stored->isEmpty())
+        co_return *stored;
     QByteArray bytes = co_await m_cache.fetch(url);
     // The shared download is not aborted for one caller; its result is just not used.
     if (token.isCancelled())
