@@ -134,17 +134,14 @@ Item {
                 color: face.glassColor
             }
             // the halo in the logo's colour, brighter while active
-            Rectangle {
+            LiveTileHalo {
                 id: halo
                 anchors.fill: parent
                 radius: Theme.borderRadius
                 opacity: face.haloOpacity
                 Behavior on opacity { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
-                gradient: Gradient {
-                    GradientStop { position: face.haloStops[0][0]; color: Theme.withAlpha(face.logoTint !== null ? face.logoTint.tint : face.tint, face.haloStops[0][1]) }
-                    GradientStop { position: face.haloStops[1][0]; color: Theme.withAlpha(face.logoTint !== null ? face.logoTint.tint : face.tint, face.haloStops[1][1]) }
-                    GradientStop { position: face.haloStops[2][0]; color: Theme.withAlpha(face.logoTint !== null ? face.logoTint.tint : face.tint, face.haloStops[2][1]) }
-                }
+                color: face.logoTint !== null ? face.logoTint.tint : face.tint
+                stops: face.haloStops
             }
             Item {
                 width: parent.width
@@ -198,6 +195,8 @@ Item {
             // each surface is laid over the face wherever it is drawn: in the underlay it is
             // placed at the face's place there and scaled about the face's centre
             readonly property bool under: face.underlay !== null
+            // the halo's strength as it fades, for the pictures that draw it in its place
+            readonly property real haloFade: halo.opacity
             readonly property Item home: under ? face.underlay : surfaceRoot
             readonly property real atX: under ? face.underlayX : 0
             readonly property real atY: under ? face.underlayY : 0
@@ -244,7 +243,7 @@ Item {
                 color: face.glassColor
             }
             // the halo in the logo's colour, brighter while active
-            Rectangle {
+            LiveTileHalo {
                 id: halo
                 objectName: "tileHalo"
                 parent: surfaceRoot.home
@@ -262,11 +261,8 @@ Item {
                 radius: Theme.borderRadius
                 opacity: face.haloOpacity
                 Behavior on opacity { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
-                gradient: Gradient {
-                    GradientStop { position: face.haloStops[0][0]; color: halo.visible ? Theme.withAlpha(halo.glow, face.haloStops[0][1]) : "transparent" }
-                    GradientStop { position: face.haloStops[1][0]; color: halo.visible ? Theme.withAlpha(halo.glow, face.haloStops[1][1]) : "transparent" }
-                    GradientStop { position: face.haloStops[2][0]; color: halo.visible ? Theme.withAlpha(halo.glow, face.haloStops[2][1]) : "transparent" }
-                }
+                color: halo.visible ? halo.glow : "transparent"
+                stops: face.haloStops
             }
             Item {
                 objectName: "tileLogoArea"
@@ -362,12 +358,15 @@ Item {
                         scale: surfaceRoot.grow
                         visible: surfaceRoot.pictures && surfaceRoot.shown
                         source: visible ? face.gridPictures.logoBase : null
-                        // the halo over the glass in the same pass: the grid's picture of it in white,
-                        // tinted as the halo's gradient takes the tint (one gone, while fading out, as black)
-                        overlay: visible ? face.gridPictures.logoHalo : null
-                        overlayRect: Qt.rect(reachSide - 2, reachTop - 2, Math.ceil(face.width + 4), Math.ceil(face.height + 4))
-                        overlayTintFrom: face.logoTint
-                        overlayOpacity: halo.opacity
+                        // the halo over the glass in the same pass, tinted as the halo's gradient
+                        // takes the tint (one gone, while fading out, as black)
+                        halo: Qt.rect(reachSide, reachTop, face.width, face.height)
+                        haloRadius: Theme.borderRadius
+                        haloStops: stops
+                        haloTintFrom: face.logoTint
+                        haloOpacity: surfaceRoot.haloFade
+                        readonly property var stops: base !== null ? base.haloStops.map(function(stop) {
+                            return Qt.point(reachTop + stop[0] * face.height, stop[1]) }) : []
                         // where the glass, the shadow under it and the halo over it are plain
                         // colours down the tile: filled so, not sampled, by the core below
                         readonly property var base: face.gridPictures ? face.gridPictures.logoBaseCore : null
@@ -388,15 +387,14 @@ Item {
                         scale: basePicture.scale
                         visible: basePicture.visible
                         source: basePicture.source
-                        overlay: basePicture.overlay
-                        overlayRect: basePicture.overlayRect
-                        overlayTintFrom: face.logoTint
-                        overlayOpacity: halo.opacity
+                        halo: basePicture.halo
+                        haloRadius: basePicture.haloRadius
+                        haloStops: basePicture.stops
+                        haloTintFrom: face.logoTint
+                        haloOpacity: surfaceRoot.haloFade
                         core: basePicture.core
                         ringDrawn: false
                         coreLayers: basePicture.base !== null ? basePicture.base.coreLayers : []
-                        coreOverlay: basePicture.base !== null ? basePicture.base.haloStops.map(function(stop) {
-                            return Qt.point(basePicture.reachTop + stop[0] * face.height, stop[1]) }) : []
                     }
                     LiveTilePicture {
                         objectName: "tileCaptionPicture"

@@ -25,13 +25,12 @@ Item {
     property bool allLayouts: true
     // by LiveTileFace.captionKind; null for a picture not made yet
     readonly property var sources: [kind0, kind1.item, kind2.item, kind3.item]
-    // what every resting tile with a logo shares of its surfaces, apart from its logo: its shadow
-    // and glass, its caption band by caption layout, and its halo and hairline in white, which
-    // each tile tints. Made once a tile with a logo rests here (logos), after the first frame;
+    // what every resting tile with a logo shares of its surfaces, apart from its logo and halo
+    // (which each tile draws over the glass in its own tint): its shadow and glass, its caption
+    // band by caption layout, and its hairline in white, which each tile tints. Made once a tile with a logo rests here (logos), after the first frame;
     // until then such tiles draw those surfaces themselves
     property bool logos: false
     readonly property Item logoBase: logoPictures.item ? logoPictures.item.base : null
-    readonly property Item logoHalo: logoPictures.item ? logoPictures.item.halo : null
     // the face the base picture is drawn from: its colours where the picture is plain
     readonly property Item logoBaseCore: logoPictures.item ? logoPictures.item.base.face : null
     readonly property Item logoHairline: logoPictures.item ? logoPictures.item.hairline : null
@@ -115,7 +114,6 @@ Item {
         active: frames.logos && frames.allLayouts
         sourceComponent: Item {
             readonly property Item base: base
-            readonly property Item halo: halo
             readonly property Item hairline: hairline
             readonly property var captions: [caption0, caption1, caption2, caption3]
             LogoPicture {
@@ -126,15 +124,6 @@ Item {
                 hairlineDrawn: false
                 area: Qt.rect(-frames.reachSide, -frames.reachTop, Math.ceil(frames.tileWidth + 2 * frames.reachSide),
                               Math.ceil(frames.tileHeight + frames.reachTop + frames.reachBottom))
-            }
-            LogoPicture {
-                id: halo
-                glassDrawn: false
-                captionDrawn: false
-                hairlineDrawn: false
-                // the halo's smoothed edge reaches half a pixel out, and a tile's glass picture
-                // samples past it: the picture's edge is clear
-                area: Qt.rect(-2, -2, Math.ceil(frames.tileWidth + 4), Math.ceil(frames.tileHeight + 4))
             }
             LogoPicture {
                 id: hairline

@@ -149,32 +149,34 @@ private:
     TexColorMaterial m_material;
 };
 
-// The overlay's picture over the plain one in one draw: a quad over the item, each corner with
-// its point in both textures and the overlay's tint.
-struct OverVertex {
+// The picture with the tinted halo over it in one draw: each corner with its point in the
+// texture, where it lies from the halo's centre, the halo's half size, corners and alpha there,
+// and the halo's tint.
+struct HaloVertex {
     float x, y;
     float u, v;
-    float overU, overV;
+    float localX, localY;
+    float halfWidth, halfHeight, radius, alpha;
     unsigned char r, g, b, a; // premultiplied
 };
 
-const QSGGeometry::AttributeSet &overAttributes()
+const QSGGeometry::AttributeSet &haloAttributes()
 {
     static const QSGGeometry::Attribute attributes[] = {
         QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
         QSGGeometry::Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
         QSGGeometry::Attribute::createWithAttributeType(2, 2, QSGGeometry::FloatType, QSGGeometry::TexCoord1Attribute),
-        QSGGeometry::Attribute::createWithAttributeType(3, 4, QSGGeometry::UnsignedByteType, QSGGeometry::ColorAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(3, 4, QSGGeometry::FloatType, QSGGeometry::TexCoord2Attribute),
+        QSGGeometry::Attribute::createWithAttributeType(4, 4, QSGGeometry::UnsignedByteType, QSGGeometry::ColorAttribute),
     };
-    static const QSGGeometry::AttributeSet set = {4, sizeof(OverVertex), attributes};
+    static const QSGGeometry::AttributeSet set = {5, sizeof(HaloVertex), attributes};
     return set;
 }
 
-class OverMaterial : public QSGMaterial {
+class HaloMaterial : public QSGMaterial {
 public:
-    OverMaterial() { setFlag(Blending); }
-    QSGTexture *under = nullptr; // not owned
-    QSGTexture *over = nullptr;  // not owned
+    HaloMaterial() { setFlag(Blending); }
+    QSGTexture *texture = nullptr; // not owned
 
     QSGMaterialType *type() const override
     {
@@ -184,21 +186,19 @@ public:
     QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override;
     int compare(const QSGMaterial *other) const override
     {
-        const auto *o = static_cast<const OverMaterial *>(other);
-        if (under != o->under)
-            return under < o->under ? -1 : 1;
-        if (over != o->over)
-            return over < o->over ? -1 : 1;
+        const auto *o = static_cast<const HaloMaterial *>(other);
+        if (texture != o->texture)
+            return texture < o->texture ? -1 : 1;
         return 0;
     }
 };
 
-class OverShader : public QSGMaterialShader {
+class HaloShader : public QSGMaterialShader {
 public:
-    OverShader()
+    HaloShader()
     {
-        setShaderFileName(VertexStage, QStringLiteral(":/TavoroTV/Live/shaders/overpicture.vert.qsb"));
-        setShaderFileName(FragmentStage, QStringLiteral(":/TavoroTV/Live/shaders/overpicture.frag.qsb"));
+        setShaderFileName(VertexStage, QStringLiteral(":/TavoroTV/Live/shaders/haloring.vert.qsb"));
+        setShaderFileName(FragmentStage, QStringLiteral(":/TavoroTV/Live/shaders/haloring.frag.qsb"));
     }
     bool updateUniformData(RenderState &state, QSGMaterial *, QSGMaterial *) override
     {
@@ -206,17 +206,98 @@ public:
     }
     void updateSampledImage(RenderState &state, int binding, QSGTexture **texture, QSGMaterial *material, QSGMaterial *) override
     {
-        auto *m = static_cast<OverMaterial *>(material);
-        QSGTexture *t = binding == 1 ? m->under : binding == 2 ? m->over : nullptr;
+        QSGTexture *t = binding == 1 ? static_cast<HaloMaterial *>(material)->texture : nullptr;
         if (t)
             t->commitTextureOperations(state.rhi(), state.resourceUpdateBatch());
         *texture = t;
     }
 };
 
-QSGMaterialShader *OverMaterial::createShader(QSGRendererInterface::RenderMode) const
+QSGMaterialShader *HaloMaterial::createShader(QSGRendererInterface::RenderMode) const
 {
-    return new OverShader;
+    return new HaloShader;
+}
+
+// The halo alone: each corner with where it lies from the halo's centre, the halo's half size,
+// corners and alpha there, and its colour.
+struct HaloFillVertex {
+    float x, y;
+    float localX, localY;
+    float halfWidth, halfHeight, radius, alpha;
+    unsigned char r, g, b, a; // premultiplied
+};
+
+const QSGGeometry::AttributeSet &haloFillAttributes()
+{
+    static const QSGGeometry::Attribute attributes[] = {
+        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(2, 4, QSGGeometry::FloatType, QSGGeometry::TexCoord1Attribute),
+        QSGGeometry::Attribute::createWithAttributeType(3, 4, QSGGeometry::UnsignedByteType, QSGGeometry::ColorAttribute),
+    };
+    static const QSGGeometry::AttributeSet set = {4, sizeof(HaloFillVertex), attributes};
+    return set;
+}
+
+class HaloFillMaterial : public QSGMaterial {
+public:
+    HaloFillMaterial() { setFlag(Blending); }
+    QSGMaterialType *type() const override
+    {
+        static QSGMaterialType type;
+        return &type;
+    }
+    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override;
+    int compare(const QSGMaterial *) const override { return 0; }
+};
+
+class HaloFillShader : public QSGMaterialShader {
+public:
+    HaloFillShader()
+    {
+        setShaderFileName(VertexStage, QStringLiteral(":/TavoroTV/Live/shaders/halofill.vert.qsb"));
+        setShaderFileName(FragmentStage, QStringLiteral(":/TavoroTV/Live/shaders/halofill.frag.qsb"));
+    }
+    bool updateUniformData(RenderState &state, QSGMaterial *, QSGMaterial *) override
+    {
+        return updateMatrixAndOpacity(state);
+    }
+};
+
+QSGMaterialShader *HaloFillMaterial::createShader(QSGRendererInterface::RenderMode) const
+{
+    return new HaloFillShader;
+}
+
+// The halo's alpha at y, from its points (y, alpha) by y: straight between them, and as the
+// nearest one past either end.
+float haloAlphaAt(const QList<QPointF> &points, qreal y)
+{
+    if (points.isEmpty())
+        return 0.f;
+    if (y <= points.first().x())
+        return float(points.first().y());
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF a = points[i - 1], b = points[i];
+        if (y <= b.x())
+            return float(b.x() > a.x() ? a.y() + (b.y() - a.y()) * (y - a.x()) / (b.x() - a.x()) : b.y());
+    }
+    return float(points.last().y());
+}
+
+// rect cut across at each of the points' y within it: the halo's alpha is straight down each part
+QList<QRectF> cutAtPoints(const QRectF &rect, const QList<QPointF> &points)
+{
+    QList<QRectF> out;
+    qreal top = rect.top();
+    for (const QPointF &p : points) {
+        if (p.x() > top && p.x() < rect.bottom()) {
+            out.append(QRectF(QPointF(rect.left(), top), QPointF(rect.right(), p.x())));
+            top = p.x();
+        }
+    }
+    out.append(QRectF(QPointF(rect.left(), top), rect.bottomRight()));
+    return out;
 }
 
 // The rect less the core (a rect inside it): the bands above and below it across the whole
@@ -253,9 +334,9 @@ struct Premultiplied {
     }
 };
 
-// The core's plain colours: a strip down it with a row of two points at its top and bottom and
-// at each of the overlay's points between, which the fill runs straight between as the
-// overlay's alpha does.
+// The core's plain colours under the halo: a strip down it with a row of two points at its top
+// and bottom and at each of the halo's points between, which the fill runs straight between as
+// the halo's alpha does.
 class CoreNode final : public QSGGeometryNode {
 public:
     CoreNode() : m_geometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0)
@@ -264,43 +345,20 @@ public:
         setGeometry(&m_geometry);
         setMaterial(&m_material);
     }
-    void place(const QRectF &core, const Premultiplied &under, const QColor &tint, const QList<QPointF> &overlay)
+    void place(const QRectF &core, const Premultiplied &under, const QColor &tint, const QList<QPointF> &halo)
     {
-        QList<qreal> rows{core.top()};
-        for (const QPointF &p : overlay)
-            if (p.x() > core.top() && p.x() < core.bottom())
-                rows.append(p.x());
-        rows.append(core.bottom());
-        const auto alphaAt = [&](qreal y) -> float {
-            if (overlay.isEmpty())
-                return 0.f;
-            if (y <= overlay.first().x())
-                return float(overlay.first().y());
-            for (qsizetype i = 1; i < overlay.size(); ++i) {
-                const QPointF a = overlay[i - 1], b = overlay[i];
-                if (y <= b.x())
-                    return float(b.x() > a.x() ? a.y() + (b.y() - a.y()) * (y - a.x()) / (b.x() - a.x()) : b.y());
-            }
-            return float(overlay.last().y());
-        };
-        m_vertices.resize(std::size_t(rows.size() - 1) * 6);
+        const QList<QRectF> rows = cutAtPoints(core, halo);
+        m_vertices.resize(std::size_t(rows.size()) * 6);
         QSGGeometry::ColoredPoint2D *v = m_vertices.data();
-        const auto put = [&](QSGGeometry::ColoredPoint2D &out, qreal x, qreal y) {
-            const Premultiplied c = Premultiplied::of(tint, alphaAt(y)).over(under);
+        const auto put = [&](QSGGeometry::ColoredPoint2D &out, QPointF p) {
+            const Premultiplied c = Premultiplied::of(tint, haloAlphaAt(halo, p.y())).over(under);
             const auto byte = [](float f) { return static_cast<uchar>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
-            out.set(float(x), float(y), byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+            out.set(float(p.x()), float(p.y()), byte(c.r), byte(c.g), byte(c.b), byte(c.a));
         };
         int i = 0;
-        for (qsizetype k = 1; k < rows.size(); ++k) {
-            const qreal t = rows[k - 1], b = rows[k];
-            // two triangles: top left, bottom left, top right; top right, bottom left, bottom right
-            put(v[i++], core.left(), t);
-            put(v[i++], core.left(), b);
-            put(v[i++], core.right(), t);
-            put(v[i++], core.right(), t);
-            put(v[i++], core.left(), b);
-            put(v[i++], core.right(), b);
-        }
+        for (const QRectF &row : rows)
+            for (const QPointF corner : {row.topLeft(), row.bottomLeft(), row.topRight(), row.topRight(), row.bottomLeft(), row.bottomRight()})
+                put(v[i++], corner);
         show(m_shown);
     }
     // drawn only with the pictures around it
@@ -321,75 +379,85 @@ private:
     bool m_shown = true;
 };
 
-class OverPictureNode final : public QSGGeometryNode {
+class HaloRingNode final : public QSGGeometryNode {
 public:
-    OverPictureNode() : m_geometry(overAttributes(), 0)
+    HaloRingNode() : m_geometry(haloAttributes(), 0)
     {
         setFlag(UsePreprocess);
         m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
         setGeometry(&m_geometry);
         setMaterial(&m_material);
     }
-    QPointer<QSGTextureProvider> under;
-    QPointer<QSGTextureProvider> over;
+    QPointer<QSGTextureProvider> provider;
     QRectF rect;
-    QRectF overRect;
+    QRectF halo;
+    qreal haloRadius = 0;
+    // by y
+    QList<QPointF> haloPoints;
     QColor tint;
-    // drawn by the child (CoreNode), none when empty
+    // drawn by coreNode, none when empty
     QRectF core;
+    CoreNode *coreNode = nullptr;
 
-    // false: a texture is missing, and nothing is drawn
+    // false: the picture is missing, and nothing is drawn
     bool update()
     {
-        QSGTexture *u = under ? under->texture() : nullptr;
-        QSGTexture *o = over ? over->texture() : nullptr;
-        m_material.under = u;
-        m_material.over = o;
-        const QList<QRectF> pieces = aroundCore(rect, core);
-        m_geometry.allocate(u && o ? int(pieces.size()) * 6 : 0);
-        if (u && o) {
-            u->setFiltering(QSGTexture::Linear);
-            o->setFiltering(QSGTexture::Linear);
-            const QRectF us = u->normalizedTextureSubRect(), os = o->normalizedTextureSubRect();
-            const float a = float(tint.alphaF());
-            auto *v = static_cast<OverVertex *>(m_geometry.vertexData());
-            const auto put = [&](OverVertex &out, QPointF p) {
-                out.x = float(p.x());
-                out.y = float(p.y());
-                out.u = float(us.left() + (p.x() - rect.left()) / rect.width() * us.width());
-                out.v = float(us.top() + (p.y() - rect.top()) / rect.height() * us.height());
-                out.overU = float(os.left() + (p.x() - overRect.left()) / overRect.width() * os.width());
-                out.overV = float(os.top() + (p.y() - overRect.top()) / overRect.height() * os.height());
-                out.r = static_cast<unsigned char>(tint.redF() * a * 255.f + 0.5f);
-                out.g = static_cast<unsigned char>(tint.greenF() * a * 255.f + 0.5f);
-                out.b = static_cast<unsigned char>(tint.blueF() * a * 255.f + 0.5f);
-                out.a = static_cast<unsigned char>(a * 255.f + 0.5f);
-            };
+        QSGTexture *t = provider ? provider->texture() : nullptr;
+        m_material.texture = t;
+        QList<QRectF> pieces;
+        if (t) {
+            for (const QRectF &piece : aroundCore(rect, core))
+                pieces += cutAtPoints(piece, haloPoints);
+        }
+        m_geometry.allocate(int(pieces.size()) * 6);
+        if (t) {
+            t->setFiltering(QSGTexture::Linear);
+            const QRectF sub = t->normalizedTextureSubRect();
+            const QPointF centre = halo.center();
+            const float halfWidth = float(halo.width() / 2), halfHeight = float(halo.height() / 2);
+            const float radius = float(std::clamp(haloRadius, 0.0, std::min(halo.width(), halo.height()) / 2));
+            const Premultiplied c = Premultiplied::of(tint);
+            const auto byte = [](float f) { return static_cast<unsigned char>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+            auto *v = static_cast<HaloVertex *>(m_geometry.vertexData());
             int i = 0;
-            for (const QRectF &p : pieces)
-                for (const QPointF corner : {p.topLeft(), p.bottomLeft(), p.topRight(), p.topRight(), p.bottomLeft(), p.bottomRight()})
-                    put(v[i++], corner);
+            for (const QRectF &p : pieces) {
+                for (const QPointF corner : {p.topLeft(), p.bottomLeft(), p.topRight(), p.topRight(), p.bottomLeft(), p.bottomRight()}) {
+                    HaloVertex &out = v[i++];
+                    out.x = float(corner.x());
+                    out.y = float(corner.y());
+                    out.u = float(sub.left() + (corner.x() - rect.left()) / rect.width() * sub.width());
+                    out.v = float(sub.top() + (corner.y() - rect.top()) / rect.height() * sub.height());
+                    out.localX = float(corner.x() - centre.x());
+                    out.localY = float(corner.y() - centre.y());
+                    out.halfWidth = halfWidth;
+                    out.halfHeight = halfHeight;
+                    out.radius = radius;
+                    out.alpha = halo.isEmpty() ? 0.f : haloAlphaAt(haloPoints, corner.y());
+                    out.r = byte(c.r);
+                    out.g = byte(c.g);
+                    out.b = byte(c.b);
+                    out.a = byte(c.a);
+                }
+            }
         }
         m_geometry.markVertexDataDirty();
         markDirty(DirtyMaterial | DirtyGeometry);
-        if (auto *coreNode = static_cast<CoreNode *>(firstChild()))
-            coreNode->show(u && o);
-        return u && o;
+        if (coreNode)
+            coreNode->show(t != nullptr);
+        return t != nullptr;
     }
     void preprocess() override
     {
-        QSGTexture *u = under ? under->texture() : nullptr;
-        QSGTexture *o = over ? over->texture() : nullptr;
-        if (u != m_material.under || o != m_material.over)
+        QSGTexture *t = provider ? provider->texture() : nullptr;
+        if (t != m_material.texture)
             update();
-        for (QSGTexture *t : {u, o})
-            if (auto *dynamic = qobject_cast<QSGDynamicTexture *>(t))
-                dynamic->updateTexture();
+        if (auto *dynamic = qobject_cast<QSGDynamicTexture *>(t))
+            dynamic->updateTexture();
     }
 
 private:
     QSGGeometry m_geometry;
-    OverMaterial m_material;
+    HaloMaterial m_material;
 };
 
 } // namespace
@@ -419,9 +487,9 @@ void LiveTilePicture::setUntinted(const QColor &color)
     assign(m_untinted, color, &LiveTilePicture::tintChanged);
 }
 
-void LiveTilePicture::setOverlayTintFrom(LiveLogoTint *tint)
+void LiveTilePicture::setHaloTintFrom(LiveLogoTint *tint)
 {
-    follow(m_overlayTintFrom, m_overlayTintWatch, tint, &LiveTilePicture::overlayChanged);
+    follow(m_haloTintFrom, m_haloTintWatch, tint, &LiveTilePicture::haloChanged);
 }
 
 void LiveTilePicture::follow(QPointer<LiveLogoTint> &field, QMetaObject::Connection &watch, LiveLogoTint *tint,
@@ -465,14 +533,14 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     QSGTextureProvider *provider = m_textureWatch.follow(this, m_source);
     QSGTexture *texture = provider ? provider->texture() : nullptr;
-    QSGTextureProvider *overProvider = m_overlayWatch.follow(this, m_overlay);
-    if (!texture || width() <= 0 || height() <= 0 || (m_overlay && (!overProvider || !overProvider->texture()))) {
+    if (!texture || width() <= 0 || height() <= 0) {
         delete old;
         return nullptr;
     }
-    if (m_overlay && !m_ringDrawn) {
-        // the core alone, drawn while both pictures are there, as the ring drawn apart is
-        const QRectF core = boundingRect().contains(m_core) ? m_core : QRectF();
+    const bool haloed = !m_halo.isEmpty();
+    const QRectF core = haloed && boundingRect().contains(m_core) ? m_core : QRectF();
+    if (haloed && !m_ringDrawn) {
+        // the core alone, drawn while the picture is there, as the ring drawn apart is
         if (!m_coreDrawn || core.isEmpty()) {
             delete old;
             return nullptr;
@@ -482,32 +550,32 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             delete old;
             node = new CoreNode;
         }
-        placeCore(node, core, shownOverlayTint());
+        placeCore(node, core);
         return node;
     }
-    if (m_overlay) {
-        auto *node = dynamic_cast<OverPictureNode *>(old);
+    if (haloed) {
+        auto *node = dynamic_cast<HaloRingNode *>(old);
         if (!node) {
             delete old;
-            node = new OverPictureNode;
+            node = new HaloRingNode;
         }
-        node->under = provider;
-        node->over = overProvider;
+        node->provider = provider;
         node->rect = boundingRect();
-        node->overRect = m_overlayRect.isEmpty() ? boundingRect() : m_overlayRect;
-        node->tint = shownOverlayTint();
-        node->core = boundingRect().contains(m_core) ? m_core : QRectF();
-        node->update();
-        auto *core = static_cast<CoreNode *>(node->firstChild());
-        if (node->core.isEmpty() || !m_coreDrawn) {
-            delete core;
+        node->halo = m_halo;
+        node->haloRadius = m_haloRadius;
+        node->haloPoints = m_haloPoints;
+        node->tint = shownHaloTint();
+        node->core = core;
+        if (core.isEmpty() || !m_coreDrawn) {
+            delete std::exchange(node->coreNode, nullptr);
         } else {
-            if (!core) {
-                core = new CoreNode;
-                node->appendChildNode(core);
+            if (!node->coreNode) {
+                node->coreNode = new CoreNode;
+                node->appendChildNode(node->coreNode);
             }
-            placeCore(core, node->core, node->tint);
+            placeCore(node->coreNode, core);
         }
+        node->update();
         return node;
     }
     const QColor tint = shownTint();
@@ -530,71 +598,170 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     return node;
 }
 
-void LiveTilePicture::placeCore(QSGNode *node, const QRectF &core, const QColor &tint) const
+void LiveTilePicture::placeCore(QSGNode *node, const QRectF &core) const
 {
     Premultiplied under;
     for (const QVariant &layer : m_coreLayers)
         under = Premultiplied::of(layer.value<QColor>()).over(under);
-    QList<QPointF> overlay;
-    for (const QVariant &point : m_coreOverlay)
-        overlay.append(point.toPointF());
-    std::sort(overlay.begin(), overlay.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
-    auto *coreNode = static_cast<CoreNode *>(node);
-    coreNode->place(core, under, tint, overlay);
+    static_cast<CoreNode *>(node)->place(core, under, shownHaloTint(), m_haloPoints);
 }
 
 void LiveTilePicture::setRingDrawn(bool drawn)
 {
-    assign(m_ringDrawn, drawn, &LiveTilePicture::overlayChanged);
+    assign(m_ringDrawn, drawn, &LiveTilePicture::haloChanged);
 }
 
 void LiveTilePicture::setCoreDrawn(bool drawn)
 {
-    assign(m_coreDrawn, drawn, &LiveTilePicture::overlayChanged);
+    assign(m_coreDrawn, drawn, &LiveTilePicture::haloChanged);
 }
 
-void LiveTilePicture::setOverlay(QQuickItem *item)
+void LiveTilePicture::setHalo(const QRectF &rect)
 {
-    assign(m_overlay, item, &LiveTilePicture::overlayChanged);
+    assign(m_halo, rect, &LiveTilePicture::haloChanged);
 }
 
-void LiveTilePicture::setOverlayRect(const QRectF &rect)
+void LiveTilePicture::setHaloRadius(qreal radius)
 {
-    assign(m_overlayRect, rect, &LiveTilePicture::overlayChanged);
+    assign(m_haloRadius, radius, &LiveTilePicture::haloChanged);
 }
 
-void LiveTilePicture::setOverlayTint(const QColor &tint)
+void LiveTilePicture::setHaloStops(const QVariantList &points)
 {
-    assign(m_overlayTint, tint, &LiveTilePicture::overlayChanged);
+    if (m_haloStops == points)
+        return;
+    m_haloStops = points;
+    m_haloPoints.clear();
+    for (const QVariant &point : points)
+        m_haloPoints.append(point.toPointF());
+    std::sort(m_haloPoints.begin(), m_haloPoints.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    Q_EMIT haloChanged();
+    update();
 }
 
-void LiveTilePicture::setOverlayOpacity(qreal opacity)
+void LiveTilePicture::setHaloTint(const QColor &tint)
 {
-    assign(m_overlayOpacity, opacity, &LiveTilePicture::overlayChanged);
+    assign(m_haloTint, tint, &LiveTilePicture::haloChanged);
 }
 
-QColor LiveTilePicture::shownOverlayTint() const
+void LiveTilePicture::setHaloOpacity(qreal opacity)
 {
-    const QColor tint = m_overlayTintFrom ? m_overlayTintFrom->tint() : m_overlayTint;
+    assign(m_haloOpacity, opacity, &LiveTilePicture::haloChanged);
+}
+
+QColor LiveTilePicture::shownHaloTint() const
+{
+    const QColor tint = m_haloTintFrom ? m_haloTintFrom->tint() : m_haloTint;
     QColor shown = tint.isValid() ? tint.toRgb() : QColor(Qt::black);
-    if (m_overlayOpacity != 1)
-        shown.setAlphaF(float(shown.alphaF() * m_overlayOpacity));
+    if (m_haloOpacity != 1)
+        shown.setAlphaF(float(shown.alphaF() * m_haloOpacity));
     return shown;
 }
 
 void LiveTilePicture::setCore(const QRectF &rect)
 {
-    assign(m_core, rect, &LiveTilePicture::overlayChanged);
+    assign(m_core, rect, &LiveTilePicture::haloChanged);
 }
 
 void LiveTilePicture::setCoreLayers(const QVariantList &colors)
 {
-    assign(m_coreLayers, colors, &LiveTilePicture::overlayChanged);
+    assign(m_coreLayers, colors, &LiveTilePicture::haloChanged);
 }
 
-void LiveTilePicture::setCoreOverlay(const QVariantList &points)
+
+LiveTileHalo::LiveTileHalo(QQuickItem *parent) : QQuickItem(parent)
 {
-    assign(m_coreOverlay, points, &LiveTilePicture::overlayChanged);
+    setFlag(ItemHasContents);
+}
+
+void LiveTileHalo::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    Q_EMIT haloChanged();
+    update();
+}
+
+void LiveTileHalo::setRadius(qreal radius)
+{
+    if (m_radius == radius)
+        return;
+    m_radius = radius;
+    Q_EMIT haloChanged();
+    update();
+}
+
+void LiveTileHalo::setStops(const QVariantList &stops)
+{
+    if (m_stops == stops)
+        return;
+    m_stops = stops;
+    Q_EMIT haloChanged();
+    update();
+}
+
+void LiveTileHalo::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode *LiveTileHalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    if (width() <= 0 || height() <= 0 || m_color.alpha() == 0) {
+        delete old;
+        return nullptr;
+    }
+    auto *node = static_cast<QSGGeometryNode *>(old);
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto *geometry = new QSGGeometry(haloFillAttributes(), 0);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        node->setMaterial(new HaloFillMaterial);
+        node->setFlag(QSGNode::OwnsMaterial);
+    }
+    QList<QPointF> points;
+    for (const QVariant &stop : m_stops) {
+        const QVariantList pair = stop.toList();
+        if (pair.size() == 2)
+            points.append(QPointF(pair[0].toReal() * height(), pair[1].toReal()));
+    }
+    std::sort(points.begin(), points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    // the smoothed edge reaches half a pixel past the outline
+    const QRectF halo = boundingRect();
+    const QList<QRectF> rows = cutAtPoints(halo.adjusted(-1, -1, 1, 1), points);
+    QSGGeometry *geometry = node->geometry();
+    geometry->allocate(int(rows.size()) * 6);
+    const QPointF centre = halo.center();
+    const float radius = float(std::clamp(m_radius, 0.0, std::min(halo.width(), halo.height()) / 2));
+    const Premultiplied c = Premultiplied::of(m_color);
+    const auto byte = [](float f) { return static_cast<unsigned char>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+    auto *v = static_cast<HaloFillVertex *>(geometry->vertexData());
+    int i = 0;
+    for (const QRectF &row : rows) {
+        for (const QPointF corner : {row.topLeft(), row.bottomLeft(), row.topRight(), row.topRight(), row.bottomLeft(), row.bottomRight()}) {
+            HaloFillVertex &out = v[i++];
+            out.x = float(corner.x());
+            out.y = float(corner.y());
+            out.localX = float(corner.x() - centre.x());
+            out.localY = float(corner.y() - centre.y());
+            out.halfWidth = float(halo.width() / 2);
+            out.halfHeight = float(halo.height() / 2);
+            out.radius = radius;
+            out.alpha = haloAlphaAt(points, corner.y());
+            out.r = byte(c.r);
+            out.g = byte(c.g);
+            out.b = byte(c.b);
+            out.a = byte(c.a);
+        }
+    }
+    geometry->markVertexDataDirty();
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
 }
 
 } // namespace tavoro

@@ -34,29 +34,31 @@ class LiveTilePicture : public QQuickItem {
     // nothing. 0: all of it
     Q_PROPERTY(qreal rim READ rim WRITE setRim NOTIFY shapeChanged)
     Q_PROPERTY(qreal rimCorner READ rimCorner WRITE setRimCorner NOTIFY shapeChanged)
-    // a second picture drawn over this one in the same pass, over overlayRect (in the item's
-    // space; clear around it) and tinted with overlayTint: one blend a pixel instead of two
-    Q_PROPERTY(QQuickItem *overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
-    Q_PROPERTY(QRectF overlayRect READ overlayRect WRITE setOverlayRect NOTIFY overlayChanged)
-    Q_PROPERTY(QColor overlayTint READ overlayTint WRITE setOverlayTint NOTIFY overlayChanged)
-    // a logo's tint the overlay takes instead (none while the logo has none), read as tintFrom is
-    Q_PROPERTY(tavoro::LiveLogoTint *overlayTintFrom READ overlayTintFrom WRITE setOverlayTintFrom NOTIFY overlayChanged)
-    // the overlay tint's alpha is taken this much: a fading tint is bound here as a number, and
+    // a halo drawn over the picture in the same pass: a rounded rectangle (in the item's space)
+    // with corners of haloRadius, white with the alpha haloStops gives down it
+    // ([Qt.point(y, alpha), ...] in the item's space, straight between) and tinted with haloTint.
+    // Worked out as it is drawn, not read from a second picture: a software renderer samples
+    // two textures for a pixel far slower than one. Empty: none
+    Q_PROPERTY(QRectF halo READ halo WRITE setHalo NOTIFY haloChanged)
+    Q_PROPERTY(qreal haloRadius READ haloRadius WRITE setHaloRadius NOTIFY haloChanged)
+    Q_PROPERTY(QVariantList haloStops READ haloStops WRITE setHaloStops NOTIFY haloChanged)
+    Q_PROPERTY(QColor haloTint READ haloTint WRITE setHaloTint NOTIFY haloChanged)
+    // a logo's tint the halo takes instead (none while the logo has none), read as tintFrom is
+    Q_PROPERTY(tavoro::LiveLogoTint *haloTintFrom READ haloTintFrom WRITE setHaloTintFrom NOTIFY haloChanged)
+    // the halo tint's alpha is taken this much: a fading tint is bound here as a number, and
     // no colour is made for each step of its fade
-    Q_PROPERTY(qreal overlayOpacity READ overlayOpacity WRITE setOverlayOpacity NOTIFY overlayChanged)
-    // with an overlay: a rectangle (in the item's space) where the picture is one plain colour,
-    // coreLayers' colours composed bottom to top, and the overlay white with the alpha coreOverlay
-    // gives along its height ([Qt.point(y, alpha), ...] by y, straight between). It is filled
-    // from those colours, and the pictures are drawn only around it: a software renderer samples
-    // two textures for a pixel several times slower than it fills one with a colour
-    Q_PROPERTY(QRectF core READ core WRITE setCore NOTIFY overlayChanged)
-    Q_PROPERTY(QVariantList coreLayers READ coreLayers WRITE setCoreLayers NOTIFY overlayChanged)
-    Q_PROPERTY(QVariantList coreOverlay READ coreOverlay WRITE setCoreOverlay NOTIFY overlayChanged)
+    Q_PROPERTY(qreal haloOpacity READ haloOpacity WRITE setHaloOpacity NOTIFY haloChanged)
+    // with a halo: a rectangle (in the item's space) where the picture is one plain colour,
+    // coreLayers' colours composed bottom to top, under the halo. It is filled from those
+    // colours, and the picture is drawn only around it: a software renderer samples a texture
+    // for a pixel several times slower than it fills one with a colour
+    Q_PROPERTY(QRectF core READ core WRITE setCore NOTIFY haloChanged)
+    Q_PROPERTY(QVariantList coreLayers READ coreLayers WRITE setCoreLayers NOTIFY haloChanged)
     // with a core: which of the two this item draws. Drawn by two items, a grid's cores follow
     // each other in the drawing order and merge into one draw, as do the pictures around them;
     // a core drawn just after its own picture kept each tile's picture and core draws apart
-    Q_PROPERTY(bool ringDrawn READ ringDrawn WRITE setRingDrawn NOTIFY overlayChanged)
-    Q_PROPERTY(bool coreDrawn READ coreDrawn WRITE setCoreDrawn NOTIFY overlayChanged)
+    Q_PROPERTY(bool ringDrawn READ ringDrawn WRITE setRingDrawn NOTIFY haloChanged)
+    Q_PROPERTY(bool coreDrawn READ coreDrawn WRITE setCoreDrawn NOTIFY haloChanged)
 
 public:
     explicit LiveTilePicture(QQuickItem *parent = nullptr);
@@ -75,22 +77,22 @@ public:
     void setRim(qreal rim);
     qreal rimCorner() const { return m_rimCorner; }
     void setRimCorner(qreal size);
-    QQuickItem *overlay() const { return m_overlay; }
-    void setOverlay(QQuickItem *item);
-    QRectF overlayRect() const { return m_overlayRect; }
-    void setOverlayRect(const QRectF &rect);
-    QColor overlayTint() const { return m_overlayTint; }
-    void setOverlayTint(const QColor &tint);
-    LiveLogoTint *overlayTintFrom() const { return m_overlayTintFrom; }
-    void setOverlayTintFrom(LiveLogoTint *tint);
-    qreal overlayOpacity() const { return m_overlayOpacity; }
-    void setOverlayOpacity(qreal opacity);
+    QRectF halo() const { return m_halo; }
+    void setHalo(const QRectF &rect);
+    qreal haloRadius() const { return m_haloRadius; }
+    void setHaloRadius(qreal radius);
+    QVariantList haloStops() const { return m_haloStops; }
+    void setHaloStops(const QVariantList &points);
+    QColor haloTint() const { return m_haloTint; }
+    void setHaloTint(const QColor &tint);
+    LiveLogoTint *haloTintFrom() const { return m_haloTintFrom; }
+    void setHaloTintFrom(LiveLogoTint *tint);
+    qreal haloOpacity() const { return m_haloOpacity; }
+    void setHaloOpacity(qreal opacity);
     QRectF core() const { return m_core; }
     void setCore(const QRectF &rect);
     QVariantList coreLayers() const { return m_coreLayers; }
     void setCoreLayers(const QVariantList &colors);
-    QVariantList coreOverlay() const { return m_coreOverlay; }
-    void setCoreOverlay(const QVariantList &points);
     bool ringDrawn() const { return m_ringDrawn; }
     void setRingDrawn(bool drawn);
     bool coreDrawn() const { return m_coreDrawn; }
@@ -100,7 +102,7 @@ Q_SIGNALS:
     void sourceChanged();
     void tintChanged();
     void shapeChanged();
-    void overlayChanged();
+    void haloChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -121,8 +123,10 @@ private:
     void follow(QPointer<LiveLogoTint> &field, QMetaObject::Connection &watch, LiveLogoTint *tint, void (LiveTilePicture::*changed)());
     // the picture's tint: its own, or the one it follows
     QColor shownTint() const;
-    // the core's node (a CoreNode) takes the core's rect, colours and the overlay's tint
-    void placeCore(QSGNode *node, const QRectF &core, const QColor &tint) const;
+    // the core's node (a CoreNode) takes the core's rect, colours and the halo
+    void placeCore(QSGNode *node, const QRectF &core) const;
+    // the halo's tint with its alpha taken by the opacity (an unset tint as black)
+    QColor shownHaloTint() const;
 
     QPointer<QQuickItem> m_source;
     QColor m_tint;
@@ -130,23 +134,56 @@ private:
     QMetaObject::Connection m_tintWatch;
     bool m_tintFromRim{false};
     QColor m_untinted;
-    QPointer<LiveLogoTint> m_overlayTintFrom;
-    QMetaObject::Connection m_overlayTintWatch;
+    QPointer<LiveLogoTint> m_haloTintFrom;
+    QMetaObject::Connection m_haloTintWatch;
     qreal m_rim{0};
     qreal m_rimCorner{0};
-    QPointer<QQuickItem> m_overlay;
-    QRectF m_overlayRect;
-    QColor m_overlayTint{Qt::white};
-    qreal m_overlayOpacity{1};
-    // the overlay tint with its alpha taken by the opacity (an unset tint as black)
-    QColor shownOverlayTint() const;
+    QRectF m_halo;
+    qreal m_haloRadius{0};
+    QVariantList m_haloStops;
+    // haloStops as points by y
+    QList<QPointF> m_haloPoints;
+    QColor m_haloTint{Qt::white};
+    qreal m_haloOpacity{1};
     QRectF m_core;
     QVariantList m_coreLayers;
-    QVariantList m_coreOverlay;
     bool m_ringDrawn{true};
     bool m_coreDrawn{true};
     SourceTextureWatch m_textureWatch;
-    SourceTextureWatch m_overlayWatch;
+};
+
+// A logo tile's halo drawn by itself, as LiveTilePicture draws it over the picture: a rounded
+// rectangle over the item in its colour, with the alpha stops give down it ([[position, alpha],
+// ...], positions from 0 at the top to 1 at the bottom, straight between), and its edge smoothed
+// over a pixel. Both work the outline out alike, so a tile drawn either way looks the same.
+class LiveTileHalo : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY haloChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY haloChanged)
+    Q_PROPERTY(QVariantList stops READ stops WRITE setStops NOTIFY haloChanged)
+
+public:
+    explicit LiveTileHalo(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    QVariantList stops() const { return m_stops; }
+    void setStops(const QVariantList &stops);
+
+Q_SIGNALS:
+    void haloChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    QColor m_color{Qt::transparent};
+    qreal m_radius{0};
+    QVariantList m_stops;
 };
 
 } // namespace tavoro

@@ -1,10 +1,10 @@
 #version 440
 layout(location = 0) in vec4 pos;
-layout(location = 1) in vec2 uv;
-layout(location = 2) in vec2 overUv;
+layout(location = 1) in vec2 local;
+layout(location = 2) in vec4 shape;
 layout(location = 3) in vec4 color;
-layout(location = 0) out vec2 vUv;
-layout(location = 1) out vec2 vOverUv;
+layout(location = 0) out vec2 vLocal;
+layout(location = 1) out vec4 vShape;
 layout(location = 2) out vec4 vColor;
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
@@ -12,8 +12,8 @@ layout(std140, binding = 0) uniform buf {
 };
 void main()
 {
-    vUv = uv;
-    vOverUv = overUv;
+    vLocal = local;
+    vShape = shape;
     vColor = color;
     gl_Position = qt_Matrix * pos;
 }
