@@ -10,6 +10,7 @@
 #include <QMatrix4x4>
 #include <QSGMaterialShader>
 
+#include <array>
 #include <vector>
 
 #include <algorithm>
@@ -43,6 +44,26 @@ QList<Piece> piecesOf(const QRectF &rect, const QRectF &sub, qreal rim, qreal co
             piece(l, b - c, l + c, b),         piece(rt - c, b - c, rt, b),
             piece(l + c, t, rt - c, t + r),    piece(l + c, b - r, rt - c, b),
             piece(l, t + c, l + r, b - c),     piece(rt - r, t + c, rt, b - c)};
+}
+
+// Room for quads, each four corners (top left, bottom left, top right, bottom right) drawn as
+// two triangles that share two of them: a software renderer shades each corner once.
+void allocateQuads(QSGGeometry &geometry, int quads)
+{
+    geometry.allocate(quads * 4, quads * 6);
+    quint16 *index = geometry.indexDataAsUShort();
+    for (int q = 0; q < quads; ++q) {
+        const auto first = quint16(q * 4);
+        for (const int corner : {0, 1, 2, 2, 1, 3})
+            *index++ = quint16(first + corner);
+    }
+    geometry.markIndexDataDirty();
+}
+
+// a rect's corners in the order allocateQuads draws them
+std::array<QPointF, 4> quadCorners(const QRectF &r)
+{
+    return {r.topLeft(), r.bottomLeft(), r.topRight(), r.bottomRight()};
 }
 
 // An effect source renders its texture only when a consumer asks before the frame, and a source
@@ -95,14 +116,12 @@ protected:
     void place(const QRectF &sub)
     {
         const QList<Piece> pieces = piecesOf(rect, sub, rim, rimCorner);
-        m_geometry.allocate(int(pieces.size()) * 6);
+        allocateQuads(m_geometry, int(pieces.size()));
         int i = 0;
         for (const Piece &p : pieces) {
-            // two triangles: top left, bottom left, top right; top right, bottom left, bottom right
-            const QPointF corners[] = {p.at.topLeft(), p.at.bottomLeft(), p.at.topRight(), p.at.topRight(), p.at.bottomLeft(), p.at.bottomRight()};
-            const QPointF texels[] = {p.texture.topLeft(), p.texture.bottomLeft(), p.texture.topRight(),
-                                      p.texture.topRight(), p.texture.bottomLeft(), p.texture.bottomRight()};
-            for (int k = 0; k < 6; ++k, ++i)
+            const auto corners = quadCorners(p.at);
+            const auto texels = quadCorners(p.texture);
+            for (int k = 0; k < 4; ++k, ++i)
                 setVertex(i, corners[k], texels[k]);
         }
         m_geometry.markVertexDataDirty();
@@ -348,7 +367,7 @@ public:
     void place(const QRectF &core, const Premultiplied &under, const QColor &tint, const QList<QPointF> &halo)
     {
         const QList<QRectF> rows = cutAtPoints(core, halo);
-        m_vertices.resize(std::size_t(rows.size()) * 6);
+        m_vertices.resize(std::size_t(rows.size()) * 4);
         QSGGeometry::ColoredPoint2D *v = m_vertices.data();
         const auto put = [&](QSGGeometry::ColoredPoint2D &out, QPointF p) {
             const Premultiplied c = Premultiplied::of(tint, haloAlphaAt(halo, p.y())).over(under);
@@ -357,7 +376,7 @@ public:
         };
         int i = 0;
         for (const QRectF &row : rows)
-            for (const QPointF corner : {row.topLeft(), row.bottomLeft(), row.topRight(), row.topRight(), row.bottomLeft(), row.bottomRight()})
+            for (const QPointF corner : quadCorners(row))
                 put(v[i++], corner);
         show(m_shown);
     }
@@ -365,7 +384,7 @@ public:
     void show(bool shown)
     {
         m_shown = shown;
-        m_geometry.allocate(shown ? int(m_vertices.size()) : 0);
+        allocateQuads(m_geometry, shown ? int(m_vertices.size() / 4) : 0);
         if (shown)
             std::copy(m_vertices.begin(), m_vertices.end(), m_geometry.vertexDataAsColoredPoint2D());
         m_geometry.markVertexDataDirty();
@@ -409,7 +428,7 @@ public:
             for (const QRectF &piece : aroundCore(rect, core))
                 pieces += cutAtPoints(piece, haloPoints);
         }
-        m_geometry.allocate(int(pieces.size()) * 6);
+        allocateQuads(m_geometry, int(pieces.size()));
         if (t) {
             t->setFiltering(QSGTexture::Linear);
             const QRectF sub = t->normalizedTextureSubRect();
@@ -421,7 +440,7 @@ public:
             auto *v = static_cast<HaloVertex *>(m_geometry.vertexData());
             int i = 0;
             for (const QRectF &p : pieces) {
-                for (const QPointF corner : {p.topLeft(), p.bottomLeft(), p.topRight(), p.topRight(), p.bottomLeft(), p.bottomRight()}) {
+                for (const QPointF corner : quadCorners(p)) {
                     HaloVertex &out = v[i++];
                     out.x = float(corner.x());
                     out.y = float(corner.y());
@@ -735,7 +754,7 @@ QSGNode *LiveTileHalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QRectF halo = boundingRect();
     const QList<QRectF> rows = cutAtPoints(halo.adjusted(-1, -1, 1, 1), points);
     QSGGeometry *geometry = node->geometry();
-    geometry->allocate(int(rows.size()) * 6);
+    allocateQuads(*geometry, int(rows.size()));
     const QPointF centre = halo.center();
     const float radius = float(std::clamp(m_radius, 0.0, std::min(halo.width(), halo.height()) / 2));
     const Premultiplied c = Premultiplied::of(m_color);
@@ -743,7 +762,7 @@ QSGNode *LiveTileHalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *v = static_cast<HaloFillVertex *>(geometry->vertexData());
     int i = 0;
     for (const QRectF &row : rows) {
-        for (const QPointF corner : {row.topLeft(), row.bottomLeft(), row.topRight(), row.topRight(), row.bottomLeft(), row.bottomRight()}) {
+        for (const QPointF corner : quadCorners(row)) {
             HaloFillVertex &out = v[i++];
             out.x = float(corner.x());
             out.y = float(corner.y());
