@@ -27,8 +27,9 @@ Item {
     readonly property var sources: [kind0, kind1.item, kind2.item, kind3.item]
     // what every resting tile with a logo shares of its surfaces, apart from its logo and halo
     // (which each tile draws over the glass in its own tint): its shadow and glass, its caption
-    // band by caption layout, and its hairline in white, which each tile tints. Made once a tile with a logo rests here (logos), after the first frame;
-    // until then such tiles draw those surfaces themselves
+    // band by caption layout, and its hairline in white, which each tile tints. Made once a tile
+    // with a logo rests here (logos), after the first frame; until then such tiles draw those
+    // surfaces themselves
     property bool logos: false
     readonly property Item logoBase: logoPictures.item ? logoPictures.item.base : null
     // the face the base picture is drawn from: its colours where the picture is plain

@@ -7,7 +7,6 @@
 #include <QSGVertexColorMaterial>
 #include <QSGTextureMaterial>
 #include <QSGTextureProvider>
-#include <QMatrix4x4>
 #include <QSGMaterialShader>
 
 #include <array>
