@@ -170,13 +170,18 @@ private:
 // The picture with the tinted halo over it in one draw: each corner with its point in the
 // texture, where it lies from the halo's centre, the halo's half size, corners and alpha there,
 // and the halo's tint.
-struct HaloVertex {
-    float x, y;
-    float u, v;
+struct HaloAt {
     float localX, localY;
     float halfWidth, halfHeight, radius, alpha;
     unsigned char r, g, b, a; // premultiplied
 };
+struct HaloVertex {
+    float x, y;
+    float u, v;
+    HaloAt halo;
+};
+// the attributes below read the fields one after the other
+static_assert(sizeof(HaloVertex) == 11 * sizeof(float));
 
 const QSGGeometry::AttributeSet &haloAttributes()
 {
@@ -240,10 +245,9 @@ QSGMaterialShader *HaloMaterial::createShader(QSGRendererInterface::RenderMode) 
 // corners and alpha there, and its colour.
 struct HaloFillVertex {
     float x, y;
-    float localX, localY;
-    float halfWidth, halfHeight, radius, alpha;
-    unsigned char r, g, b, a; // premultiplied
+    HaloAt halo;
 };
+static_assert(sizeof(HaloFillVertex) == 9 * sizeof(float));
 
 const QSGGeometry::AttributeSet &haloFillAttributes()
 {
@@ -352,6 +356,36 @@ struct Premultiplied {
     }
 };
 
+// What a halo's corners carry: the rounded rectangle (corners clamped to fit), its points
+// (y, alpha) by y and its premultiplied colour.
+class HaloShape {
+public:
+    HaloShape(const QRectF &rect, qreal radius, const QList<QPointF> &points, const QColor &color)
+        : m_centre(rect.center()),
+          m_halfWidth(float(rect.width() / 2)),
+          m_halfHeight(float(rect.height() / 2)),
+          m_radius(float(std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2))),
+          m_points(points),
+          m_shown(!rect.isEmpty())
+    {
+        const Premultiplied c = Premultiplied::of(color);
+        const auto byte = [](float f) { return static_cast<unsigned char>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+        m_rgba = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    }
+    HaloAt at(QPointF p) const
+    {
+        return {float(p.x() - m_centre.x()), float(p.y() - m_centre.y()), m_halfWidth, m_halfHeight, m_radius,
+                m_shown ? haloAlphaAt(m_points, p.y()) : 0.f, m_rgba[0], m_rgba[1], m_rgba[2], m_rgba[3]};
+    }
+
+private:
+    QPointF m_centre;
+    float m_halfWidth, m_halfHeight, m_radius;
+    const QList<QPointF> &m_points;
+    bool m_shown;
+    std::array<unsigned char, 4> m_rgba{};
+};
+
 // The core's plain colours under the halo: a strip down it with a row of two points at its top
 // and bottom and at each of the halo's points between, which the fill runs straight between as
 // the halo's alpha does.
@@ -431,31 +465,14 @@ public:
         if (t) {
             t->setFiltering(QSGTexture::Linear);
             const QRectF sub = t->normalizedTextureSubRect();
-            const QPointF centre = halo.center();
-            const float halfWidth = float(halo.width() / 2), halfHeight = float(halo.height() / 2);
-            const float radius = float(std::clamp(haloRadius, 0.0, std::min(halo.width(), halo.height()) / 2));
-            const Premultiplied c = Premultiplied::of(tint);
-            const auto byte = [](float f) { return static_cast<unsigned char>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+            const HaloShape shape(halo, haloRadius, haloPoints, tint);
             auto *v = static_cast<HaloVertex *>(m_geometry.vertexData());
             int i = 0;
             for (const QRectF &p : pieces) {
-                for (const QPointF corner : quadCorners(p)) {
-                    HaloVertex &out = v[i++];
-                    out.x = float(corner.x());
-                    out.y = float(corner.y());
-                    out.u = float(sub.left() + (corner.x() - rect.left()) / rect.width() * sub.width());
-                    out.v = float(sub.top() + (corner.y() - rect.top()) / rect.height() * sub.height());
-                    out.localX = float(corner.x() - centre.x());
-                    out.localY = float(corner.y() - centre.y());
-                    out.halfWidth = halfWidth;
-                    out.halfHeight = halfHeight;
-                    out.radius = radius;
-                    out.alpha = halo.isEmpty() ? 0.f : haloAlphaAt(haloPoints, corner.y());
-                    out.r = byte(c.r);
-                    out.g = byte(c.g);
-                    out.b = byte(c.b);
-                    out.a = byte(c.a);
-                }
+                for (const QPointF corner : quadCorners(p))
+                    v[i++] = {float(corner.x()), float(corner.y()),
+                              float(sub.left() + (corner.x() - rect.left()) / rect.width() * sub.width()),
+                              float(sub.top() + (corner.y() - rect.top()) / rect.height() * sub.height()), shape.at(corner)};
             }
         }
         m_geometry.markVertexDataDirty();
@@ -754,28 +771,12 @@ QSGNode *LiveTileHalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QList<QRectF> rows = cutAtPoints(halo.adjusted(-1, -1, 1, 1), points);
     QSGGeometry *geometry = node->geometry();
     allocateQuads(*geometry, int(rows.size()));
-    const QPointF centre = halo.center();
-    const float radius = float(std::clamp(m_radius, 0.0, std::min(halo.width(), halo.height()) / 2));
-    const Premultiplied c = Premultiplied::of(m_color);
-    const auto byte = [](float f) { return static_cast<unsigned char>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+    const HaloShape shape(halo, m_radius, points, m_color);
     auto *v = static_cast<HaloFillVertex *>(geometry->vertexData());
     int i = 0;
     for (const QRectF &row : rows) {
-        for (const QPointF corner : quadCorners(row)) {
-            HaloFillVertex &out = v[i++];
-            out.x = float(corner.x());
-            out.y = float(corner.y());
-            out.localX = float(corner.x() - centre.x());
-            out.localY = float(corner.y() - centre.y());
-            out.halfWidth = float(halo.width() / 2);
-            out.halfHeight = float(halo.height() / 2);
-            out.radius = radius;
-            out.alpha = haloAlphaAt(points, corner.y());
-            out.r = byte(c.r);
-            out.g = byte(c.g);
-            out.b = byte(c.b);
-            out.a = byte(c.a);
-        }
+        for (const QPointF corner : quadCorners(row))
+            v[i++] = {float(corner.x()), float(corner.y()), shape.at(corner)};
     }
     geometry->markVertexDataDirty();
     node->markDirty(QSGNode::DirtyGeometry);
