@@ -356,6 +356,12 @@ struct Premultiplied {
     }
 };
 
+// a colour channel of 0..1 as a byte
+unsigned char unitByte(float f)
+{
+    return static_cast<unsigned char>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f);
+}
+
 // What a halo's corners carry: the rounded rectangle (corners clamped to fit), its points
 // (y, alpha) by y and its premultiplied colour.
 class HaloShape {
@@ -369,8 +375,7 @@ public:
           m_shown(!rect.isEmpty())
     {
         const Premultiplied c = Premultiplied::of(color);
-        const auto byte = [](float f) { return static_cast<unsigned char>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
-        m_rgba = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        m_rgba = {unitByte(c.r), unitByte(c.g), unitByte(c.b), unitByte(c.a)};
     }
     HaloAt at(QPointF p) const
     {
@@ -404,8 +409,7 @@ public:
         QSGGeometry::ColoredPoint2D *v = m_vertices.data();
         const auto put = [&](QSGGeometry::ColoredPoint2D &out, QPointF p) {
             const Premultiplied c = Premultiplied::of(tint, haloAlphaAt(halo, p.y())).over(under);
-            const auto byte = [](float f) { return static_cast<uchar>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
-            out.set(float(p.x()), float(p.y()), byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+            out.set(float(p.x()), float(p.y()), unitByte(c.r), unitByte(c.g), unitByte(c.b), unitByte(c.a));
         };
         int i = 0;
         for (const QRectF &row : rows)
