@@ -371,8 +371,7 @@ public:
           m_halfWidth(float(rect.width() / 2)),
           m_halfHeight(float(rect.height() / 2)),
           m_radius(float(std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2))),
-          m_points(points),
-          m_shown(!rect.isEmpty())
+          m_points(points)
     {
         const Premultiplied c = Premultiplied::of(color);
         m_rgba = {unitByte(c.r), unitByte(c.g), unitByte(c.b), unitByte(c.a)};
@@ -380,14 +379,13 @@ public:
     HaloAt at(QPointF p) const
     {
         return {float(p.x() - m_centre.x()), float(p.y() - m_centre.y()), m_halfWidth, m_halfHeight, m_radius,
-                m_shown ? haloAlphaAt(m_points, p.y()) : 0.f, m_rgba[0], m_rgba[1], m_rgba[2], m_rgba[3]};
+                haloAlphaAt(m_points, p.y()), m_rgba[0], m_rgba[1], m_rgba[2], m_rgba[3]};
     }
 
 private:
     QPointF m_centre;
     float m_halfWidth, m_halfHeight, m_radius;
     const QList<QPointF> &m_points;
-    bool m_shown;
     std::array<unsigned char, 4> m_rgba{};
 };
 
@@ -707,7 +705,6 @@ void LiveTilePicture::setCoreLayers(const QVariantList &colors)
     assign(m_coreLayers, colors, &LiveTilePicture::haloChanged);
 }
 
-
 LiveTileHalo::LiveTileHalo(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
@@ -715,29 +712,17 @@ LiveTileHalo::LiveTileHalo(QQuickItem *parent) : QQuickItem(parent)
 
 void LiveTileHalo::setColor(const QColor &color)
 {
-    if (m_color == color)
-        return;
-    m_color = color;
-    Q_EMIT haloChanged();
-    update();
+    assignAndRedraw(this, m_color, color, &LiveTileHalo::haloChanged);
 }
 
 void LiveTileHalo::setRadius(qreal radius)
 {
-    if (m_radius == radius)
-        return;
-    m_radius = radius;
-    Q_EMIT haloChanged();
-    update();
+    assignAndRedraw(this, m_radius, radius, &LiveTileHalo::haloChanged);
 }
 
 void LiveTileHalo::setStops(const QVariantList &stops)
 {
-    if (m_stops == stops)
-        return;
-    m_stops = stops;
-    Q_EMIT haloChanged();
-    update();
+    assignAndRedraw(this, m_stops, stops, &LiveTileHalo::haloChanged);
 }
 
 void LiveTileHalo::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

@@ -16,6 +16,17 @@
 
 namespace tavoro {
 
+// Sets an item's property, says so and draws the item again, if the value is new.
+template <typename Item, typename Field, typename Value>
+void assignAndRedraw(Item *item, Field &field, const Value &value, void (Item::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT(item->*changed)();
+    item->update();
+}
+
 class LiveTilePicture : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -108,15 +119,10 @@ protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
-    // sets a property, says so and draws again, if the value is new
     template <typename Field, typename Value>
     void assign(Field &field, const Value &value, void (LiveTilePicture::*changed)())
     {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT(this->*changed)();
-        update();
+        assignAndRedraw(this, field, value, changed);
     }
 
     // follows a logo's tint: drawn again as it changes
