@@ -63,6 +63,9 @@ FocusScope {
             id: tilePictures
             parent: view.contentItem
             z: -1
+            // the tiles' glass, drawn first, is the frame's costliest layer: a software renderer
+            // is handed it before the logos and words are sent
+            RenderFlushPoint { z: 0.75 }
         }
 
         Keys.onPressed: function(event) {

@@ -23,20 +23,21 @@ Item {
     // frame, where its tiles seldom show more than the name): until then their tiles draw
     // themselves
     property bool allLayouts: true
-    // by LiveTileFace.captionKind; null for a picture not made yet
-    readonly property var sources: [kind0, kind1.item, kind2.item, kind3.item]
+    // by LiveTileFace.captionKind; null for a picture not made yet. Each is shown through a still
+    // copy of it (TextureStill), which a software renderer reads without waiting for the frame
+    readonly property var sources: [still0, kind1.item ? still1 : null, kind2.item ? still2 : null, kind3.item ? still3 : null]
     // what every resting tile with a logo shares of its surfaces, apart from its logo and halo
     // (which each tile draws over the glass in its own tint): its shadow and glass, its caption
     // band by caption layout, and its hairline in white, which each tile tints. Made once a tile
     // with a logo rests here (logos), after the first frame; until then such tiles draw those
     // surfaces themselves
     property bool logos: false
-    readonly property Item logoBase: logoPictures.item ? logoPictures.item.base : null
+    readonly property Item logoBase: logoPictures.item ? baseStill : null
     // the face the base picture is drawn from: its colours where the picture is plain
     readonly property Item logoBaseCore: logoPictures.item ? logoPictures.item.base.face : null
-    readonly property Item logoHairline: logoPictures.item ? logoPictures.item.hairline : null
+    readonly property Item logoHairline: logoPictures.item ? hairlineStill : null
     // by LiveTileFace.captionKind
-    readonly property var logoCaptions: logoPictures.item ? logoPictures.item.captions : [null, null, null, null]
+    readonly property var logoCaptions: logoPictures.item ? [caption0Still, caption1Still, caption2Still, caption3Still] : [null, null, null, null]
 
     enabled: false
 
@@ -146,4 +147,14 @@ Item {
             Caption { id: caption3; programme: "X"; progress: 0 }
         }
     }
+    TextureStill { id: still0; source: kind0 }
+    TextureStill { id: still1; source: kind1.item }
+    TextureStill { id: still2; source: kind2.item }
+    TextureStill { id: still3; source: kind3.item }
+    TextureStill { id: baseStill; source: logoPictures.item ? logoPictures.item.base : null }
+    TextureStill { id: hairlineStill; source: logoPictures.item ? logoPictures.item.hairline : null }
+    TextureStill { id: caption0Still; source: logoPictures.item ? logoPictures.item.captions[0] : null }
+    TextureStill { id: caption1Still; source: logoPictures.item ? logoPictures.item.captions[1] : null }
+    TextureStill { id: caption2Still; source: logoPictures.item ? logoPictures.item.captions[2] : null }
+    TextureStill { id: caption3Still; source: logoPictures.item ? logoPictures.item.captions[3] : null }
 }

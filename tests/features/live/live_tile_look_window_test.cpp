@@ -204,6 +204,46 @@ TEST_F(LiveTileLook, ATileHandedAnotherChannelShowsTheNewChannelsSurfacesInTheLa
         << "the layer shows the new channel's surfaces";
 }
 
+// the grid's pictures are copies of what it drew once: switched to the other appearance, the
+// tiles drawn through them (with and without a logo) look as the tile drawing itself again
+TEST_F(LiveTileLook, RestingTilesFollowASwitchOfAppearance)
+{
+    for (const char *logo : {"", "http://127.0.0.1:9/arte.png"}) {
+        SCOPED_TRACE(*logo ? "with a logo" : "without a logo");
+        AppTheme::instance()->setIsLight(false);
+        harness.loadData(tiles(QStringLiteral("Tracks"), QString::fromLatin1(logo), 200));
+        ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+        QQuickItem *own = harness.find(QStringLiteral("own"));
+        QQuickItem *shared = harness.find(QStringLiteral("shared"));
+        QQuickItem *grid = harness.find(QStringLiteral("grid"));
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(shared, nullptr);
+        ASSERT_NE(grid, nullptr);
+        // without a logo both draw through the grid's picture of a whole tile; with one, the
+        // grid's tile through its pictures of the parts
+        ASSERT_TRUE(waitUntil([&] {
+            return *logo ? grid->property("underlaid").toBool() && sharedPictureShown(grid)
+                         : shared->property("resting").toBool() && grid->property("resting").toBool();
+        }));
+        const int bleed = 20;
+        const QSize reach(int(own->width()) + 2 * bleed, int(own->height()) + 2 * bleed);
+        for (const bool light : {true, false}) {
+            SCOPED_TRACE(light ? "to light" : "back to dark");
+            AppTheme::instance()->setIsLight(light);
+            int apart = 0, inLayer = 0;
+            waitUntil([&] {
+                QTest::qWait(100);
+                const QImage shot = harness.window()->grabWindow();
+                apart = largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed), reach);
+                inLayer = largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(740 - bleed, 60 - bleed), reach);
+                return apart <= 3 && inLayer <= 4;
+            }, std::chrono::seconds(3));
+            EXPECT_LE(apart, 3);
+            EXPECT_LE(inLayer, 4) << "in the layer";
+        }
+    }
+}
+
 // the programme line follows the channels a grid hands the tile: the list's own line trimmed, in
 // the list's colour, and none for a channel without one
 TEST_F(LiveTileLook, ATileHandedAnotherChannelShowsThatChannelsProgrammeLine)
