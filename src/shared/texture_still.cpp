@@ -184,15 +184,9 @@ QSGNode *TextureStill::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
 void TextureStill::releaseResources()
 {
-    if (m_provider && window()) {
-        // deleted on the render thread once the frame's nodes are done with its textures
-        struct Drop : QRunnable {
-            explicit Drop(StillProvider *p) : provider(p) {}
-            void run() override { delete provider; }
-            StillProvider *provider;
-        };
-        window()->scheduleRenderJob(new Drop(m_provider), QQuickWindow::BeforeSynchronizingStage);
-    }
+    // deleted on the render thread once the frame's nodes have let go of its textures
+    if (m_provider && window())
+        window()->scheduleRenderJob(QRunnable::create([provider = m_provider] { delete provider; }), QQuickWindow::AfterSynchronizingStage);
     m_provider = nullptr;
 }
 
