@@ -182,11 +182,34 @@ QSGNode *TextureStill::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     return node;
 }
 
+namespace {
+
+// Deletes a provider on the render thread once the frame's nodes have let go of its textures, or
+// as the window drops the job unrun when it goes first.
+class DropProvider final : public QRunnable {
+public:
+    explicit DropProvider(StillProvider *provider) : m_provider(provider) {}
+    ~DropProvider() override { delete m_provider; }
+    void run() override {}
+
+private:
+    StillProvider *m_provider;
+};
+
+} // namespace
+
 void TextureStill::releaseResources()
 {
-    // deleted on the render thread once the frame's nodes have let go of its textures
     if (m_provider && window())
-        window()->scheduleRenderJob(QRunnable::create([provider = m_provider] { delete provider; }), QQuickWindow::AfterSynchronizingStage);
+        window()->scheduleRenderJob(new DropProvider(m_provider), QQuickWindow::AfterSynchronizingStage);
+    else
+        delete m_provider;
+    m_provider = nullptr;
+}
+
+void TextureStill::invalidateSceneGraph()
+{
+    delete m_provider;
     m_provider = nullptr;
 }
 

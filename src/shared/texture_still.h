@@ -34,6 +34,10 @@ public:
 Q_SIGNALS:
     void sourceChanged();
 
+private Q_SLOTS:
+    // called by the window on the render thread as its scene graph goes
+    void invalidateSceneGraph();
+
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void releaseResources() override;
