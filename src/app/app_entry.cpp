@@ -3,6 +3,7 @@
 #include "app_features.h"
 #include "app_session.h"
 #include "entry_graphics_release.h"
+#include "pages_ahead.h"
 #include "start_page_warmup.h"
 #include "shared_gl_context.h"
 #include "core/backend/backend_configuration.h"
@@ -44,7 +45,9 @@
 #include "framework/sliced_incubation.h"
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
+#include "shared/dialog_service.h"
 #include "shared/poster_image_provider.h"
+#include "shared/router/app_routes.h"
 #include "shared/script_string_room.h"
 #include "shared/theme_fonts.h"
 #include "shared/visual_effects.h"
@@ -56,6 +59,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlIncubationController>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSslSocket>
@@ -68,6 +72,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <thread>
@@ -438,6 +443,26 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
         release->setSettled([] { warmUpThemeFonts(); });
         QObject::connect(&bootstrap, &AppBootstrap::introFinishedChanged, release, &EntryGraphicsRelease::introChanged);
         QObject::connect(window, &QQuickWindow::frameSwapped, release, &EntryGraphicsRelease::frameDrawn);
+        // what is most often opened from the shell, the player and a title's detail, takes 6 ms
+        // and more at its first open to read its types
+        QList<QUrl> nextPages{DialogService::componentUrl(QStringLiteral("Detail/TvDetailDialog.qml"))};
+        if (fw::Router *router = bootstrap.router())
+            nextPages += router->pageSourcesOf(fw::Location::parse(playerLocation(u"movie", QStringLiteral("0"))));
+        auto *ahead = new PagesAhead(
+            bootstrap.router(), [&bootstrap] { return bootstrap.introFinished(); },
+            [&engine] { return engine.incubationController() && engine.incubationController()->incubatingObjectCount() > 0; },
+            nextPages,
+            [&engine, kept = new QObject(window)](const QList<QUrl> &pages) {
+                // the engine keeps the types while these live (with the window)
+                for (const QUrl &page : pages) {
+                    const auto read = kept->findChildren<QQmlComponent *>();
+                    if (std::none_of(read.begin(), read.end(), [&page](const QQmlComponent *c) { return c->url() == page; }))
+                        new QQmlComponent(&engine, page, QQmlComponent::PreferSynchronous, kept);
+                }
+            },
+            window);
+        QObject::connect(&bootstrap, &AppBootstrap::introFinishedChanged, ahead, &PagesAhead::introChanged);
+        QObject::connect(window, &QQuickWindow::frameSwapped, ahead, &PagesAhead::frameDrawn, Qt::QueuedConnection);
         new StartPageWarmup(engine, bootstrap.router(), [&bootstrap] { return bootstrap.ready(); }, window);
     }
     return true;

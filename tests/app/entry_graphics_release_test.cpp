@@ -1,13 +1,17 @@
 // When the window lets go of the entry screens' cached graphics: once, a while after the router
 // has left sign-in and the profile picker with the intro done and stayed on one page, and again
-// after each return there.
+// after each return there. And when the pages most often opened next have their types read: a
+// moment after the shell has come in, between two frames.
 #include "app/entry_graphics_release.h"
+#include "app/pages_ahead.h"
 
 #include "framework/clock.h"
 #include "framework/router.h"
 #include "shared/router/app_routes.h"
 
 #include <QStringList>
+
+#include <functional>
 
 #include <ostream>
 
@@ -34,7 +38,8 @@ fw::RouteTable entryTable()
 }
 
 // Steps: "go <path>", "wait <ms>", "intro" (the intro finishes), "frames <n> <ms>" (n frames drawn,
-// one each ms), "releases <n>" (the count so far), "settled <n>" (the settles so far).
+// one each ms), "building <0|1>" (the engine builds parts between frames, or no more), and counts
+// so far: "releases <n>", "settled <n>", "reads <n>".
 struct Scenario {
     const char *name;
     bool introDoneAtStart;
@@ -44,6 +49,36 @@ struct Scenario {
 void PrintTo(const Scenario &scenario, std::ostream *os)
 {
     *os << scenario.name;
+}
+
+// Plays the steps; "intro" sets introDone and calls introChanged, a count step ("releases 1")
+// goes to count.
+void play(const QStringList &steps, fw::Router &router, bool &introDone, const std::function<void()> &introChanged,
+          const std::function<void()> &frameDrawn, const std::function<void(const QString &, int)> &count)
+{
+    fw::Clock &clock = fw::Clock::instance();
+    auto *fake = dynamic_cast<fw::FakeClock *>(&clock);
+    ASSERT_NE(fake, nullptr);
+    for (const QString &step : steps) {
+        SCOPED_TRACE(step.toStdString());
+        const QString verb = step.section(QLatin1Char(' '), 0, 0);
+        const QString arg = step.section(QLatin1Char(' '), 1);
+        if (verb == QLatin1String("go")) {
+            router.go(arg);
+        } else if (verb == QLatin1String("wait")) {
+            fake->advance(fw::Millis(arg.toInt()));
+        } else if (verb == QLatin1String("intro")) {
+            introDone = true;
+            introChanged();
+        } else if (verb == QLatin1String("frames")) {
+            for (int i = 0; i < arg.section(QLatin1Char(' '), 0, 0).toInt(); ++i) {
+                fake->advance(fw::Millis(arg.section(QLatin1Char(' '), 1).toInt()));
+                frameDrawn();
+            }
+        } else {
+            count(verb, arg.toInt());
+        }
+    }
 }
 
 class EntryGraphicsReleaseTest : public ::testing::TestWithParam<Scenario> {};
@@ -57,30 +92,16 @@ TEST_P(EntryGraphicsReleaseTest, ReleasesOnceThePagesPastTheEntryHaveSettled)
     int settled = 0;
     EntryGraphicsRelease release(&router, [&] { return introDone; }, [&] { ++released; });
     release.setSettled([&] { ++settled; });
-    for (const QString &step : GetParam().steps) {
-        SCOPED_TRACE(step.toStdString());
-        const QString verb = step.section(QLatin1Char(' '), 0, 0);
-        const QString arg = step.section(QLatin1Char(' '), 1);
-        if (verb == QLatin1String("go")) {
-            router.go(arg);
-        } else if (verb == QLatin1String("wait")) {
-            clock->advance(fw::Millis(arg.toInt()));
-        } else if (verb == QLatin1String("intro")) {
-            introDone = true;
-            release.introChanged();
-        } else if (verb == QLatin1String("frames")) {
-            for (int i = 0; i < arg.section(QLatin1Char(' '), 0, 0).toInt(); ++i) {
-                clock->advance(fw::Millis(arg.section(QLatin1Char(' '), 1).toInt()));
-                release.frameDrawn();
-            }
-        } else if (verb == QLatin1String("settled")) {
-            EXPECT_EQ(settled, arg.toInt());
-        } else {
-            ASSERT_EQ(verb, QLatin1String("releases"));
-            EXPECT_EQ(released, arg.toInt());
-            EXPECT_EQ(release.releases(), arg.toInt());
-        }
-    }
+    play(GetParam().steps, router, introDone, [&] { release.introChanged(); }, [&] { release.frameDrawn(); },
+         [&](const QString &verb, int n) {
+             if (verb == QLatin1String("settled")) {
+                 EXPECT_EQ(settled, n);
+             } else {
+                 ASSERT_EQ(verb, QLatin1String("releases"));
+                 EXPECT_EQ(released, n);
+                 EXPECT_EQ(release.releases(), n);
+             }
+         });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +143,59 @@ TEST(EntryGraphicsRelease, EntryPathsAreSignInAndThePickerOnly)
     for (const char *path : {"/", "/live", "/settings", "/settings/profiles", "/select-profile-x", "/player/movie/1"})
         EXPECT_FALSE(isEntryPath(QString::fromLatin1(path))) << path;
 }
+
+class PagesAheadTest : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(PagesAheadTest, ReadsBetweenFramesOnceTheShellHasComeIn)
+{
+    fw::ScopedFakeClock clock;
+    fw::Router router(entryTable());
+    bool introDone = GetParam().introDoneAtStart;
+    const QList<QUrl> pages{QUrl(QStringLiteral("qrc:/test/Player.qml"))};
+    int reads = 0;
+    bool building = false;
+    PagesAhead ahead(&router, [&] { return introDone; }, [&] { return building; }, pages, [&](const QList<QUrl> &read) {
+        EXPECT_EQ(read, pages);
+        ++reads;
+    });
+    play(GetParam().steps, router, introDone, [&] { ahead.introChanged(); }, [&] { ahead.frameDrawn(); },
+         [&](const QString &verb, int n) {
+             if (verb == QLatin1String("building")) {
+                 building = n != 0;
+                 return;
+             }
+             ASSERT_EQ(verb, QLatin1String("reads"));
+             EXPECT_EQ(reads, n);
+             EXPECT_EQ(ahead.reads(), n);
+         });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PagesAhead, PagesAheadTest,
+    ::testing::Values(
+        Scenario{"NotOnTheEntryPages", true,
+                 {"go /tavoro-connect", "wait 5000", "go /select-profile", "wait 5000", "reads 0", "go /", "wait 499",
+                  "reads 0", "wait 1", "reads 1",
+                  // the shell's other pages read nothing more
+                  "go /live", "wait 5000", "go /settings", "wait 5000", "reads 1"}},
+        Scenario{"NotUnderTheIntro", false, {"go /", "wait 5000", "reads 0", "intro", "wait 499", "reads 0", "wait 1", "reads 1"}},
+        Scenario{"EachPageChangePostponesIt", true, {"go /", "wait 400", "go /live", "wait 400", "reads 0", "wait 100", "reads 1"}},
+        // a window drawing frames is read in right after one of them, not before its next
+        Scenario{"AfterAFrameOfADrawingWindow", true,
+                 {"go /", "frames 31 16", "wait 10", "reads 0", "frames 1 16", "reads 1", "frames 100 16", "reads 1"}},
+        Scenario{"AFrameLongBeforeDoesNotHoldItBack", true, {"frames 3 16", "go /", "wait 500", "reads 1"}},
+        // a page filling in: not in its slices, nor until it has been done for a while
+        Scenario{"NotWhileAPageFillsIn", true,
+                 {"go /", "building 1", "frames 100 16", "reads 0", "building 0", "frames 18 16", "reads 0", "frames 1 16",
+                  "reads 1"}},
+        Scenario{"AStillWindowStillBuilding", true,
+                 {"go /", "building 1", "wait 500", "reads 0", "building 0", "frames 1 16", "reads 0", "frames 18 16",
+                  "reads 1"}},
+        Scenario{"AgainAfterAProfileSwitch", true,
+                 {"go /", "wait 500", "reads 1", "go /select-profile", "wait 1000", "go /", "frames 40 16", "reads 2"}},
+        Scenario{"BackToThePickerBeforeItCame", true,
+                 {"go /", "wait 300", "go /select-profile", "wait 5000", "reads 0", "go /", "wait 500", "reads 1"}}),
+    [](const ::testing::TestParamInfo<Scenario> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tavoro
