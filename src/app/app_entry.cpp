@@ -35,6 +35,7 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/updates/linux_update_installer.h"
+#include "features/detail/detail_app_hooks.h"
 #include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/freed_memory.h"
@@ -46,6 +47,7 @@
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
 #include "shared/dialog_service.h"
+#include "shared/feature_services.h"
 #include "shared/poster_image_provider.h"
 #include "shared/router/app_routes.h"
 #include "shared/script_string_room.h"
@@ -445,20 +447,22 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
         QObject::connect(window, &QQuickWindow::frameSwapped, release, &EntryGraphicsRelease::frameDrawn);
         // what is most often opened from the shell, the player and a title's detail, takes 6 ms
         // and more at its first open to read its types
-        QList<QUrl> nextPages{DialogService::componentUrl(QStringLiteral("Detail/TvDetailDialog.qml"))};
+        QList<QUrl> nextPages;
         if (fw::Router *router = bootstrap.router())
-            nextPages += router->pageSourcesOf(fw::Location::parse(playerLocation(u"movie", QStringLiteral("0"))));
+            nextPages = router->pageSourcesOf(fw::Location::parse(playerLocation(u"movie", QStringLiteral("0"))));
+        nextPages += {DialogService::componentUrl(QStringLiteral("Detail/TvDetailDialog.qml")),
+                      DialogService::componentUrl(QStringLiteral("Detail/DetailDialogHost.qml"))};
+        if (const QUrl filmPage = servedPageUrl(session.container().read(detailAppHooksProvider)->moviePage); filmPage.isValid())
+            nextPages.append(filmPage);
         auto *ahead = new PagesAhead(
             bootstrap.router(), [&bootstrap] { return bootstrap.introFinished(); },
             [&engine] { return engine.incubationController() && engine.incubationController()->incubatingObjectCount() > 0; },
             nextPages,
-            [&engine, kept = new QObject(window)](const QList<QUrl> &pages) {
+            [&engine, kept = new QObject(window)](const QUrl &page) {
                 // the engine keeps the types while these live (with the window)
-                for (const QUrl &page : pages) {
-                    const auto read = kept->findChildren<QQmlComponent *>();
-                    if (std::none_of(read.begin(), read.end(), [&page](const QQmlComponent *c) { return c->url() == page; }))
-                        new QQmlComponent(&engine, page, QQmlComponent::PreferSynchronous, kept);
-                }
+                const auto read = kept->findChildren<QQmlComponent *>();
+                if (std::none_of(read.begin(), read.end(), [&page](const QQmlComponent *c) { return c->url() == page; }))
+                    new QQmlComponent(&engine, page, QQmlComponent::PreferSynchronous, kept);
             },
             window);
         QObject::connect(&bootstrap, &AppBootstrap::introFinishedChanged, ahead, &PagesAhead::introChanged);

@@ -6,7 +6,7 @@
 namespace tavoro {
 
 PagesAhead::PagesAhead(fw::Router *router, std::function<bool()> introFinished, std::function<bool()> building,
-                       QList<QUrl> sources, std::function<void(const QList<QUrl> &)> read, QObject *parent)
+                       QList<QUrl> sources, std::function<void(const QUrl &)> read, QObject *parent)
     : QObject(parent)
     , m_router(router)
     , m_introFinished(std::move(introFinished))
@@ -27,6 +27,7 @@ void PagesAhead::update()
         m_pending = true;
         m_due = false;
         m_settle.stop();
+        m_turn.stop();
         return;
     }
     if (!m_pending || m_due || m_router->path().isEmpty() || !m_introFinished())
@@ -65,8 +66,18 @@ void PagesAhead::read()
 {
     m_due = false;
     m_pending = false;
+    m_next = 0;
+    m_turn.start(kTurn, [this] { readNext(); });
+}
+
+void PagesAhead::readNext()
+{
+    if (m_next >= m_sources.size())
+        return;
     ++m_reads;
-    m_read(m_sources);
+    m_read(m_sources.at(m_next++));
+    if (m_next < m_sources.size())
+        m_turn.start(kTurn, [this] { readNext(); });
 }
 
 } // namespace tavoro

@@ -151,13 +151,11 @@ TEST_P(PagesAheadTest, ReadsBetweenFramesOnceTheShellHasComeIn)
     fw::ScopedFakeClock clock;
     fw::Router router(entryTable());
     bool introDone = GetParam().introDoneAtStart;
-    const QList<QUrl> pages{QUrl(QStringLiteral("qrc:/test/Player.qml"))};
-    int reads = 0;
+    const QList<QUrl> pages{QUrl(QStringLiteral("qrc:/test/Player.qml")), QUrl(QStringLiteral("qrc:/test/Detail.qml"))};
+    QList<QUrl> read;
     bool building = false;
-    PagesAhead ahead(&router, [&] { return introDone; }, [&] { return building; }, pages, [&](const QList<QUrl> &read) {
-        EXPECT_EQ(read, pages);
-        ++reads;
-    });
+    PagesAhead ahead(&router, [&] { return introDone; }, [&] { return building; }, pages,
+                     [&](const QUrl &page) { read.append(page); });
     play(GetParam().steps, router, introDone, [&] { ahead.introChanged(); }, [&] { ahead.frameDrawn(); },
          [&](const QString &verb, int n) {
              if (verb == QLatin1String("building")) {
@@ -165,36 +163,45 @@ TEST_P(PagesAheadTest, ReadsBetweenFramesOnceTheShellHasComeIn)
                  return;
              }
              ASSERT_EQ(verb, QLatin1String("reads"));
-             EXPECT_EQ(reads, n);
+             ASSERT_EQ(read.size(), n);
              EXPECT_EQ(ahead.reads(), n);
+             // in their order, from the first, in each pass
+             if (n > 0)
+                 EXPECT_EQ(read.first(), pages.first());
+             if (n >= 2)
+                 EXPECT_EQ(read.mid(n - 2), pages);
          });
 }
 
+// Two pages: each read in a turn of its own, a millisecond after the one before.
 INSTANTIATE_TEST_SUITE_P(
     PagesAhead, PagesAheadTest,
     ::testing::Values(
         Scenario{"NotOnTheEntryPages", true,
-                 {"go /tavoro-connect", "wait 5000", "go /select-profile", "wait 5000", "reads 0", "go /", "wait 499",
-                  "reads 0", "wait 1", "reads 1",
+                 {"go /tavoro-connect", "wait 5000", "go /select-profile", "wait 5000", "reads 0", "go /", "wait 500",
+                  "reads 0", "wait 1", "reads 1", "wait 1", "reads 2",
                   // the shell's other pages read nothing more
-                  "go /live", "wait 5000", "go /settings", "wait 5000", "reads 1"}},
-        Scenario{"NotUnderTheIntro", false, {"go /", "wait 5000", "reads 0", "intro", "wait 499", "reads 0", "wait 1", "reads 1"}},
-        Scenario{"EachPageChangePostponesIt", true, {"go /", "wait 400", "go /live", "wait 400", "reads 0", "wait 100", "reads 1"}},
-        // a window drawing frames is read in right after one of them, not before its next
+                  "go /live", "wait 5000", "go /settings", "wait 5000", "reads 2"}},
+        Scenario{"NotUnderTheIntro", false, {"go /", "wait 5000", "reads 0", "intro", "wait 500", "reads 0", "wait 2", "reads 2"}},
+        Scenario{"EachPageChangePostponesIt", true, {"go /", "wait 400", "go /live", "wait 400", "reads 0", "wait 102", "reads 2"}},
+        // a window drawing frames is read in right after one of them, one page a turn
         Scenario{"AfterAFrameOfADrawingWindow", true,
-                 {"go /", "frames 31 16", "wait 10", "reads 0", "frames 1 16", "reads 1", "frames 100 16", "reads 1"}},
-        Scenario{"AFrameLongBeforeDoesNotHoldItBack", true, {"frames 3 16", "go /", "wait 500", "reads 1"}},
+                 {"go /", "frames 31 16", "wait 10", "reads 0", "frames 1 16", "reads 0", "wait 1", "reads 1", "wait 1",
+                  "reads 2", "frames 100 16", "reads 2"}},
+        Scenario{"AFrameLongBeforeDoesNotHoldItBack", true, {"frames 3 16", "go /", "wait 502", "reads 2"}},
         // a page filling in: not in its slices, nor until it has been done for a while
         Scenario{"NotWhileAPageFillsIn", true,
                  {"go /", "building 1", "frames 100 16", "reads 0", "building 0", "frames 18 16", "reads 0", "frames 1 16",
-                  "reads 1"}},
+                  "wait 2", "reads 2"}},
         Scenario{"AStillWindowStillBuilding", true,
                  {"go /", "building 1", "wait 500", "reads 0", "building 0", "frames 1 16", "reads 0", "frames 18 16",
-                  "reads 1"}},
+                  "wait 2", "reads 2"}},
         Scenario{"AgainAfterAProfileSwitch", true,
-                 {"go /", "wait 500", "reads 1", "go /select-profile", "wait 1000", "go /", "frames 40 16", "reads 2"}},
+                 {"go /", "wait 502", "reads 2", "go /select-profile", "wait 1000", "go /", "frames 40 16", "reads 4"}},
+        Scenario{"BackToThePickerBetweenTwoReads", true,
+                 {"go /", "wait 501", "reads 1", "go /select-profile", "wait 5000", "reads 1", "go /", "wait 502", "reads 3"}},
         Scenario{"BackToThePickerBeforeItCame", true,
-                 {"go /", "wait 300", "go /select-profile", "wait 5000", "reads 0", "go /", "wait 500", "reads 1"}}),
+                 {"go /", "wait 300", "go /select-profile", "wait 5000", "reads 0", "go /", "wait 502", "reads 2"}}),
     [](const ::testing::TestParamInfo<Scenario> &info) { return std::string(info.param.name); });
 
 } // namespace
