@@ -41,10 +41,13 @@ void PagesAhead::settled()
     const fw::Millis now = fw::Clock::instance().monotonic();
     if (m_building())
         m_lastBuilding = now;
-    if ((!m_lastFrame || now - *m_lastFrame >= kIdle) && quiet(now))
+    if ((!m_lastFrame || now - *m_lastFrame >= kIdle) && quiet(now)) {
         read();
-    else
-        m_due = true;
+        return;
+    }
+    // the next frame reads them, or, for a window that has stopped drawing, this again
+    m_due = true;
+    m_settle.start(kQuiet, [this] { settled(); });
 }
 
 bool PagesAhead::quiet(fw::Millis now) const
@@ -64,6 +67,7 @@ void PagesAhead::frameDrawn()
 
 void PagesAhead::read()
 {
+    m_settle.stop();
     m_due = false;
     m_pending = false;
     m_next = 0;
