@@ -16,8 +16,10 @@ namespace tavoro::fw {
 
 class SlicedIncubationController : public QObject, public QQmlIncubationController {
 public:
-    // One slice's building, and the pause after it in which the loop runs events and frames.
-    static constexpr int kSliceMs = 4;
+    // One slice's building, and the pause after it in which the loop runs events and frames. A
+    // slice often shares its turn with a frame (up to 10 ms drawn in software) and now and then
+    // with the script collector: at 4 ms the three went over a frame.
+    static constexpr int kSliceMs = 2;
     static constexpr int kPauseMs = 1;
     // a turn that comes later than this after the last one follows other work, and builds nothing
     static constexpr int kAwayMs = kSliceMs;
