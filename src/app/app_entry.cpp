@@ -412,6 +412,24 @@ std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
     return std::make_unique<AppSession>(std::move(storage), std::move(gate), std::move(secrets));
 }
 
+QList<QUrl> pagesReadAhead(AppSession &session)
+{
+    QList<QUrl> pages;
+    if (fw::Router *router = session.bootstrap().router())
+        pages = router->pageSourcesOf(fw::Location::parse(playerLocation(u"movie", QStringLiteral("0"))));
+    // the player's chrome, whose parts read their types in turns of their own after the page
+    if (!pages.isEmpty()) {
+        const QUrl player = pages.constFirst();
+        for (const char *part : {"PlayerChromeTop.qml", "PlayerChromeCentre.qml", "PlayerChromeVodBar.qml", "PlayerChromeLiveBar.qml"})
+            pages.append(player.resolved(QUrl(QLatin1String(part))));
+    }
+    pages += {DialogService::componentUrl(QStringLiteral("Detail/TvDetailDialog.qml")),
+              DialogService::componentUrl(QStringLiteral("Detail/DetailDialogHost.qml"))};
+    if (const QUrl filmPage = servedPageUrl(session.container().read(detailAppHooksProvider)->moviePage); filmPage.isValid())
+        pages.append(filmPage);
+    return pages;
+}
+
 bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
 {
     // the graphics driver starts while the views' types compile, if nobody started it
@@ -447,13 +465,7 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
         QObject::connect(window, &QQuickWindow::frameSwapped, release, &EntryGraphicsRelease::frameDrawn);
         // what is most often opened from the shell, the player and a title's detail, takes 6 ms
         // and more at its first open to read its types
-        QList<QUrl> nextPages;
-        if (fw::Router *router = bootstrap.router())
-            nextPages = router->pageSourcesOf(fw::Location::parse(playerLocation(u"movie", QStringLiteral("0"))));
-        nextPages += {DialogService::componentUrl(QStringLiteral("Detail/TvDetailDialog.qml")),
-                      DialogService::componentUrl(QStringLiteral("Detail/DetailDialogHost.qml"))};
-        if (const QUrl filmPage = servedPageUrl(session.container().read(detailAppHooksProvider)->moviePage); filmPage.isValid())
-            nextPages.append(filmPage);
+        const QList<QUrl> nextPages = pagesReadAhead(session);
         auto *ahead = new PagesAhead(
             bootstrap.router(), [&bootstrap] { return bootstrap.introFinished(); },
             [&engine] { return engine.incubationController() && engine.incubationController()->incubatingObjectCount() > 0; },

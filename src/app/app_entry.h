@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QtCore/qglobal.h>
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -11,7 +13,6 @@ class QGuiApplication;
 class QQmlApplicationEngine;
 class QQmlEngine;
 class QQuickWindow;
-class QUrl;
 
 #if defined(TAVORO_APP_BUILD)
 #define TAVORO_APP_EXPORT Q_DECL_EXPORT
@@ -55,6 +56,10 @@ TAVORO_APP_EXPORT std::unique_ptr<AppSession> openAppSession(const QString &data
 
 // Loads the root window of the session into the engine.
 TAVORO_APP_EXPORT bool loadRoot(QQmlApplicationEngine &engine, AppSession &session);
+
+// The pages most often opened from the shell (the player with its chrome, a title's detail),
+// whose types the root window reads once the shell has settled, one a turn.
+TAVORO_APP_EXPORT QList<QUrl> pagesReadAhead(AppSession &session);
 // Hides and deletes the engine's windows and what they left to deleteLater, while the engine
 // and the session are still whole: the first step of closing the app.
 TAVORO_APP_EXPORT void closeWindows(QQmlApplicationEngine &engine);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QQmlEngine>
@@ -34,6 +35,21 @@ TEST(MainWindow, OpensTitledWindowAt1280x800)
     // what the pages make between frames is made in short slices, not by the window's own
     // controller (which the window takes when the engine has none)
     EXPECT_NE(dynamic_cast<tavoro::fw::SlicedIncubationController *>(engine.incubationController()), nullptr);
+}
+
+// The pages read ahead name files by hand (the player's chrome parts): a renamed one would only
+// stop being read ahead, with nothing else to tell.
+TEST(MainWindow, PagesReadAheadAllLoad)
+{
+    tavoro::testing::AppTestSession app;
+    tavoro::testing::AppTestEngine engine;
+    ASSERT_TRUE(tavoro::loadRoot(engine, app.open()));
+    const QList<QUrl> pages = tavoro::pagesReadAhead(*app.session);
+    ASSERT_GE(pages.size(), 8);
+    for (const QUrl &page : pages) {
+        QQmlComponent component(&engine, page, QQmlComponent::PreferSynchronous);
+        EXPECT_TRUE(component.isReady()) << qPrintable(page.toString()) << ": " << qPrintable(component.errorString());
+    }
 }
 
 namespace {
