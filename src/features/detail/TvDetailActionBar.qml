@@ -53,12 +53,26 @@ Column {
         status: root.status
     }
 
+    // the buttons are made once a frame of the page is out, in a turn of their own: made with
+    // the page, the row added 5 ms to the stretch of its open
+    FrameGate {
+        id: buttonsTurn
+        visible: false
+        apart: true
+        ready: true
+    }
     Flow {
         width: root.width
         spacing: 10
+        // the row's height until then, so nothing under it moves when they come
+        Item {
+            visible: !buttonsTurn.open
+            width: 1
+            height: 34
+        }
         Repeater {
             id: buttons
-            model: barState.buttons
+            model: buttonsTurn.open ? barState.buttons : null
             onItemAdded: function(index) { root.keepFocusOn(0) }
             onItemRemoved: function(index, item) { if (item.focus) Qt.callLater(root.keepFocusOn, index) }
             delegate: TvDetailActionButton {

@@ -39,6 +39,25 @@ Item {
     // nothing behind the page shows through it
     readonly property bool opaque: backgroundColor.a >= 1
 
+    // the keys to the first action; asked for before the bar has made its buttons (a frame
+    // after the page), the first takes them once it is made
+    property bool heroFocusWanted: false
+    function focusHero() {
+        const first = bar.firstButton
+        root.heroFocusWanted = !first
+        if (first)
+            first.forceActiveFocus()
+        return !!first
+    }
+    function takeFocus() { root.focusHero() }
+    Connections {
+        target: bar
+        function onFirstButtonChanged() {
+            if (root.heroFocusWanted && bar.firstButton)
+                root.focusHero()
+        }
+    }
+
     signal closeRequested()
 
     // Places the sections now, as the columns would for the next frame (a section just made).

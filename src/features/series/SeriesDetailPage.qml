@@ -61,13 +61,6 @@ TvDetailPage {
                 out.push(rows[i])
         return out
     }
-    function focusHero() {
-        const first = page.actionBar.firstButton
-        if (!first)
-            return false
-        first.forceActiveFocus()
-        return true
-    }
     function focusAbove(index) {
         for (let i = index - 1; i >= 0; --i)
             if (rows[i].mounted) {
@@ -76,7 +69,6 @@ TvDetailPage {
             }
         return page.focusHero()
     }
-    function takeFocus() { page.focusHero() }
 
     onCloseRequested: if (page.host) page.host.back()
 

@@ -72,13 +72,6 @@ TvDetailPage {
                 out.push(sections[i])
         return out
     }
-    function focusHero() {
-        const first = page.actionBar.firstButton
-        if (!first)
-            return false
-        first.forceActiveFocus()
-        return true
-    }
     function focusAbove(index) {
         const sections = page.railSections()
         for (let i = index - 1; i >= 0; --i)
@@ -88,7 +81,6 @@ TvDetailPage {
             }
         return page.focusHero()
     }
-    function takeFocus() { page.focusHero() }
 
     onCloseRequested: if (page.host) page.host.back()
 

@@ -60,10 +60,14 @@ protected:
         QTest::qWait(400); // the picture's fade-in
     }
     QRgb pixel(int x, int y) const { return harness.window()->grabWindow().pixel(x, y); }
+    // where the layout put the item, without its own transform (a focused action is lifted)
     QRectF sceneRect(const char *name) const
     {
         QQuickItem *item = harness.find(QString::fromLatin1(name));
-        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        if (!item)
+            return QRectF();
+        const QRectF placed(item->position(), item->size());
+        return item->parentItem() ? item->parentItem()->mapRectToScene(placed) : placed;
     }
 
     const QColor pageColour{0x20, 0x40, 0x60};
