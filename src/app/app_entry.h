@@ -60,6 +60,7 @@ TAVORO_APP_EXPORT bool loadRoot(QQmlApplicationEngine &engine, AppSession &sessi
 // The pages most often opened from the shell (the player with its chrome, a title's detail),
 // whose types the root window reads once the shell has settled, one a turn.
 TAVORO_APP_EXPORT QList<QUrl> pagesReadAhead(AppSession &session);
+
 // Hides and deletes the engine's windows and what they left to deleteLater, while the engine
 // and the session are still whole: the first step of closing the app.
 TAVORO_APP_EXPORT void closeWindows(QQmlApplicationEngine &engine);
