@@ -59,6 +59,8 @@
       (mpv_render_context * ctx, mpv_render_update_fn callback, void *callback_ctx), (ctx, callback, callback_ctx), )        \
     X(mpv_render_context_render, int, (mpv_render_context * ctx, mpv_render_param * params), (ctx, params),                  \
       MPV_ERROR_UNINITIALIZED)                                                                                               \
+    X(mpv_render_context_get_info, int, (mpv_render_context * ctx, mpv_render_param param), (ctx, param),                    \
+      MPV_ERROR_UNINITIALIZED)                                                                                               \
     X(mpv_render_context_free, void, (mpv_render_context * ctx), (ctx), )
 
 namespace tavoro::libmpv {

@@ -301,6 +301,17 @@ bool MpvCore::render(int fbo, int width, int height, bool flipY)
     return mpv_render_context_render(m_renderContext, params) >= 0;
 }
 
+bool MpvCore::pictureQueued() const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_renderContext)
+        return false;
+    mpv_render_frame_info info{};
+    if (mpv_render_context_get_info(m_renderContext, {MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info}) < 0)
+        return false;
+    return (info.flags & MPV_RENDER_FRAME_INFO_PRESENT) && !(info.flags & MPV_RENDER_FRAME_INFO_REDRAW);
+}
+
 void MpvCore::requestProbeFrame(QSize size, int token)
 {
     {

@@ -63,6 +63,8 @@ public:
     void makeRenderContextAhead(GetProcAddress getProcAddress, void *getProcAddressCtx, QQuickWindow *window);
     void detachRenderer();
     bool render(int fbo, int width, int height, bool flipY);
+    // Scene-graph thread: a new picture (not a redraw of the last one) waits to be drawn.
+    bool pictureQueued() const;
     // Frees the render context now (a view answering releaseRequested).
     void releaseRenderContext();
 

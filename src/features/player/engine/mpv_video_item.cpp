@@ -23,6 +23,18 @@ struct FramebufferMadeAhead {
     std::unique_ptr<QOpenGLFramebufferObject> made;
 };
 
+// A first picture makes libmpv compile its shader programs, several milliseconds on a software
+// rasteriser; on a window drawn on the UI thread that held the frame showing it. There the
+// picture is drawn ahead into a small framebuffer in a turn of its own, and the view's next frame
+// draws it again with the programs made. Only that thread touches the state.
+struct FirstPictureAhead {
+    enum class State { awaited, drawing, drawn };
+    State state{State::awaited};
+};
+
+// any framebuffer of the view's format will do: the programs do not depend on its size
+constexpr QSize kFirstPictureAheadSize(64, 36);
+
 void *mpvVideoItemGetProcAddress(void *, const char *name)
 {
     QOpenGLContext *context = QOpenGLContext::currentContext();
@@ -45,6 +57,7 @@ public:
                 m_core->detachRenderer();
             m_attached = false;
             m_contextAsked = false;
+            m_firstPicture = std::make_shared<FirstPictureAhead>();
             m_core = video->core();
         }
         m_window = item->window();
@@ -85,6 +98,14 @@ public:
         }
         if (!m_attached)
             m_attached = m_core->attachRenderer(mpvVideoItemGetProcAddress, nullptr, m_window);
+        if (m_attached && m_firstPicture->state != FirstPictureAhead::State::drawn && drawnOnUiThread()) {
+            if (m_firstPicture->state == FirstPictureAhead::State::drawing)
+                return;
+            if (m_core->pictureQueued()) {
+                drawFirstPictureAhead();
+                return;
+            }
+        }
         if (m_attached && fbo)
             m_core->render(int(fbo->handle()), fbo->width(), fbo->height(), false);
         if (m_attached)
@@ -116,6 +137,32 @@ private:
         }, Qt::QueuedConnection);
     }
 
+    // In a turn of its own, with the window's GL context current; the view's next frame draws
+    // the picture, made ahead or not.
+    void drawFirstPictureAhead()
+    {
+        m_firstPicture->state = FirstPictureAhead::State::drawing;
+        QMetaObject::invokeMethod(m_window, [window = QPointer(m_window), item = m_item, ahead = m_firstPicture,
+                                             weakCore = std::weak_ptr(m_core)] {
+            if (window && window->isExposed()) {
+                window->scheduleRenderJob(QRunnable::create([weakCore] {
+                    auto core = weakCore.lock();
+                    if (!core)
+                        return;
+                    // twice: the view's next frame redraws this picture, and libmpv redraws
+                    // with programs of its own
+                    QOpenGLFramebufferObject small(kFirstPictureAheadSize, QOpenGLFramebufferObjectFormat());
+                    for (int drawn = 0; drawn < 2; ++drawn)
+                        core->render(int(small.handle()), small.width(), small.height(), false);
+                    QQuickOpenGLUtils::resetOpenGLState();
+                }), QQuickWindow::NoStage);
+            }
+            ahead->state = FirstPictureAhead::State::drawn;
+            if (item)
+                item->update();
+        }, Qt::QueuedConnection);
+    }
+
     // The black-bar probe reads a small copy of the frame, scaled by the GPU, instead of a
     // full-size screenshot.
     void renderProbeFrame()
@@ -134,6 +181,7 @@ private:
     QQuickWindow *m_window{nullptr};
     QPointer<QQuickItem> m_item;
     std::shared_ptr<FramebufferMadeAhead> m_ahead{std::make_shared<FramebufferMadeAhead>()};
+    std::shared_ptr<FirstPictureAhead> m_firstPicture{std::make_shared<FirstPictureAhead>()};
     bool m_firstMade{false};
     const QOpenGLFramebufferObject *m_fboDrawnWithout{nullptr};
     bool m_attached{false};
