@@ -19,11 +19,14 @@ TEST_F(OfflineJourney, AFilmAndAnEpisodeDownloadShowInTheLibraryAndPlayWithThePa
     // an episode of a show, from the show's page
     ASSERT_NO_FATAL_FAILURE(openSearchResult(QStringLiteral("Northwind Station"), QStringLiteral("home-search-series")));
     currentStep = QStringLiteral("episode download");
-    // the show's Download action: its episodes, each with its own download
-    ASSERT_TRUE(clickUntil(QStringLiteral("action_download"), [&] { return shownWithPrefix(QStringLiteral("episodeRow_")) != nullptr; }, 30s))
+    // the show's Download action: its episodes, each with its own download (clicked again only
+    // while the picker is not up: a click outside it closes it)
+    ASSERT_TRUE(clickUntil(QStringLiteral("action_download"), [&] { return shown(QStringLiteral("episodeList")) != nullptr; }, 30s))
         << screen();
-    QQuickItem *row = shownWithPrefix(QStringLiteral("episodeRow_"));
-    ASSERT_NO_FATAL_FAILURE(click(findWithPrefix(row, QStringLiteral("primaryAction"))));
+    ASSERT_TRUE(waitFor([&] { return shownWithPrefix(QStringLiteral("episodeRow_")) != nullptr; }, 30s)) << screen();
+    // aimed once the panel has come in: a click beside it closes it
+    const auto episodeAction = [&] { return findWithPrefix(shownWithPrefix(QStringLiteral("episodeRow_")), QStringLiteral("primaryAction")); };
+    ASSERT_NO_FATAL_FAILURE(click(standsStill(episodeAction(), episodeAction)));
     ASSERT_TRUE(waitFor([&] { return findWithPrefix(shownWithPrefix(QStringLiteral("episodeRow_")), QStringLiteral("episodeStatus")) != nullptr; }, 10s))
         << "the episode shows its progress" << screen();
     step(QStringLiteral("episode-downloading"));

@@ -86,9 +86,10 @@ Rectangle {
     // read in turns after the page's first frame, a step a frame: read and made with the page,
     // they held the UI thread for most of a first open; a turn apart, each step ran on into the
     // last one's first draw. Not by asynchronous Loaders: their incubation goes with the window's
-    // frames and timers, and a part of another page once never came. The list shows once its
-    // rows are in.
-    readonly property bool rowsShown: body.status === Loader.Ready && body.item.rowsLet
+    // frames and timers, and a part of another page once never came. The rows come in two
+    // steps, those of the list's top half and then the rest with its whole height: a window of
+    // rows made at once held the UI thread up to a frame. The list shows once its rows are in.
+    readonly property bool rowsShown: body.status === Loader.Ready && body.item.rowsLet && stepsTaken > 3
     TypesInTurns {
         id: partTypes
         sources: ["OfflineLibraryBar.qml", "OfflineLibraryList.qml"]
@@ -99,13 +100,13 @@ Rectangle {
             barSlot.setSource("OfflineLibraryBar.qml", { page: page })
         else if (stepsTaken === 1)
             body.setSource("OfflineLibraryList.qml", { page: page })
-        else if (body.status === Loader.Ready)
+        else if (stepsTaken === 2 && body.status === Loader.Ready)
             body.item.rowsLet = true
         ++stepsTaken
     }
     // the next step in a turn of its own once a frame with the last one taken is out
     Repeater {
-        model: 3
+        model: 4
         FrameGate {
             required property int index
             visible: false
@@ -172,9 +173,9 @@ Rectangle {
         id: body
         anchors.top: bar.bottom
         anchors.topMargin: 8
-        anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 32, 760)
+        height: (parent.height - y) / (page.stepsTaken > 3 ? 1 : 2)
         visible: page.rowsShown
     }
 }
