@@ -2,6 +2,7 @@
 // framebuffer, its render context and its first picture's programs between frames.
 #include "features/player/engine/mpv_core.h"
 #include "features/player/engine/mpv_playback_engine.h"
+#include "picture_checks.h"
 #include "test_media.h"
 #include "test_support.h"
 
@@ -26,15 +27,6 @@ namespace {
 
 // before the application (and its render loop) exists
 const bool g_basicLoop = qputenv("QSG_RENDER_LOOP", "basic");
-
-bool brightSomewhere(const QImage &image)
-{
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            if (qGray(image.pixel(x, y)) > 40)
-                return true;
-    return false;
-}
 
 } // namespace
 
@@ -71,7 +63,7 @@ TEST(BasicLoopPicture, TheFirstPictureIsShownAndStaysWhenPausedOnIt)
         const bool shown = waitUntil([&] {
             window.update();
             grab = window.grabWindow();
-            return brightSomewhere(grab);
+            return !grab.isNull() && !tavoro::testing::uniformlyBlack(grab);
         }, 10s);
         const QString out = QDir::temp().filePath(QStringLiteral("tavoro_basic_loop_picture.png"));
         grab.save(out);

@@ -2,6 +2,7 @@
 #include "features/player/engine/mpv_playback_engine.h"
 #include "features/player/engine/mpv_video_item.h"
 #include "features/player/engine/subtitle_overlay.h"
+#include "picture_checks.h"
 #include "test_media.h"
 #include "test_support.h"
 #include "features/player/engine/video_surface.h"
@@ -25,7 +26,9 @@
 using namespace tavoro;
 using namespace std::chrono_literals;
 using tavoro::testing::runTask;
+using tavoro::testing::distinctColours;
 using tavoro::testing::TestMedia;
+using tavoro::testing::uniformlyBlack;
 using tavoro::testing::waitUntil;
 
 namespace {
@@ -41,16 +44,6 @@ protected:
         tavoro::testing::useSilentAudio();
     }
 
-    // Distinct colours in a grab; a black or single-colour picture has one or two.
-    static int distinctColours(const QImage &image)
-    {
-        QSet<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 4)
-            for (int x = 0; x < image.width(); x += 4)
-                colours.insert(image.pixel(x, y) & 0xF0F0F0);
-        return int(colours.size());
-    }
-
     // The engine's view over the whole window.
     static std::unique_ptr<QQuickItem> placeSurface(QQuickWindow &window, PlaybackEngine &engine, VideoAspectMode mode)
     {
@@ -58,15 +51,6 @@ protected:
         surface->setParentItem(window.contentItem());
         surface->setSize(window.size());
         return surface;
-    }
-
-    static bool uniformlyBlack(const QImage &image)
-    {
-        for (int y = 0; y < image.height(); y += 2)
-            for (int x = 0; x < image.width(); x += 2)
-                if (qGray(image.pixel(x, y)) > 16)
-                    return false;
-        return true;
     }
 };
 
