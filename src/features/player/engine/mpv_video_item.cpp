@@ -10,6 +10,8 @@
 #include <QRunnable>
 #include <QThread>
 
+#include <functional>
+
 namespace tavoro {
 
 namespace {
@@ -120,46 +122,45 @@ private:
     // costs hold the UI
     bool drawnOnUiThread() const { return m_window && m_window->thread() == QThread::currentThread(); }
 
-    // In a turn of its own, with the window's GL context current; the view's next frame asks for
-    // a framebuffer of its size again and takes this one (or, when the window drew nothing in
-    // between, makes its own then).
+    // The view's next frame asks for a framebuffer of its size again and takes this one (or,
+    // when the window drew nothing in between, makes its own then).
     void makeAhead(QSize size)
     {
-        QMetaObject::invokeMethod(m_window, [window = QPointer(m_window), item = m_item, ahead = m_ahead, size] {
-            if (!window || !item)
-                return;
-            if (window->isExposed()) {
-                window->scheduleRenderJob(QRunnable::create([ahead, size] {
-                    ahead->made = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObjectFormat());
-                }), QQuickWindow::NoStage);
-            }
-            item->update();
-        }, Qt::QueuedConnection);
+        betweenFrames([ahead = m_ahead, size] {
+            ahead->made = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObjectFormat());
+        });
     }
 
-    // In a turn of its own, with the window's GL context current; the view's next frame draws
-    // the picture, made ahead or not.
+    // The view's next frame draws the picture, made ahead or not.
     void drawFirstPictureAhead()
     {
         m_firstPicture->state = FirstPictureAhead::State::drawing;
-        QMetaObject::invokeMethod(m_window, [window = QPointer(m_window), item = m_item, ahead = m_firstPicture,
-                                             weakCore = std::weak_ptr(m_core)] {
-            if (window && window->isExposed()) {
-                window->scheduleRenderJob(QRunnable::create([weakCore] {
-                    auto core = weakCore.lock();
-                    if (!core)
-                        return;
-                    // twice: the view's next frame redraws this picture, and libmpv redraws
-                    // with programs of its own
-                    QOpenGLFramebufferObject small(kFirstPictureAheadSize, QOpenGLFramebufferObjectFormat());
-                    for (int drawn = 0; drawn < 2; ++drawn)
-                        core->render(int(small.handle()), small.width(), small.height(), false);
-                    QQuickOpenGLUtils::resetOpenGLState();
-                }), QQuickWindow::NoStage);
-            }
-            ahead->state = FirstPictureAhead::State::drawn;
-            if (item)
-                item->update();
+        betweenFrames([weakCore = std::weak_ptr(m_core)] {
+            auto core = weakCore.lock();
+            if (!core)
+                return;
+            // twice: the view's next frame redraws this picture, and libmpv redraws with
+            // programs of its own
+            QOpenGLFramebufferObject small(kFirstPictureAheadSize, QOpenGLFramebufferObjectFormat());
+            for (int drawn = 0; drawn < 2; ++drawn)
+                core->render(int(small.handle()), small.width(), small.height(), false);
+            QQuickOpenGLUtils::resetOpenGLState();
+        }, [ahead = m_firstPicture] { ahead->state = FirstPictureAhead::State::drawn; });
+    }
+
+    // In a turn of the event loop of its own: `job` with the window's GL context current (not run
+    // while the window is not shown), then `done`, then the view's next frame.
+    void betweenFrames(std::function<void()> job, std::function<void()> done = {})
+    {
+        QMetaObject::invokeMethod(m_window, [window = QPointer(m_window), item = m_item, job = std::move(job),
+                                             done = std::move(done)] {
+            if (!window || !item)
+                return;
+            if (window->isExposed())
+                window->scheduleRenderJob(QRunnable::create(job), QQuickWindow::NoStage);
+            if (done)
+                done();
+            item->update();
         }, Qt::QueuedConnection);
     }
 
